@@ -1,0 +1,54 @@
+#include "app/QtInteraction.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+const QString kTitle = QStringLiteral("Dátový modul");
+
+// "záloha databázy (.bak)|*.bak" -> "záloha databázy (.bak) (*.bak)"
+QString qtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    return out.join(";;");
+}
+}  // namespace
+
+void QtInteraction::message(const QString& text, const QString& title) {
+    QMessageBox::information(parent_, title.isEmpty() ? kTitle : title, text, QMessageBox::Ok);
+}
+
+bool QtInteraction::question(const QString& text, const QString& title) {
+    return QMessageBox::question(parent_, title.isEmpty() ? kTitle : title, text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<QString> QtInteraction::askValue(const ValuePrompt& prompt) {
+    if (valueDialog) return valueDialog(prompt);
+    bool ok = false;
+    const QString value = QInputDialog::getText(parent_, kTitle, prompt.lines.join('\n'),
+                                                QLineEdit::Normal, prompt.initial, &ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+QString QtInteraction::openFile(const FileRequest& request) {
+    QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
+    return QFileDialog::getOpenFileName(parent_, QString(), request.folder,
+                                        qtFilter(request.filter), nullptr, options);
+}
+
+void QtInteraction::progressShow(const QString& caption, const QString& text) {
+    if (progressShowHook) progressShowHook(caption, text);
+}
+
+void QtInteraction::progressText(const QString& text) {
+    if (progressTextHook) progressTextHook(text);
+}
+
+void QtInteraction::progressHide() {
+    if (progressHideHook) progressHideHook();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Every message, question, value prompt, chooser, file dialog and progress window that an
+// operation needs goes through this interface: the forms implement it with Qt widgets for the
+// user, tests with a scripted answerer that records what was shown.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A question for one value in the value entry dialog.
+struct ValuePrompt {
+    int layout = 2;        // 1 with the keypad, 2 without
+    int selector = 150;    // 0 whole number, 1 decimal number, 2 and more: text of at most that length
+    QStringList lines;     // prompt lines shown above the edit line
+    QString initial;       // text the edit line starts with
+};
+
+// A file-open question.
+struct FileRequest {
+    QString filter;        // e.g. "záloha databázy (.bak)|*.bak"
+    QString folder;        // folder the dialog opens in
+    bool mustExist = true;
+};
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // A plain message box with an OK button, titled "Dátový modul" unless a title is given.
+    virtual void message(const QString& text, const QString& title = QString()) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool question(const QString& text, const QString& title = QString()) = 0;
+    // The value entry dialog; the confirmed text, or nothing when cancelled.
+    virtual std::optional<QString> askValue(const ValuePrompt& prompt) = 0;
+    // The file-open dialog; the chosen path, or an empty text when cancelled.
+    virtual QString openFile(const FileRequest& request) = 0;
+
+    // The progress window: shown and repainted at once, no user input processed meanwhile.
+    virtual void progressShow(const QString& caption, const QString& text) = 0;
+    virtual void progressText(const QString& text) = 0;
+    virtual void progressHide() = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The tests' side of Interaction: answers come from queues filled by the test, and everything
+// shown is recorded in order.
+#include "db/Interaction.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ScriptedInteraction : public Interaction {
+public:
+    // What was shown, in order: "message: <text>", "question: <text>", "value: <lines>",
+    // "file: <folder>", "progress: <caption> | <text>", "progress text: <text>", "progress hide".
+    QStringList log;
+    QStringList messages;   // texts of the message boxes only
+    QList<bool> answers;    // answers to questions, front first; No when empty
+    QList<std::optional<QString>> values;  // answers to value prompts; cancel when empty
+    QStringList files;      // answers to file dialogs; cancel when empty
+    QList<ValuePrompt> prompts;  // every value prompt asked
+    bool progressVisible = false;
+
+    void message(const QString& text, const QString& title = QString()) override;
+    bool question(const QString& text, const QString& title = QString()) override;
+    std::optional<QString> askValue(const ValuePrompt& prompt) override;
+    QString openFile(const FileRequest& request) override;
+    void progressShow(const QString& caption, const QString& text) override;
+    void progressText(const QString& text) override;
+    void progressHide() override;
+};
