@@ -1,0 +1,80 @@
+#pragma once
+// The database side of the database form: its four connections, the query objects bound to them,
+// the stored-procedure object of the version check and the connection state. Every statement of
+// the module runs through here.
+#include "app/core/ModuleSettings.h"
+#include "db/DbConnection.h"
+#include "db/DbQuery.h"
+#include "db/DbStoredProc.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class Interaction;
+
+using QuerySlot = uint8_t;
+
+struct AktBKDState {
+    QString name;     // database open on ADOConnection1; empty when none
+    uint16_t id = 0;  // its ID_BKD; 0 also for a database opened by the SQL browser
+};
+
+class Databases {
+public:
+    Databases(ModuleSettings& settings, Interaction& ui);
+    ~Databases();
+
+    // Connections.
+    DbConnection ADOConnection5{QStringLiteral("BDS")};    // system database
+    DbConnection ADOConnection1{QStringLiteral("BKD")};    // primary construction-data database
+    DbConnection ADOConnection_1{QStringLiteral("BKD2")};  // second BKD, the source of a copy
+    DbConnection ADOConnection6{QStringLiteral("IMP")};    // conversion database PREVODY
+
+    // Query objects.
+    DbQuery ADOQuery11, ADOQuery12, ADOQuery13;  // on ADOConnection1 (12 may point at the second)
+    DbQuery ADOQuery51, ADOQuery52;              // on ADOConnection5
+    DbQuery ADOQuery61, ADOQuery62;              // on ADOConnection6; 62 only through Exec
+    DbStoredProc ADOStoredProc1;
+
+    // Connection state.
+    QString BdsNazov;  // name last passed to OpenBDS
+    AktBKDState AktBKD;
+    QString DruhaBKD;
+    bool ImpOtvorena = false;
+    bool ObjektyNacitane = false;
+
+    // Filled in by the parameter store: loads the object anchors of the open BKD.
+    std::function<bool()> Nacitaj_Objekty_BKD;
+    // Filled in by the main window: status-bar panel 0.
+    std::function<void(const QString&)> ZobrazKonekt;
+
+    // Runs sql on the query object of the slot and leaves its result open on the first row.
+    // An empty text closes the slot and succeeds; an unknown slot or any error gives false.
+    bool Query(QuerySlot slot, const QString& sql);
+    bool Query_Sub(DbQuery& query, const QString& sql);
+    // Runs a statement without rows; errors are thrown (DbError) for the caller to report.
+    void Exec(DbQuery& query, const QString& statement, const QVariantList& params = {});
+    DbQuery* slot(QuerySlot slot);
+
+    bool OpenBDS(const QString& name, AppModeT mode);
+    bool Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty);
+    bool Open_2BKD(const QString& name);
+    bool Open_IMP();
+    void CloseBDS_BKD_IMP();
+
+    // The structure version of a database just opened on the connection; throws DbError.
+    int Verzia_Struktury(DbConnection& connection);
+    // SQLK + name, after checking that the name cannot change what the string says; throws.
+    QString connectionStringFor(const QString& prefix, const QString& name) const;
+    // Closes the connection, points it at prefix + name and opens it with the given login.
+    void reconnect(DbConnection& c, const QString& prefix, const QString& name, const QString& user,
+                   const QString& password);
+
+    ModuleSettings& settings() { return settings_; }
+    Interaction& ui() { return ui_; }
+
+private:
+    ModuleSettings& settings_;
+    Interaction& ui_;
+};

@@ -1,0 +1,135 @@
+#include "db/DbConnection.h"
+
+#include "db/ConnectionString.h"
+#include "db/DbError.h"
+#include "db/DbQuery.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+namespace {
+std::atomic<int> g_connectionNumber{0};
+}
+
+DbConnection::DbConnection(QString role)
+    : role_(std::move(role)),
+      qtName_(QStringLiteral("dm_%1_%2").arg(role_).arg(g_connectionNumber.fetch_add(1))) {}
+
+DbConnection::~DbConnection() {
+    for (DbQuery* q : queries_) q->connectionGone();
+    queries_.clear();
+    close();
+}
+
+void DbConnection::setTimeouts(int connectSeconds, int commandSeconds) {
+    connectTimeout_ = connectSeconds;
+    commandTimeout_ = commandSeconds;
+}
+
+QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(qtName_, false); }
+
+bool DbConnection::connected() const {
+    return QSqlDatabase::contains(qtName_) && database().isOpen();
+}
+
+void DbConnection::noteStatement(const QString& sql, const QVariantList& params) {
+    ++statementCount_;
+    if (recording_) recorded_.append({sql, params});
+}
+
+void DbConnection::attach(DbQuery* q) {
+    if (!queries_.contains(q)) queries_.append(q);
+}
+
+void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
+
+void DbConnection::dropQtConnection() {
+    for (DbQuery* q : queries_) q->releaseStatement();
+    if (QSqlDatabase::contains(qtName_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(qtName_);
+    }
+}
+
+void DbConnection::close() { dropQtConnection(); }
+
+void DbConnection::open(const QString& user, const QString& password) {
+    dropQtConnection();
+    folder_.clear();
+    databaseName_.clear();
+    if (connstr::isEmbedded(connectionString_)) {
+        engine_ = Engine::Embedded;
+        dialect_ = Dialect(engine_);
+        openEmbedded();
+    } else {
+        engine_ = Engine::SqlServer;
+        dialect_ = Dialect(engine_);
+        openOdbc(user, password);
+    }
+}
+
+void DbConnection::openEmbedded() {
+    folder_ = connstr::value(connectionString_, QStringLiteral("Folder"));
+    databaseName_ = connstr::value(connectionString_, QStringLiteral("Database"));
+    if (folder_.isEmpty() || !QFileInfo(folder_).isDir())
+        throw DbError(QStringLiteral("Priečinok databáz neexistuje: ") + folder_);
+    if (!connstr::isSafeDatabaseName(databaseName_, true))
+        throw DbError(QStringLiteral("Neplatný názov databázy: ") + databaseName_);
+
+    const bool master = databaseName_.compare(QStringLiteral("MASTER"), Qt::CaseInsensitive) == 0;
+    const QString file = QDir(folder_).filePath(databaseName_ + QStringLiteral(".sqlite"));
+    if (!master && !QFileInfo(file).isFile())
+        throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+    db.setDatabaseName(master ? QStringLiteral(":memory:") : file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(commandTimeout_ * 1000));
+    if (!db.open()) {
+        const QString text = db.lastError().text();
+        db = QSqlDatabase();
+        dropQtConnection();
+        throw DbError(text);
+    }
+    // A file that is no database fails here; WAL is kept in the file, synchronous per open.
+    QSqlQuery q(db);
+    const bool ok = master || (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                               q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")));
+    if (!ok) {
+        const QString text = q.lastError().text();
+        q = QSqlQuery();
+        db = QSqlDatabase();
+        dropQtConnection();
+        throw DbError(text);
+    }
+}
+
+void DbConnection::openOdbc(const QString& user, const QString& password) {
+    QString s = connectionString_;
+    if (!s.isEmpty() && !s.endsWith(';')) s += ';';
+    if (!user.isEmpty() || !password.isEmpty()) {
+        const QString u = connstr::odbcBraced(user), p = connstr::odbcBraced(password);
+        if (u.isEmpty() || p.isEmpty())
+            throw DbError(QStringLiteral("Prihlasovacie údaje obsahujú nepovolené znaky."));
+        s += QStringLiteral("UID=") + u + QStringLiteral(";PWD=") + p + ';';
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), qtName_);
+    db.setDatabaseName(s);
+    // Without a login time-out a listener that never answers blocks the open indefinitely.
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                             .arg(connectTimeout_ > 0 ? connectTimeout_ : 15));
+    const bool ok = db.open();
+    const QString text = ok ? QString() : db.lastError().text();
+    // The login lives only in the driver's live connection, not in the stored name.
+    db.setDatabaseName(connectionString_);
+    if (!ok) {
+        db = QSqlDatabase();
+        dropQtConnection();
+        throw DbError(text);
+    }
+}

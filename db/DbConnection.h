@@ -1,0 +1,77 @@
+#pragma once
+// One connection to a database of either engine. The connection string chooses the engine; the
+// login is given at open time only and is never kept in the configured string.
+#include "db/Dialect.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class DbQuery;
+
+// A statement as the layer sent it, for statement logs and replays.
+struct SentStatement {
+    QString sql;
+    QVariantList params;
+};
+
+class DbConnection {
+public:
+    explicit DbConnection(QString role = QString());
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    void setConnectionString(const QString& s) { connectionString_ = s; }
+    const QString& connectionString() const { return connectionString_; }
+    // Seconds to connect and per statement; 0 leaves a statement unbounded.
+    void setTimeouts(int connectSeconds, int commandSeconds);
+    int commandTimeout() const { return commandTimeout_; }
+
+    // Opens with the given login; throws DbError when it fails. A database of the embedded engine
+    // that has no file fails like a refused connection (no empty file is created).
+    void open(const QString& user, const QString& password);
+    void close();
+    bool connected() const;
+
+    Engine engine() const { return engine_; }
+    const Dialect& dialect() const { return dialect_; }
+    QSqlDatabase database() const;
+    // Embedded engine: the folder that plays the server and the database's name ("MASTER" is the
+    // server itself, an in-memory database).
+    const QString& folder() const { return folder_; }
+    const QString& databaseName() const { return databaseName_; }
+
+    // Every statement the layer sends through this connection is counted; with recording on, it
+    // is also kept with its bound values.
+    qint64 statementCount() const { return statementCount_; }
+    void resetStatementCount() { statementCount_ = 0; }
+    void setRecording(bool on) { recording_ = on; }
+    const QList<SentStatement>& recorded() const { return recorded_; }
+    void clearRecorded() { recorded_.clear(); }
+    void noteStatement(const QString& sql, const QVariantList& params);
+
+    // Query objects bound to this connection drop their statements before it closes.
+    void attach(DbQuery* q);
+    void detach(DbQuery* q);
+
+private:
+    void openEmbedded();
+    void openOdbc(const QString& user, const QString& password);
+    void dropQtConnection();
+
+    QString role_;
+    QString qtName_;
+    QString connectionString_;
+    Engine engine_ = Engine::SqlServer;
+    Dialect dialect_;
+    QString folder_, databaseName_;
+    int connectTimeout_ = 15;
+    int commandTimeout_ = 30;
+    qint64 statementCount_ = 0;
+    bool recording_ = false;
+    QList<SentStatement> recorded_;
+    QList<DbQuery*> queries_;
+};

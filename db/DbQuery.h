@@ -1,0 +1,76 @@
+#pragma once
+// A query object: one SQL text and, after opening, one result set fetched whole to the client
+// before the first row is read, so the record count is exact and the connection is free for the
+// next statement at once.
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+class DbConnection;
+
+class DbQuery {
+public:
+    explicit DbQuery(DbConnection* connection = nullptr);
+    ~DbQuery();
+    DbQuery(const DbQuery&) = delete;
+    DbQuery& operator=(const DbQuery&) = delete;
+
+    void setConnection(DbConnection* connection);
+    DbConnection* connection() const { return connection_; }
+
+    // Drops the result set (the text and the bound values stay).
+    void close();
+    void setSql(const QString& sql) { sql_ = sql; }
+    const QString& sql() const { return sql_; }
+    // Values bound to the '?' placeholders of the text, in order.
+    void setParams(const QVariantList& params) { params_ = params; }
+    const QVariantList& params() const { return params_; }
+
+    // Runs the text and fetches its whole result; throws DbError.
+    void open();
+    // Runs the text as a statement without rows; throws DbError.
+    void execSql();
+    bool active() const { return active_; }
+
+    // The result set.
+    int recordCount() const { return rowCount_; }
+    bool isEmpty() const { return rowCount_ == 0; }
+    bool eof() const { return !active_ || row_ >= rowCount_; }
+    void first() { row_ = 0; }
+    void next() {
+        if (row_ < rowCount_) ++row_;
+    }
+    int recNo() const { return row_; }
+    int fieldCount() const { return int(names_.size()); }
+    QString fieldName(int index) const { return names_.value(index); }
+    // Value of a column of the current row; NULL is a null QVariant. Throws DbError for an
+    // unknown column or when there is no current row.
+    QVariant field(int index) const;
+    QVariant field(const QString& name) const;
+    int fieldIndex(const QString& name) const;  // -1 when missing; case-insensitive
+    // Moves to the first row whose column equals the value; false (position kept) when none.
+    bool locate(const QString& column, const QVariant& value);
+
+    // Called by the connection.
+    void releaseStatement();
+    void connectionGone();
+
+private:
+    QSqlQuery& prepared();
+    void run(bool withRows);
+
+    DbConnection* connection_ = nullptr;
+    QString sql_;
+    QVariantList params_;
+    std::unique_ptr<QSqlQuery> query_;  // kept prepared for the next run of the same text
+    QString preparedSql_;
+    bool active_ = false;
+    QStringList names_;
+    std::vector<QVariant> values_;  // rowCount_ rows of names_.size() values
+    int rowCount_ = 0;
+    int row_ = 0;
+};
