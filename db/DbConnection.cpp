@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -48,6 +49,7 @@ void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
 
 void DbConnection::dropQtConnection() {
     for (DbQuery* q : queries_) q->releaseStatement();
+    sqlite_ = nullptr;
     if (QSqlDatabase::contains(qtName_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(qtName_, false);
@@ -106,6 +108,15 @@ void DbConnection::openEmbedded() {
         db = QSqlDatabase();
         dropQtConnection();
         throw DbError(text);
+    }
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        sqlite_ = *static_cast<sqlite3* const*>(handle.data());
+    if (!sqlite_) {
+        q = QSqlQuery();
+        db = QSqlDatabase();
+        dropQtConnection();
+        throw DbError(QStringLiteral("SQLite nie je dostupné."));
     }
 }
 

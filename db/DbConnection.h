@@ -10,6 +10,7 @@
 #include <functional>
 
 class DbQuery;
+struct sqlite3;
 
 // A statement as the layer sent it, for statement logs and replays.
 struct SentStatement {
@@ -43,6 +44,10 @@ public:
     // server itself, an in-memory database).
     const QString& folder() const { return folder_; }
     const QString& databaseName() const { return databaseName_; }
+    // Embedded engine: SQLite's own handle of the open connection. Query objects run their
+    // statements on it directly; QtSql's per-statement bookkeeping would cost more than SQLite
+    // itself for the small statements the module sends by the thousand.
+    sqlite3* sqliteHandle() const { return sqlite_; }
 
     // Every statement the layer sends through this connection is counted; with recording on, it
     // is also kept with its bound values.
@@ -68,6 +73,7 @@ private:
     Engine engine_ = Engine::SqlServer;
     Dialect dialect_;
     QString folder_, databaseName_;
+    sqlite3* sqlite_ = nullptr;
     int connectTimeout_ = 15;
     int commandTimeout_ = 30;
     qint64 statementCount_ = 0;

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sql.h>
+#include <sqlite3.h>
 #include <sqlext.h>
 
 DbQuery::DbQuery(DbConnection* connection) { setConnection(connection); }
@@ -35,6 +36,8 @@ void DbQuery::close() {
 
 void DbQuery::releaseStatement() {
     query_.reset();
+    if (stmt_) sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
     preparedSql_.clear();
 }
 
@@ -45,8 +48,10 @@ void DbQuery::connectionGone() {
 
 QSqlQuery& DbQuery::prepared() {
     if (query_ && preparedSql_ == sql_) return *query_;
-    query_ = std::make_unique<QSqlQuery>(connection_->database());
-    query_->setForwardOnly(true);
+    if (!query_) {
+        query_ = std::make_unique<QSqlQuery>(connection_->database());
+        query_->setForwardOnly(true);
+    }
     preparedSql_.clear();
     if (!query_->prepare(sql_)) {
         const QString text = query_->lastError().text();
@@ -84,6 +89,8 @@ void DbQuery::run(bool withRows) {
         return;
     }
 
+    if (connection_->engine() == Engine::Embedded) return runEmbedded(withRows);
+
     QSqlQuery& q = prepared();
     for (int i = 0; i < params_.size(); ++i) q.bindValue(i, params_[i]);
     if (!q.exec()) {
@@ -109,6 +116,96 @@ void DbQuery::run(bool withRows) {
     }
     // One open result per connection on SQL Server: finish it before the next statement.
     q.finish();
+}
+
+namespace {
+QString sqliteError(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QVariant sqliteValue(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                              sqlite3_column_bytes(st, i)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                       sqlite3_column_bytes(st, i)));
+        default: return QVariant();
+    }
+}
+
+int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
+    if (v.isNull()) return sqlite3_bind_null(st, index);
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+            return sqlite3_bind_int64(st, index, v.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(st, index, v.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+}  // namespace
+
+void DbQuery::runEmbedded(bool withRows) {
+    sqlite3* db = connection_->sqliteHandle();
+    if (!stmt_ || preparedSql_ != sql_) {
+        releaseStatement();
+        const QByteArray text = sql_.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK) {
+            const QString error = sqliteError(db);
+            releaseStatement();
+            throw DbError(error);
+        }
+        if (!stmt_) return;  // only blanks or a comment: nothing to run
+        preparedSql_ = sql_;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    for (int i = 0; i < params_.size(); ++i) {
+        if (bindValue(stmt_, i + 1, params_[i]) != SQLITE_OK) {
+            const QString error = sqliteError(db);
+            releaseStatement();
+            throw DbError(error);
+        }
+    }
+    const int n = sqlite3_column_count(stmt_);
+    if (withRows)
+        for (int i = 0; i < n; ++i) names_ << QString::fromUtf8(sqlite3_column_name(stmt_, i));
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        if (!withRows) continue;
+        for (int i = 0; i < n; ++i) values_.push_back(sqliteValue(stmt_, i));
+        ++rowCount_;
+    }
+    if (rc != SQLITE_DONE) {
+        const QString error = sqliteError(db);
+        close();
+        releaseStatement();
+        throw DbError(error);
+    }
+    // Done: the statement holds no lock while it waits for its next run.
+    sqlite3_reset(stmt_);
+    if (withRows) active_ = true;
 }
 
 int DbQuery::fieldIndex(const QString& name) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class DbConnection;
+struct sqlite3_stmt;
 
 class DbQuery {
 public:
@@ -62,11 +63,13 @@ public:
 private:
     QSqlQuery& prepared();
     void run(bool withRows);
+    void runEmbedded(bool withRows);
 
     DbConnection* connection_ = nullptr;
     QString sql_;
     QVariantList params_;
     std::unique_ptr<QSqlQuery> query_;  // kept prepared for the next run of the same text
+    sqlite3_stmt* stmt_ = nullptr;      // the same, on the embedded engine
     QString preparedSql_;
     bool active_ = false;
     QStringList names_;
