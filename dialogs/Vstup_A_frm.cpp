@@ -11,7 +11,6 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -52,9 +51,7 @@ TVstupA_frm::TVstupA_frm(QWidget* mainWindow) : QDialog(mainWindow), anchor_(mai
     Text1->setReadOnly(true);
     Text1->setAcceptRichText(false);
     Text1->setFocusPolicy(Qt::NoFocus);
-    auto* memoLayout = new QVBoxLayout(Panel1);
-    memoLayout->setContentsMargins(0, 0, 0, 0);
-    memoLayout->addWidget(Text1);
+    Text1->setGeometry(Panel1->contentsRect());
 
     Panel2 = makePanel(this, QStringLiteral("Panel2"), kMemoHeight, kEditPanelHeight);
     Text2 = new QLineEdit(Panel2);
@@ -175,6 +172,7 @@ void TVstupA_frm::Nastav_Vst_Dialog(int layout, const QStringList& lines, int se
 
     const int memoHeight = lines.size() > 3 ? kTallMemoHeight : kMemoHeight;
     Panel1->setGeometry(0, 0, kWidth, memoHeight);
+    Text1->setGeometry(Panel1->contentsRect());
     Panel2->move(0, memoHeight);
     Panel4->move(0, memoHeight + kEditPanelHeight);
     Panel3->move(0, memoHeight + kEditPanelHeight + kButtonPanelHeight);
