@@ -402,7 +402,7 @@ private slots:
         QTest::newRow("2 Storno") << 2 << "12" << Answer::Storno << "" << false << "12" << two << true;
         QTest::newRow("3 Esc") << 3 << "x" << Answer::Escape << "" << false << "x" << two << false;
         QTest::newRow("2 emptied") << 2 << "12" << Answer::ClearThenOk << "" << false << "12" << two << true;
-        QTest::newRow("3 blank kept") << 3 << "ab" << Answer::TypeThenOk << "  " << true << "ab" << two << false;
+        QTest::newRow("3 typed blanks trimmed") << 3 << "ab" << Answer::TypeThenOk << "  " << true << "ab" << two << false;
     }
     void askByKind() {
         QFETCH(int, kind);
