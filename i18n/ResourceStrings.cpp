@@ -133,6 +133,7 @@ constexpr ResourceString kStrings[] = {
     {65339, "SFdConfirmReplace", "QFileDialog", "%1 already exists.\nDo you want to replace it?"},
     {65340, "SFdFileNotFound", "QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given."},
     {65341, "SFdDirectoryNotFound", "QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given."},
+    {65342, "SFdShowColumn", "QFileDialog", "Show "},
     // Columns and names of the file list
     {65360, "SFsName", "QFileSystemModel", "Name"},
     {65361, "SFsSize", "QFileSystemModel", "Size"},
