@@ -40,10 +40,17 @@ TbsCorePolyglot::TbsCorePolyglot() {
                                 "GetCorePolyglot class function to obtain an instance.");
         instance = this;
     }
-    SetLanguageFolder(QStringLiteral("./Language/"));
-    SelectLanguage(QStringLiteral("English"));
-    hook_ = std::make_unique<THook>(this);
-    hook_->SetEnabled(true);
+    try {
+        SetLanguageFolder(QStringLiteral("./Language/"));
+        SelectLanguage(QStringLiteral("English"));
+        hook_ = std::make_unique<THook>(this);
+        hook_->SetEnabled(true);
+    } catch (...) {
+        // No destructor runs for a half-made object: leave no dangling registration behind.
+        QMutexLocker lock(&instanceLock);
+        instance = nullptr;
+        throw;
+    }
 }
 
 TbsCorePolyglot::~TbsCorePolyglot() {
