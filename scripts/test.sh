@@ -12,7 +12,5 @@ cmake --build build -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDM_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
-# Qt's own plugins leak a little at exit; leaks of our code are still reported by the tests'
-# own checks, so only LeakSanitizer is told to be quiet.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
