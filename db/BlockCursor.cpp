@@ -86,12 +86,23 @@ void BlockCursor::execute() {
     statementDone_ = !query_->isSelect();
 }
 
-int BlockCursor::fetchMore() {
-    if (!query_ || atEnd_) return 0;
-    const int rows = load(knownRows_ / limits_.blockRows).rows;
-    knownRows_ += rows;
-    if (rows < limits_.blockRows) atEnd_ = true;
-    return rows;
+int BlockCursor::fetchMore(int atLeast) {
+    int added = 0;
+    // The blocks in use before (those on screen) stay cached while a long step reads past them.
+    aheadSince_ = clock_ + 1;
+    aheadFrom_ = knownRows_ / limits_.blockRows;
+    struct Reset {
+        quint64& since;
+        ~Reset() { since = 0; }
+    } reset{aheadSince_};
+    do {
+        if (!query_ || atEnd_) break;
+        const int rows = load(knownRows_ / limits_.blockRows).rows;
+        knownRows_ += rows;
+        added += rows;
+        if (rows < limits_.blockRows) atEnd_ = true;
+    } while (added < atLeast);
+    return added;
 }
 
 QVariant BlockCursor::value(int row, int column) {
@@ -140,7 +151,9 @@ BlockCursor::Block& BlockCursor::readBlock(int b) {
         const bool ok = row == next_ ? query_->next() : query_->seek(row);
         if (!ok) {
             if (query_->lastError().isValid()) throw DbError(errorText(*query_, "Čítanie riadkov zlyhalo."));
+            // The result ends before this row; rows before it are read by running again.
             statementDone_ = true;
+            next_ = row;
             break;
         }
         for (int c = 0; c < columns; ++c) block.values.push_back(query_->value(c));
@@ -155,9 +168,17 @@ BlockCursor::Block& BlockCursor::readBlock(int b) {
 
 void BlockCursor::evict(int keep) {
     while (int(blocks_.size()) > limits_.maxBlocks) {
+        // Reading ahead, the blocks read ahead give way to each other once they fill half the
+        // cache, all but the first two (the view shows the rows just after the old end);
+        // otherwise the least recently used block goes.
+        int ahead = 0;
+        if (aheadSince_)
+            for (const auto& [b, block] : blocks_) ahead += block.used >= aheadSince_;
+        const quint64 floor = ahead > limits_.maxBlocks / 2 ? aheadSince_ : 0;
         auto oldest = blocks_.end();
         for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
-            if (it->first != keep && (oldest == blocks_.end() || it->second.used < oldest->second.used))
+            if (it->first != keep && it->second.used >= floor && (!floor || it->first >= aheadFrom_ + 2) &&
+                (oldest == blocks_.end() || it->second.used < oldest->second.used))
                 oldest = it;
         if (oldest == blocks_.end()) return;
         blocks_.erase(oldest);

@@ -43,8 +43,10 @@ public:
     int knownRows() const { return knownRows_; }
     // True once the end of the result has been seen.
     bool atEnd() const { return atEnd_; }
-    // Reads the block after the known rows; the number of rows added. Throws DbError.
-    int fetchMore();
+    // Reads on past the known rows, a block at a time, until at least the given number of rows
+    // has been added (one block at least) or the end is reached; the number of rows added. Only
+    // the last blocks read stay cached. Throws DbError.
+    int fetchMore(int atLeast = 0);
 
     // A value of a known row; NULL is a null QVariant. Reads its block when it is not cached;
     // throws DbError. A row the result no longer has (it changed under a re-run) is NULL.
@@ -82,5 +84,7 @@ private:
     bool atEnd_ = false;
     int executions_ = 0;
     quint64 clock_ = 0;
+    quint64 aheadSince_ = 0;  // while reading ahead: the clock when it began, else 0
+    int aheadFrom_ = 0;       // ... and its first block
     std::map<int, Block> blocks_;
 };

@@ -6,6 +6,11 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <algorithm>
+
+namespace {
+constexpr int kMaxFetchStep = 65536;  // rows
+}
 
 ResultModel::ResultModel(BlockCursor& cursor, QObject* parent) : QAbstractTableModel(parent), cursor_(cursor) {}
 
@@ -108,7 +113,9 @@ void ResultModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
     int added = 0;
     try {
-        added = cursor_.fetchMore();
+        // Steps grow with the result (a quarter of it, up to a bound that keeps one step short),
+        // so the end of a long result is a few dozen steps away, not thousands.
+        added = cursor_.fetchMore(std::clamp(rows_ / 4, 0, kMaxFetchStep));
     } catch (const DbError&) {
         readFailed_ = true;
         return;
