@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -269,6 +270,7 @@ void Panel_SQL_Prehliadac::showResult() {
     DataSourceEditor->reload();
     DBGrid1->resizeColumnsToContents();
     QHeaderView* header = DBGrid1->horizontalHeader();
+    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
     for (int i = 0; i < header->count(); ++i)
-        if (header->sectionSize(i) > kMaxInitialColumnWidth) header->resizeSection(i, kMaxInitialColumnWidth);
+        header->resizeSection(i, std::clamp(header->sectionSize(i) + 8, minimum, kMaxInitialColumnWidth));
 }

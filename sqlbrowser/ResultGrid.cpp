@@ -32,10 +32,11 @@ ResultGrid::ResultGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setVisible(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(true);
-    // Widths from the rows on screen only: never a reason to read further into the result.
-    horizontalHeader()->setResizeContentsPrecision(0);
+    // Widths from the first block at most: never a reason to read further into the result.
+    horizontalHeader()->setResizeContentsPrecision(256);
     verticalHeader()->setVisible(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
