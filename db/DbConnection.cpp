@@ -59,10 +59,27 @@ void DbConnection::dropQtConnection() {
     }
 }
 
-void DbConnection::close() { dropQtConnection(); }
+void DbConnection::close() {
+    dropQtConnection();
+    user_.clear();
+    password_.clear();
+}
+
+void DbConnection::openLike(const DbConnection& other) {
+    if (&other == this) return;
+    if (!other.connected()) throw DbError(QStringLiteral("Databáza nie je pripojená."));
+    setConnectionString(other.connectionString_);
+    setTimeouts(other.connectTimeout_, other.commandTimeout_);
+    open(other.user_, other.password_);
+}
+
+bool DbConnection::sameTargetAs(const DbConnection& other) const {
+    return connected() && other.connected() && connectionString_ == other.connectionString_ &&
+           user_ == other.user_ && password_ == other.password_;
+}
 
 void DbConnection::open(const QString& user, const QString& password) {
-    dropQtConnection();
+    close();
     folder_.clear();
     databaseName_.clear();
     if (connstr::isEmbedded(connectionString_)) {
@@ -74,6 +91,8 @@ void DbConnection::open(const QString& user, const QString& password) {
         dialect_ = Dialect(engine_);
         openOdbc(user, password);
     }
+    user_ = user;
+    password_ = password;
 }
 
 void DbConnection::openEmbedded() {

@@ -36,6 +36,11 @@ public:
     void open(const QString& user, const QString& password);
     void close();
     bool connected() const;
+    // Opens on the other connection's string with the login the other was opened with: a second
+    // connection to the same database, e.g. for a result that stays open beside other statements.
+    void openLike(const DbConnection& other);
+    // Connected to the same string with the same login as the other connection.
+    bool sameTargetAs(const DbConnection& other) const;
 
     Engine engine() const { return engine_; }
     const Dialect& dialect() const { return dialect_; }
@@ -74,6 +79,7 @@ private:
     Dialect dialect_;
     QString folder_, databaseName_;
     sqlite3* sqlite_ = nullptr;
+    QString user_, password_;  // the login of the open connection, kept only while it is open
     int connectTimeout_ = 15;
     int commandTimeout_ = 30;
     qint64 statementCount_ = 0;

@@ -1,0 +1,276 @@
+#include "sqlbrowser/Panel_SQL_Prehliadac.h"
+
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Interaction.h"
+#include "sqlbrowser/ResultGrid.h"
+#include "sqlbrowser/ResultModel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Databázový prehliadač");
+const QString kRunning = QStringLiteral("Vykonávanie príkazu");
+const QString kDone = QStringLiteral("Príkaz vykonaný.");
+const QString kFailed = QStringLiteral("Nastala chyba pri vykonaní príkazu.");
+const QString kNotConnected = QStringLiteral("Príkaz sa  nemôžete vykonať, lebo nie ste pripojený do databázy.");
+const QString kRestoreRefused = QStringLiteral(
+    "Restore môžete vykonávať len pred vstupom do databáz. Príkaz nebude vykonaný. Ak ho chcete "
+    "vykonať zatvorte a otvorte znovu modul.");
+constexpr int kMaxInitialColumnWidth = 400;
+
+// Leading and trailing blanks and control characters removed.
+QString trimmedText(const QString& s) {
+    qsizetype begin = 0, end = s.size();
+    while (begin < end && s[begin].unicode() <= 0x20) ++begin;
+    while (end > begin && s[end - 1].unicode() <= 0x20) --end;
+    return s.mid(begin, end - begin);
+}
+
+bool startsWithWord(const QString& text, const QString& word) {
+    return text.left(word.size()).toUpper() == word;
+}
+
+// Hides the progress window when the command ends, however it ends.
+class ProgressScope {
+public:
+    explicit ProgressScope(Interaction& ui) : ui_(ui) { ui_.progressShow(kCaption, kRunning); }
+    ~ProgressScope() { ui_.progressHide(); }
+
+private:
+    Interaction& ui_;
+};
+
+QToolButton* speedButton(QWidget* parent, const QString& name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace
+
+Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT()> appMode, QWidget* parent)
+    : QWidget(parent), db_(db), appMode_(std::move(appMode)) {
+    setObjectName(QStringLiteral("Panel_SQL_Prehliadac"));
+
+    Label4 = new QLabel(QStringLiteral("Hotové príkazy:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Prikaz_Editor = new QComboBox(this);
+    Prikaz_Editor->setObjectName(QStringLiteral("Prikaz_Editor"));
+    Prikaz_Editor->setEditable(false);
+    Prikaz_Editor->setMinimumContentsLength(30);
+    Prikaz_Editor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    VYKONAJ = new QPushButton(QStringLiteral("Vykonaj"), this);
+    VYKONAJ->setObjectName(QStringLiteral("VYKONAJ"));
+    PRIKAZ_PRED = speedButton(this, QStringLiteral("PRIKAZ_PRED"));
+    PRIKAZ_PRED->setArrowType(Qt::LeftArrow);
+    PRIKAZ_DALSI = speedButton(this, QStringLiteral("PRIKAZ_DALSI"));
+    PRIKAZ_DALSI->setArrowType(Qt::RightArrow);
+    SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"));
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+
+    SQL_PRIKAZ = new QPlainTextEdit(this);
+    SQL_PRIKAZ->setObjectName(QStringLiteral("SQL_PRIKAZ"));
+    SQL_PRIKAZ->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SQL_PRIKAZ->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SQL_PRIKAZ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
+    DataSourceEditor = new ResultModel(ADOQueryEDITOR.cursor(), this);
+    DataSourceEditor->setObjectName(QStringLiteral("DataSourceEditor"));
+    DBGrid1 = new ResultGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(DataSourceEditor);
+
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->addWidget(SQL_PRIKAZ);
+    Splitter->addWidget(DBGrid1);
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 3);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label4);
+    top->addWidget(Prikaz_Editor);
+    top->addWidget(VYKONAJ);
+    top->addWidget(PRIKAZ_PRED);
+    top->addWidget(PRIKAZ_DALSI);
+    top->addWidget(SpeedButton1);
+    top->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Splitter, 1);
+
+    connect(VYKONAJ, &QPushButton::clicked, this, &Panel_SQL_Prehliadac::VYKONAJClick);
+    connect(Prikaz_Editor, &QComboBox::activated, this, &Panel_SQL_Prehliadac::Prikaz_EditorChange);
+    connect(PRIKAZ_PRED, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::PRIKAZ_PREDClick);
+    connect(PRIKAZ_DALSI, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::PRIKAZ_DALSIClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::SpeedButton1Click);
+
+    loadPreparedCommands();
+    Aktualizuj_SQL_sipky();
+}
+
+Panel_SQL_Prehliadac::~Panel_SQL_Prehliadac() {
+    // The grid and its model go before the result they read.
+    DBGrid1->setModel(nullptr);
+    delete DataSourceEditor;
+    DataSourceEditor = nullptr;
+    ADOQueryEDITOR.close();
+}
+
+void Panel_SQL_Prehliadac::loadPreparedCommands() {
+    Prikaz_Editor->clear();
+    Prikaz_Editor->addItems(db_.settings().DBVIEWS_NAZOV);
+    Prikaz_Editor->setCurrentIndex(-1);
+}
+
+void Panel_SQL_Prehliadac::clearHistory() {
+    history_.clear();
+    Aktualizuj_SQL_sipky();
+}
+
+void Panel_SQL_Prehliadac::releaseResult() {
+    DataSourceEditor->clear();
+    ADOQueryEDITOR.close();
+}
+
+void Panel_SQL_Prehliadac::Prikaz_EditorChange(int index) {
+    const QStringList& commands = db_.settings().DBVIEWS_PRIKAZ;
+    if (index < 0 || index >= commands.size()) return;
+    SQL_PRIKAZ->setPlainText(commands[index]);
+}
+
+void Panel_SQL_Prehliadac::Aktualizuj_SQL_sipky() {
+    if (history_.isEmpty()) {
+        PRIKAZ_PRED->setEnabled(false);
+        PRIKAZ_DALSI->setEnabled(false);
+        return;
+    }
+    if (history_.position() == CommandHistory::none) history_.setPosition(history_.lastIndex());
+    PRIKAZ_PRED->setEnabled(history_.position() != 0);
+    PRIKAZ_DALSI->setEnabled(history_.position() != history_.lastIndex());
+}
+
+void Panel_SQL_Prehliadac::PRIKAZ_PREDClick() {
+    if (history_.isEmpty()) return Aktualizuj_SQL_sipky();
+    const int position = std::max(0, history_.position() - 1);
+    history_.setPosition(position);
+    SQL_PRIKAZ->setPlainText(history_.at(position));
+    Aktualizuj_SQL_sipky();
+}
+
+void Panel_SQL_Prehliadac::PRIKAZ_DALSIClick() {
+    if (history_.isEmpty()) return Aktualizuj_SQL_sipky();
+    const int position = std::min(history_.lastIndex(), history_.position() + 1);
+    history_.setPosition(position);
+    SQL_PRIKAZ->setPlainText(history_.at(position));
+    Aktualizuj_SQL_sipky();
+}
+
+void Panel_SQL_Prehliadac::SpeedButton1Click() {
+    SQL_PRIKAZ->clear();
+    SQL_PRIKAZ->setFocus();
+}
+
+void Panel_SQL_Prehliadac::showMessage(const QString& text) {
+    db_.ui().progressHide();
+    db_.ui().message(text);
+}
+
+void Panel_SQL_Prehliadac::VYKONAJClick() {
+    ProgressScope progress(db_.ui());
+    try {
+        // The previous result goes first, whatever the new command turns out to be.
+        DataSourceEditor->clear();
+        ADOQueryEDITOR.close();
+        ADOQueryEDITOR.setSql(QString());
+        const QString text = trimmedText(SQL_PRIKAZ->toPlainText());
+        if (text.isEmpty()) return;
+        history_.add(text);
+        Aktualizuj_SQL_sipky();
+        runCommand(text);
+    } catch (const DbError&) {
+        DataSourceEditor->clear();
+        ADOQueryEDITOR.close();
+        showMessage(kFailed);
+    }
+}
+
+void Panel_SQL_Prehliadac::runCommand(const QString& text) {
+    if (startsWithWord(text, QStringLiteral("RESTORE"))) return restore(text);
+    if (startsWithWord(text, QStringLiteral("CONECT"))) return connectTo(trimmedText(text.mid(6)));
+    if (db_.AktBKD.name.isEmpty()) return showMessage(kNotConnected);
+
+    ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
+    ADOQueryEDITOR.setSql(text);
+    if (startsWithWord(text, QStringLiteral("SELECT")) || startsWithWord(text, QStringLiteral("RXSEL_"))) {
+        DataSourceEditor->setEnabled(true);
+        ADOQueryEDITOR.open();
+        showResult();
+    } else {
+        DataSourceEditor->setEnabled(false);
+        ADOQueryEDITOR.execSql();
+        showMessage(kDone);
+    }
+}
+
+void Panel_SQL_Prehliadac::restore(const QString& text) {
+    if (!db_.AktBKD.name.isEmpty()) return showMessage(kRestoreRefused);
+    const ModuleSettings& s = db_.settings();
+    db_.reconnect(db_.ADOConnection1, s.SQLK, QStringLiteral("MASTER"), s.DBUSER, s.DBPASS);
+    ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
+    ADOQueryEDITOR.setSql(text);
+    DataSourceEditor->setEnabled(false);
+    ADOQueryEDITOR.execSql();
+    showMessage(kDone);
+}
+
+void Panel_SQL_Prehliadac::connectTo(const QString& name) {
+    const ModuleSettings& s = db_.settings();
+    const QString& prefix = appMode_ && appMode_() == 19 ? s.SQLI : s.SQLK;
+    // A name that would change what the connection string says is refused before anything is
+    // closed.
+    db_.connectionStringFor(prefix, name);
+    try {
+        db_.reconnect(db_.ADOConnection1, prefix, name, s.DBUSER, s.DBPASS);
+    } catch (const DbError&) {
+        // The primary connection is closed now: no database is open on it any more.
+        if (!db_.AktBKD.name.isEmpty()) {
+            db_.AktBKD.name.clear();
+            db_.AktBKD.id = 0;
+            db_.ObjektyNacitane = false;
+            if (db_.ZobrazKonekt) db_.ZobrazKonekt(QStringLiteral("Konekt: ---"));
+        }
+        throw;
+    }
+    ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
+    showMessage(QStringLiteral("Conect na: ") + name + QStringLiteral(" vykonaný."));
+    db_.AktBKD.name = name;
+    db_.AktBKD.id = 0;
+    // The basic objects loaded belong to the database that was open before.
+    db_.ObjektyNacitane = false;
+    if (db_.ZobrazKonekt) db_.ZobrazKonekt(QStringLiteral("Konekt: ") + name);
+}
+
+void Panel_SQL_Prehliadac::showResult() {
+    DataSourceEditor->reload();
+    DBGrid1->resizeColumnsToContents();
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
+    for (int i = 0; i < header->count(); ++i)
+        header->resizeSection(i, std::clamp(header->sectionSize(i) + 8, minimum, kMaxInitialColumnWidth));
+}

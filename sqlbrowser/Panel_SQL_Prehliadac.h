@@ -1,0 +1,74 @@
+#pragma once
+// The SQL browser panel of the main window: prepared commands from the module INI, typed SQL, a
+// history stepped through with two arrows, and the rows of a query in a grid. Two leading words
+// are the module's own: CONECT connects the primary BKD connection to a database by name, and
+// RESTORE runs the statement on the server's MASTER database.
+//
+// The main window embeds the panel and connects: the mode (for mode 19, where CONECT builds its
+// string from SQLI), status-bar panel 0 through Databases::ZobrazKonekt, clearHistory() when it is
+// first shown and Aktualizuj_SQL_sipky() whenever the panel is shown.
+#include "app/core/ModuleSettings.h"
+#include "db/BlockQuery.h"
+#include "sqlbrowser/CommandHistory.h"
+
+#include <QWidget>
+#include <functional>
+
+class Databases;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class ResultGrid;
+class ResultModel;
+
+class Panel_SQL_Prehliadac : public QWidget {
+    Q_OBJECT
+public:
+    Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT()> appMode, QWidget* parent = nullptr);
+    ~Panel_SQL_Prehliadac() override;
+
+    QLabel* Label4;
+    QComboBox* Prikaz_Editor;
+    QPushButton* VYKONAJ;
+    QToolButton* PRIKAZ_PRED;
+    QToolButton* PRIKAZ_DALSI;
+    QToolButton* SpeedButton1;
+    QPlainTextEdit* SQL_PRIKAZ;
+    ResultGrid* DBGrid1;
+    QSplitter* Splitter;
+
+    // Runs every command of the browser; its rows reach the grid through DataSourceEditor.
+    BlockQuery ADOQueryEDITOR;
+    ResultModel* DataSourceEditor;
+
+    // Fills the command list from DBVIEWS_NAZOV, in INI order.
+    void loadPreparedCommands();
+    // Empties the history, position none (when the main window is first shown).
+    void clearHistory();
+    // Closes the grid's result and the connection it is read on (e.g. before a restore from
+    // another panel, which needs the database to itself).
+    void releaseResult();
+    const CommandHistory& history() const { return history_; }
+
+public slots:
+    void VYKONAJClick();
+    void Prikaz_EditorChange(int index);
+    void PRIKAZ_PREDClick();
+    void PRIKAZ_DALSIClick();
+    void SpeedButton1Click();
+    void Aktualizuj_SQL_sipky();
+
+private:
+    void runCommand(const QString& text);
+    void restore(const QString& text);
+    void connectTo(const QString& name);
+    void showMessage(const QString& text);
+    void showResult();
+
+    Databases& db_;
+    std::function<AppModeT()> appMode_;
+    CommandHistory history_;
+};

@@ -1,0 +1,362 @@
+// The SQL browser panel on real SQLite files: the command words, the history and its arrows, the
+// messages, and the grid reading a long result in blocks.
+#include "db/Databases.h"
+#include "sqlbrowser/Panel_SQL_Prehliadac.h"
+#include "sqlbrowser/ResultGrid.h"
+#include "sqlbrowser/ResultModel.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqliteFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString kDone = QStringLiteral("Príkaz vykonaný.");
+const QString kFailed = QStringLiteral("Nastala chyba pri vykonaní príkazu.");
+const QString kNotConnected = QStringLiteral("Príkaz sa  nemôžete vykonať, lebo nie ste pripojený do databázy.");
+const QString kRestoreRefused = QStringLiteral(
+    "Restore môžete vykonávať len pred vstupom do databáz. Príkaz nebude vykonaný. Ak ho chcete "
+    "vykonať zatvorte a otvorte znovu modul.");
+}  // namespace
+
+class TestSqlPrehliadac : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    ModuleSettings settings;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Panel_SQL_Prehliadac> panel;
+    AppModeT mode = 11;
+    QStringList status;
+
+    void makeBkd(const QString& name, const QString& label) {
+        fixture::makeDatabase(dir->path(), name, 2,
+                              {"CREATE TABLE T (ID INTEGER PRIMARY KEY, NAZOV TEXT, POZN TEXT)",
+                               "INSERT INTO T VALUES (1, '" + label + "', ''), (2, NULL, 'x'), (3, 'c', NULL)"});
+    }
+    void run(const QString& text) {
+        panel->SQL_PRIKAZ->setPlainText(text);
+        QTest::mouseClick(panel->VYKONAJ, Qt::LeftButton);
+    }
+    QString cell(int row, int column) const {
+        return panel->DataSourceEditor->index(row, column).data().toString();
+    }
+    ResultModel& model() const { return *panel->DataSourceEditor; }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        settings = ModuleSettings();
+        settings.SQLK = fixture::embeddedPrefix(dir->path());
+        settings.SYSUSER = "sys";
+        settings.SYSPASS = "sys;heslo";
+        settings.DBUSER = "admin";
+        settings.DBPASS = "admin;heslo";
+        settings.DBVIEWS_NAZOV = QStringList{"Tabuľky", "", "Riadky T"};
+        settings.DBVIEWS_PRIKAZ = QStringList{"SELECT name FROM sqlite_master", "", "SELECT * FROM T"};
+        ui = ScriptedInteraction();
+        status.clear();
+        mode = 11;
+        makeBkd("BKD1", "prvá");
+        makeBkd("BKD2", "druhá");
+        db = std::make_unique<Databases>(settings, ui);
+        db->ZobrazKonekt = [this](const QString& text) { status << text; };
+        panel = std::make_unique<Panel_SQL_Prehliadac>(*db, [this] { return mode; });
+        panel->resize(800, 600);
+    }
+    void cleanup() {
+        panel.reset();
+        db.reset();
+        dir.reset();
+    }
+
+    void lowerCaseSelectShowsRowsReadOnItsOwnConnection() {
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        status.clear();
+        db->ADOConnection1.resetStatementCount();
+        run("  \n select ID, NAZOV, POZN from T order by ID \t\n");
+
+        QCOMPARE(ui.messages, QStringList());
+        QCOMPARE(ui.log, (QStringList{"progress: Databázový prehliadač | Vykonávanie príkazu", "progress hide"}));
+        QCOMPARE(model().rowCount(), 3);
+        QCOMPARE(model().headerData(1, Qt::Horizontal).toString(), QString("NAZOV"));
+        QCOMPARE(model().headerData(2, Qt::Vertical).toInt(), 3);
+        QCOMPARE(cell(0, 1), QString("prvá"));
+        // NULL and the empty text look different.
+        QCOMPARE(cell(0, 2), QString());
+        QCOMPARE(cell(1, 1), ResultModel::nullText());
+        QVERIFY(model().index(1, 1).data(Qt::FontRole).value<QFont>().italic());
+        QVERIFY(!model().index(0, 2).data(Qt::FontRole).isValid());
+        QVERIFY(!(model().flags(model().index(0, 0)) & Qt::ItemIsEditable));
+        QCOMPARE(panel->history().entries(), QStringList{"select ID, NAZOV, POZN from T order by ID"});
+
+        // The result is read on a connection of its own, opened like the primary one.
+        QCOMPARE(db->ADOConnection1.statementCount(), 0);
+        QCOMPARE(panel->ADOQueryEDITOR.readingConnection().statementCount(), 1);
+        QVERIFY(panel->ADOQueryEDITOR.readingConnection().sameTargetAs(db->ADOConnection1));
+        // ... and the module's own statements still run beside it.
+        db->Exec(db->ADOQuery13, "UPDATE T SET POZN = 'nové' WHERE ID = 3");
+        QCOMPARE(db->AktBKD.id, uint16_t(7));
+        QCOMPARE(status, QStringList());
+
+        // The next command releases the result and its connection.
+        run("SELECT count(*) FROM T WHERE POZN = 'nové'");
+        QCOMPARE(cell(0, 0), QString("1"));
+        run("UPDATE T SET POZN = NULL");
+        QVERIFY(!panel->ADOQueryEDITOR.readingConnection().connected());
+        QCOMPARE(model().rowCount(), 0);
+        QCOMPARE(ui.messages, QStringList{kDone});
+    }
+
+    void connectWord_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("blank") << "CONECT BKD2";
+        QTest::newRow("no blank") << "conectBKD2";
+        QTest::newRow("blanks around, lower case") << "  conect   BKD2   ";
+        QTest::newRow("mixed case, tab") << "CoNeCt\tBKD2";
+    }
+    void connectWord() {
+        QFETCH(QString, command);
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        db->ObjektyNacitane = true;
+        status.clear();
+        run(command);
+        QCOMPARE(ui.messages, QStringList{"Conect na: BKD2 vykonaný."});
+        QCOMPARE(db->AktBKD.name, QString("BKD2"));
+        QCOMPARE(db->AktBKD.id, uint16_t(0));
+        QVERIFY(!db->ObjektyNacitane);
+        QCOMPARE(status, QStringList{"Konekt: BKD2"});
+        QCOMPARE(db->ADOConnection1.connectionString(), settings.SQLK + "BKD2");
+        run("SELECT NAZOV FROM T WHERE ID = 1");
+        QCOMPARE(cell(0, 0), QString("druhá"));
+    }
+
+    void connectMode19UsesSqli() {
+        mode = 19;
+        QTemporaryDir other;
+        fixture::makeDatabase(other.path(), "PREVODY", 1, {"CREATE TABLE SYS_FARB (C_FARBY INTEGER)",
+                                                           "INSERT INTO SYS_FARB VALUES (42)"});
+        settings.SQLK.clear();
+        settings.SQLI = fixture::embeddedPrefix(other.path());
+        run("CONECT PREVODY");
+        QCOMPARE(ui.messages, QStringList{"Conect na: PREVODY vykonaný."});
+        QCOMPARE(db->ADOConnection1.connectionString(), settings.SQLI + "PREVODY");
+        run("select C_FARBY from SYS_FARB");
+        QCOMPARE(cell(0, 0), QString("42"));
+    }
+
+    void failedConnect() {
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        status.clear();
+        // A name that would change the connection string: refused, the open database stays.
+        run("conect BKD2;Folder=/etc");
+        QCOMPARE(ui.messages, QStringList{kFailed});
+        QVERIFY(db->ADOConnection1.connected());
+        QCOMPARE(db->AktBKD.name, QString("BKD1"));
+        // An empty name, the same.
+        run("CONECT   ");
+        QCOMPARE(ui.messages.last(), kFailed);
+        QCOMPARE(db->AktBKD.name, QString("BKD1"));
+        // A database that is not there: the primary connection was closed, so nothing is open.
+        run("CONECT NEEXISTUJE");
+        QCOMPARE(ui.messages.last(), kFailed);
+        QVERIFY(!db->ADOConnection1.connected());
+        QCOMPARE(db->AktBKD.name, QString());
+        QCOMPARE(status, QStringList{"Konekt: ---"});
+        run("SELECT * FROM T");
+        QCOMPARE(ui.messages.last(), kNotConnected);
+        QCOMPARE(panel->history().size(), 4);
+    }
+
+    void commandWithoutDatabase() {
+        mode = 10;
+        run("update T set NAZOV = 'zmena'");
+        QCOMPARE(ui.messages, QStringList{kNotConnected});
+        // The progress window goes before the message is shown.
+        QCOMPARE(ui.log, (QStringList{"progress: Databázový prehliadač | Vykonávanie príkazu", "progress hide",
+                                      "message: " + kNotConnected, "progress hide"}));
+        QVERIFY(!db->ADOConnection1.connected());
+        QCOMPARE(db->ADOConnection1.statementCount(), 0);
+        QCOMPARE(fixture::column(QDir(dir->path()).filePath("BKD1.sqlite"), "SELECT NAZOV FROM T WHERE ID = 1"),
+                 QStringList{"prvá"});
+        QCOMPARE(panel->history().entries(), QStringList{"update T set NAZOV = 'zmena'"});
+        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
+        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+    }
+
+    void restoreOnlyBeforeADatabaseIsOpen() {
+        mode = 10;
+        const QString command = "restore DATABASE BKD1 FROM DISK = '/zalohy/BKD1_1.bak'";
+        db->ADOConnection1.setRecording(true);
+        run(command);
+        // It ran on MASTER with the administrator login (the embedded server wants the file name
+        // bound, so this text fails there: the error message is the one for any database error).
+        QCOMPARE(db->ADOConnection1.databaseName(), QString("MASTER"));
+        QCOMPARE(db->ADOConnection1.recorded().size(), 1);
+        QCOMPARE(db->ADOConnection1.recorded()[0].sql, command);
+        QCOMPARE(ui.messages, QStringList{kFailed});
+        QCOMPARE(db->AktBKD.name, QString());
+
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        db->ADOConnection1.clearRecorded();
+        run(command);
+        QCOMPARE(ui.messages.last(), kRestoreRefused);
+        QCOMPARE(db->ADOConnection1.databaseName(), QString("BKD1"));
+        QCOMPARE(db->ADOConnection1.recorded().size(), 0);
+    }
+
+    void withAndExecRunWithoutRows() {
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        run("SELECT * FROM T");
+        QCOMPARE(model().rowCount(), 3);
+        run("WITH x AS (SELECT 1 AS a) SELECT a FROM x");
+        QCOMPARE(ui.messages, QStringList{kDone});
+        QCOMPARE(model().rowCount(), 0);
+        QVERIFY(!model().isEnabled());
+        run("exec sp_addrolemember 'db_owner', 'admin'");
+        QCOMPARE(ui.messages, (QStringList{kDone, kDone}));
+        QCOMPARE(model().columnCount(), 0);
+    }
+
+    void failingStatementLeavesTheGridEmpty() {
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        run("SELECT * FROM T");
+        QCOMPARE(model().rowCount(), 3);
+        run("select * from NEEXISTUJE");
+        QCOMPARE(ui.messages, QStringList{kFailed});
+        QCOMPARE(model().rowCount(), 0);
+        QVERIFY(!panel->ADOQueryEDITOR.active());
+        QVERIFY(!panel->ADOQueryEDITOR.readingConnection().connected());
+        run("DELETE FROM NEEXISTUJE");
+        QCOMPARE(ui.messages.last(), kFailed);
+        QCOMPARE(panel->history().size(), 3);
+        QCOMPARE(ui.log.last(), QString("progress hide"));
+    }
+
+    void historyAndArrows() {
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
+        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+        run("SELECT 1");
+        run("  SELECT 1\n");
+        QCOMPARE(panel->history().entries(), QStringList{"SELECT 1"});
+        QCOMPARE(panel->history().position(), 0);
+        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
+        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+        run("SELECT 2");
+        run("SELECT 3");
+        QCOMPARE(panel->history().position(), 2);
+        QVERIFY(panel->PRIKAZ_PRED->isEnabled());
+        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+
+        QTest::mouseClick(panel->PRIKAZ_PRED, Qt::LeftButton);
+        QTest::mouseClick(panel->PRIKAZ_PRED, Qt::LeftButton);
+        QCOMPARE(panel->SQL_PRIKAZ->toPlainText(), QString("SELECT 1"));
+        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
+        QVERIFY(panel->PRIKAZ_DALSI->isEnabled());
+        QTest::mouseClick(panel->PRIKAZ_DALSI, Qt::LeftButton);
+        QCOMPARE(panel->SQL_PRIKAZ->toPlainText(), QString("SELECT 2"));
+        QVERIFY(panel->PRIKAZ_PRED->isEnabled() && panel->PRIKAZ_DALSI->isEnabled());
+        // Stepping shows the text without running it.
+        QCOMPARE(cell(0, 0), QString("3"));
+
+        // Running an older entry again appends it and moves to the end.
+        run("SELECT 2");
+        QCOMPARE(panel->history().entries(), (QStringList{"SELECT 1", "SELECT 2", "SELECT 3", "SELECT 2"}));
+        QCOMPARE(panel->history().position(), 3);
+        // An empty editor runs nothing and is not remembered.
+        run(" \n ");
+        QCOMPARE(panel->history().size(), 4);
+        QCOMPARE(model().rowCount(), 0);
+        QCOMPARE(ui.messages, QStringList());
+
+        panel->clearHistory();
+        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
+        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+        QCOMPARE(panel->history().position(), CommandHistory::none);
+    }
+
+    void preparedCommandsAndClearButton() {
+        QCOMPARE(panel->Prikaz_Editor->count(), 3);
+        QCOMPARE(panel->Prikaz_Editor->itemText(0), QString("Tabuľky"));
+        QCOMPARE(panel->Prikaz_Editor->itemText(1), QString());
+        QCOMPARE(panel->Prikaz_Editor->currentIndex(), -1);
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        db->ADOConnection1.resetStatementCount();
+        panel->Prikaz_Editor->setCurrentIndex(2);
+        emit panel->Prikaz_Editor->activated(2);
+        QCOMPARE(panel->SQL_PRIKAZ->toPlainText(), QString("SELECT * FROM T"));
+        QCOMPARE(panel->history().size(), 0);
+        QCOMPARE(db->ADOConnection1.statementCount(), 0);
+
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        panel->activateWindow();
+        panel->VYKONAJ->setFocus();
+        QTest::mouseClick(panel->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(panel->SQL_PRIKAZ->toPlainText(), QString());
+        QTRY_VERIFY(panel->SQL_PRIKAZ->hasFocus());
+    }
+
+    void copyCellsAsTabSeparatedText() {
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        db->Exec(db->ADOQuery13, "UPDATE T SET POZN = 'a\tb' WHERE ID = 2");
+        run("SELECT ID, NAZOV, POZN FROM T ORDER BY ID");
+        auto* sel = panel->DBGrid1->selectionModel();
+        sel->select(QItemSelection(model().index(0, 1), model().index(1, 2)), QItemSelectionModel::Select);
+        sel->select(model().index(2, 0), QItemSelectionModel::Select);
+        QTest::keyClick(panel->DBGrid1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("\tprvá\t\n\t\t\"a\tb\"\n3\t\t\n"));
+    }
+
+    void longResultIsReadInBlocks() {
+        constexpr int rows = 200000;
+        fixture::makeDatabase(dir->path(), "VELKA", 2,
+                              {"CREATE TABLE R (N INTEGER PRIMARY KEY, TXT TEXT)",
+                               QString("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < %1) "
+                                       "INSERT INTO R SELECT n, 'riadok ' || n FROM c").arg(rows)});
+        run("CONECT VELKA");
+        run("SELECT N, TXT FROM R ORDER BY N");
+        BlockCursor& cursor = panel->ADOQueryEDITOR.cursor();
+        const int block = cursor.limits().blockRows;
+        const int bound = cursor.limits().maxBlocks * block;
+        QCOMPARE(model().rowCount(), block);
+        QVERIFY(model().canFetchMore({}));
+
+        // Scrolled to the bottom again and again, as a user holding Ctrl+End.
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        while (model().canFetchMore({})) {
+            panel->DBGrid1->scrollToBottom();
+            QApplication::processEvents();
+            model().fetchMore({});
+            QVERIFY(cursor.cachedRows() <= bound);
+        }
+        QCOMPARE(model().rowCount(), rows);
+        QCOMPARE(cell(rows - 1, 1), QString("riadok %1").arg(rows));
+        QCOMPARE(cursor.executions(), 1);
+        // Back to the top: read again, still within the bound, the right values.
+        panel->DBGrid1->scrollToTop();
+        QApplication::processEvents();
+        QCOMPARE(cell(0, 0), QString("1"));
+        QCOMPARE(cell(block + 5, 1), QString("riadok %1").arg(block + 6));
+        QCOMPARE(cursor.executions(), 2);
+        QCOMPARE(cell(rows / 2, 0), QString::number(rows / 2 + 1));
+        QVERIFY(cursor.cachedRows() <= bound);
+        QCOMPARE(panel->ADOQueryEDITOR.readingConnection().statementCount(), cursor.executions());
+    }
+};
+
+QTEST_MAIN(TestSqlPrehliadac)
+#include "tst_sql_prehliadac.moc"
