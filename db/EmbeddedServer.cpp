@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -62,11 +63,24 @@ void run(DbConnection& connection, const QString& sql, const QVariantList& param
     const QString s = normalized(sql);
     if (s == QStringLiteral("RX_TRUNC")) return truncateBkd(connection);
     if (s.startsWith(QStringLiteral("BACKUP DATABASE ")) || s.startsWith(QStringLiteral("RESTORE DATABASE "))) {
-        if (params.size() < 2)
-            throw DbError(QStringLiteral("Chýba názov databázy alebo súbor zálohy."));
-        if (s.startsWith(QStringLiteral("BACKUP")))
-            return backupDatabase(connection, params[0].toString(), params[1].toString());
-        return restoreDatabase(connection, params[0].toString(), params[1].toString());
+        QString name, path;
+        if (params.size() >= 2) {
+            name = params[0].toString();
+            path = params[1].toString();
+        } else {
+            // Typed in the SQL browser: BACKUP|RESTORE DATABASE name TO|FROM DISK = 'path' ...
+            static const QRegularExpression literal(
+                QStringLiteral("^\\s*(?:BACKUP|RESTORE)\\s+DATABASE\\s+\\[?([^\\s\\]]+)\\]?\\s+(?:TO|FROM)\\s+"
+                               "DISK\\s*=\\s*N?'((?:[^']|'')*)'"),
+                QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = literal.match(sql);
+            if (!m.hasMatch())
+                throw DbError(QStringLiteral("Chýba názov databázy alebo súbor zálohy."));
+            name = m.captured(1);
+            path = m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        }
+        if (s.startsWith(QStringLiteral("BACKUP"))) return backupDatabase(connection, name, path);
+        return restoreDatabase(connection, name, path);
     }
     // The embedded engine has no database users: re-attaching the login has nothing to do.
 }

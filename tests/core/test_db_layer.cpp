@@ -290,6 +290,20 @@ TEST_F(Layer, BackupThenRestoreRoundTrip) {
         << "a failed restore leaves the database as it was";
 }
 
+TEST_F(Layer, TypedBackupAndRestoreOnTheEmbeddedServer) {
+    makeBkd("BKD1", 4);
+    const QString bak = QDir(dir.path()).filePath("it's.bak");
+    db->reconnect(db->ADOConnection1, settings.SQLK, "MASTER", "", "");
+    db->Exec(db->ADOQuery13, "backup database [BKD1] to disk = N'" + QString(bak).replace("'", "''") + "'");
+    ASSERT_TRUE(QFileInfo(bak).isFile());
+    fixture::makeDatabase(dir.path(), "BKD1", 4, {"DELETE FROM PARAM_01"});
+    db->Exec(db->ADOQuery13,
+             "RESTORE DATABASE BKD1 FROM DISK = '" + QString(bak).replace("'", "''") + "' WITH REPLACE");
+    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+    EXPECT_THROW(db->Exec(db->ADOQuery13, "RESTORE DATABASE BKD1"), DbError);
+    EXPECT_THROW(db->Exec(db->ADOQuery13, "RESTORE DATABASE ../x FROM DISK = '" + bak + "'"), DbError);
+}
+
 // A TCP port on loopback that accepts connections (the kernel completes the handshake) but whose
 // owner never answers.
 struct SilentListener {
