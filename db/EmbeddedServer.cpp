@@ -105,7 +105,7 @@ void truncateBkd(DbConnection& connection) {
     if (!db.transaction()) throw DbError(db.lastError().text());
     try {
         for (const QString& t : tables) exec(db, "DELETE FROM \"" + t + '"');
-        exec(db, QStringLiteral("UPDATE OBJEKTY SET PARAM = 0"));
+        exec(db, QStringLiteral("UPDATE OBJEKTY SET PARAM = NULL"));
     } catch (...) {
         db.rollback();
         throw;

@@ -257,7 +257,7 @@ TEST_F(Layer, TruncationKeepsTypesAndObjectRows) {
     EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM HODN_001"), QStringList{"0"});
     EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM TYP_PARAM"), QStringList{"1"});
     EXPECT_EQ(fixture::column(file("BKD1"), "SELECT PARAM FROM OBJEKTY ORDER BY ID_PARAM"),
-              (QStringList{"0", "0"}));
+              (QStringList{"<NULL>", "<NULL>"}));
 }
 
 TEST_F(Layer, BackupThenRestoreRoundTrip) {
