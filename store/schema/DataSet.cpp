@@ -3,9 +3,11 @@
 #include "db/DbError.h"
 
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace schema {
@@ -15,6 +17,52 @@ namespace {
 void exec(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql)) throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"));
+}
+
+// Inserts through the engine's own interface: binding through QSqlQuery costs several times
+// more per value, which shows with the benchmark scales (millions of rows).
+void insertRowsNative(sqlite3* handle, const QString& sql, const TableData& t) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral(" [") + sql + QStringLiteral("]"));
+    for (const Row& row : t.rows) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            const QVariant& v = row[i];
+            const int k = int(i) + 1;
+            if (!v.isValid() || v.isNull()) {
+                sqlite3_bind_null(stmt, k);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Bool: sqlite3_bind_int64(stmt, k, v.toLongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: sqlite3_bind_double(stmt, k, v.toDouble()); break;
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, k, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_finalize(stmt);
+            throw DbError(error + QStringLiteral(" [") + sql + QStringLiteral("]"));
+        }
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
+sqlite3* nativeHandle(QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) return *static_cast<sqlite3* const*>(h.constData());
+    return nullptr;
 }
 
 }  // namespace
@@ -84,9 +132,13 @@ void writeSqlite(const DataSet& data, QSqlDatabase& db) {
             if (t.rows.empty()) continue;
             QStringList marks;
             for (size_t i = 0; i < t.def.columns.size(); ++i) marks << QStringLiteral("?");
-            QSqlQuery q(db);
             const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(name, t.def.columnNames().join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            if (sqlite3* handle = nativeHandle(db)) {
+                insertRowsNative(handle, sql, t);
+                continue;
+            }
+            QSqlQuery q(db);
             if (!q.prepare(sql)) throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + QStringLiteral("]"));
             for (const Row& row : t.rows) {
                 for (size_t i = 0; i < row.size(); ++i) q.bindValue(int(i), row[i]);

@@ -116,15 +116,19 @@ void fillSourceZeros(DataSet& prev) {
                 if (r[ci].isNull()) r[ci] = zero;
         }
     }
+    // The descriptions carry the names of their reinforcements too (read when not converted).
     TableData& pro2 = prev.table(QStringLiteral("SYS_PRO2"));
     const TableData& vyst = prev.table(QStringLiteral("VYSTUZE"));
-    for (Row& r : pro2.rows)
-        for (int n = 1; n <= 2; ++n) {
-            const int v = pro2.get(r, QStringLiteral("VYSTUZ%1").arg(n)).toInt();
-            for (const Row& vr : vyst.rows)
-                if (v > 0 && vyst.get(vr, QStringLiteral("C_VYSTUZ")).toInt() == v)
-                    pro2.set(r, QStringLiteral("NAZ_VYSTUZ%1").arg(n), vyst.get(vr, QStringLiteral("NAZOV")));
+    QHash<int, QVariant> names;
+    for (const Row& vr : vyst.rows)
+        names.insert(vyst.get(vr, QStringLiteral("C_VYSTUZ")).toInt(), vyst.get(vr, QStringLiteral("NAZOV")));
+    for (int n = 1; n <= 2; ++n) {
+        const int from = pro2.col(QStringLiteral("VYSTUZ%1").arg(n)), to = pro2.col(QStringLiteral("NAZ_VYSTUZ%1").arg(n));
+        for (Row& r : pro2.rows) {
+            const int v = r[size_t(from)].toInt();
+            if (v > 0 && names.contains(v)) r[size_t(to)] = names.value(v);
         }
+    }
 }
 
 }  // namespace detail
