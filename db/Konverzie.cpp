@@ -1,0 +1,337 @@
+#include "db/Konverzie.h"
+#include "db/Trim.h"
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QLocale& localeSlot() {
+    static QLocale locale = QLocale::c();
+    return locale;
+}
+
+// The conversion locale without group separators either way.
+QLocale numberLocale() {
+    QLocale locale = localeSlot();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+[[noreturn]] void notANumber(const QString& text) {
+    throw ConversionError(QStringLiteral("'%1' nie je platné číslo.").arg(text));
+}
+
+[[noreturn]] void outOfRange(const QString& text) {
+    throw ConversionError(QStringLiteral("Číslo %1 je mimo rozsahu.").arg(text));
+}
+
+// A decimal number as significant digits and the position of the point: the value is
+// 0.<digits> * 10^point, with no trailing zeros in digits; zero has no digits.
+struct Digits {
+    bool negative = false;
+    QByteArray digits;
+    int point = 0;
+};
+
+// Parses the output of std::to_chars in scientific form, "d.ddde+XX".
+Digits fromScientific(const char* begin, const char* end) {
+    Digits d;
+    const char* p = begin;
+    if (p < end && *p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    int exponent = 0;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9')
+            d.digits += *p;
+        else if (*p == 'e') {
+            std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+            break;
+        }
+    }
+    d.point = exponent + 1;
+    while (!d.digits.isEmpty() && d.digits.back() == '0')
+        d.digits.chop(1);
+    while (!d.digits.isEmpty() && d.digits.front() == '0') {  // only for zero itself
+        d.digits.remove(0, 1);
+        --d.point;
+    }
+    return d;
+}
+
+Digits digitsOf(float value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    return fromScientific(buf, r.ptr);
+}
+
+Digits digitsOf(double value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    return fromScientific(buf, r.ptr);
+}
+
+// Rounds to `decimals` places, half to even, on the digits themselves.
+void roundHalfEven(Digits& d, int decimals) {
+    const qsizetype keep = qsizetype(d.point) + decimals;
+    if (keep >= d.digits.size())
+        return;
+    if (keep < 0) {  // the first dropped digit is an implied zero
+        d.digits.clear();
+        return;
+    }
+    const char first = d.digits.at(keep);
+    const bool more = d.digits.size() > keep + 1;  // no trailing zeros: anything more is non-zero
+    const bool lastOdd = keep > 0 && (d.digits.at(keep - 1) - '0') % 2 == 1;
+    const bool up = first > '5' || (first == '5' && (more || lastOdd));
+    d.digits.truncate(keep);
+    if (up) {
+        qsizetype i = keep - 1;
+        while (i >= 0 && d.digits.at(i) == '9') {
+            d.digits[i] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            d.digits[i] = char(d.digits.at(i) + 1);
+        } else {
+            d.digits.prepend('1');
+            ++d.point;
+        }
+    }
+    while (!d.digits.isEmpty() && d.digits.back() == '0')
+        d.digits.chop(1);
+}
+
+// Plain positional text with the given decimal mark.
+QString positional(const Digits& d, const QString& mark) {
+    if (d.digits.isEmpty())
+        return QStringLiteral("0");
+    const QString digits = QString::fromLatin1(d.digits);
+    const qsizetype n = digits.size();
+    QString text = d.negative ? QStringLiteral("-") : QString();
+    if (d.point <= 0)
+        text += QLatin1Char('0') + mark + QString(-d.point, QLatin1Char('0')) + digits;
+    else if (d.point >= n)
+        text += digits + QString(d.point - n, QLatin1Char('0'));
+    else
+        text += digits.left(d.point) + mark + digits.mid(d.point);
+    return text;
+}
+
+// Integer part, separator and at most `decimals` digits behind the first "," or else ".".
+QString cutAtMark(const QString& text, uint8_t decimals, const QString& separator) {
+    qsizetype p = text.indexOf(QLatin1Char(','));
+    if (p < 0)
+        p = text.indexOf(QLatin1Char('.'));
+    if (p < 0)
+        return text;
+    return text.left(p) + separator + text.mid(p + 1, decimals);
+}
+
+template <typename T>
+QString realText(uint8_t decimals, const QString& separator, bool round, T value) {
+    if (!std::isfinite(value))
+        throw ConversionError(QStringLiteral("Hodnota nie je konečné číslo."));
+    Digits d = digitsOf(value);
+    if (round)
+        roundHalfEven(d, decimals);
+    return cutAtMark(positional(d, numberLocale().decimalPoint()), decimals, separator);
+}
+
+// A field text as a double: the conversion locale first, then the point.
+std::optional<double> textToDouble(const QString& text) {
+    bool ok = false;
+    double d = numberLocale().toDouble(text, &ok);
+    if (!ok) {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        d = c.toDouble(text, &ok);
+    }
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+double fieldToDouble(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1.0 : 0.0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toDouble();
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        if (auto d = textToDouble(value.toString()))
+            return *d;
+        break;
+    default:
+        break;
+    }
+    notANumber(value.toString());
+}
+
+template <typename T>
+T fieldToInteger(const QVariant& value) {
+    if (value.isNull())
+        return 0;
+    using Limits = std::numeric_limits<T>;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar: {
+        const qlonglong v = value.toLongLong();
+        if (v < Limits::min() || v > Limits::max())
+            outOfRange(value.toString());
+        return T(v);
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::UChar: {
+        const qulonglong v = value.toULongLong();
+        if (v > qulonglong(Limits::max()))
+            outOfRange(value.toString());
+        return T(v);
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        if (auto v = parseInt64(value.toString())) {
+            if (*v < Limits::min() || *v > Limits::max())
+                outOfRange(value.toString());
+            return T(*v);
+        }
+        break;
+    default:
+        break;
+    }
+    // A decimal value or text: rounded half to even (the default floating-point rounding).
+    const double d = std::nearbyint(fieldToDouble(value));
+    // The lower bound is a power of two and exact as a double; the upper bound is not, so the
+    // test is against minus the lower bound, exclusive.
+    const double low = double(Limits::min());
+    if (!(d >= low && d < -low))
+        outOfRange(value.toString());
+    return T(d);
+}
+
+}  // namespace
+
+void setConversionLocale(const QLocale& locale) { localeSlot() = locale; }
+
+QLocale conversionLocale() { return localeSlot(); }
+
+int32_t Hodn_Int(const QVariant& value) { return fieldToInteger<int32_t>(value); }
+
+int64_t Hodn_Int64(const QVariant& value) { return fieldToInteger<int64_t>(value); }
+
+float Hodn_Real(const QVariant& value) {
+    if (value.isNull())
+        return 0.0f;
+    const double d = fieldToDouble(value);
+    if (!std::isfinite(d))
+        notANumber(value.toString());
+    double r = std::nearbyint(d * 1e7) / 1e7;
+    if (!std::isfinite(r))  // too large to scale: it has no digits at the seventh place anyway
+        r = d;
+    if (std::fabs(r) > double(std::numeric_limits<float>::max()))
+        outOfRange(value.toString());
+    return float(r);
+}
+
+bool Hodn_Bool(const QVariant& value) {
+    if (value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString text = trimBlanks(value.toString());
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        const auto v = parseInt64(text);
+        return v && *v != 0;
+    }
+    default: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        return ok && d != 0.0;
+    }
+    }
+}
+
+QString Real_Text(uint8_t decimals, const QString& separator, bool round, float value) {
+    return realText(decimals, separator, round, value);
+}
+
+QString Real_Text(uint8_t decimals, const QString& separator, bool round, double value) {
+    return realText(decimals, separator, round, value);
+}
+
+QString Text_Desatinne(const QString& text, uint8_t decimals, const QString& separator) {
+    return cutAtMark(trimBlanks(text), decimals, separator);
+}
+
+double Text_Real(const QString& text, uint8_t decimals, const QString& separator) {
+    if (trimBlanks(text).isEmpty())
+        return 0.0;
+    const QString rebuilt = cutAtMark(text, decimals, separator);
+    bool ok = false;
+    const double d = numberLocale().toDouble(rebuilt, &ok);
+    if (!ok || !std::isfinite(d))
+        notANumber(rebuilt);
+    return d;
+}
+
+std::optional<int64_t> parseInt64(const QString& text) {
+    const QString t = trimBlanks(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
+        negative = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i == t.size())
+        return std::nullopt;
+    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                                    : uint64_t(std::numeric_limits<int64_t>::max());
+    uint64_t magnitude = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const unsigned digit = c - u'0';
+        if (magnitude > (limit - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative)
+        return magnitude == limit ? std::numeric_limits<int64_t>::min() : -int64_t(magnitude);
+    return int64_t(magnitude);
+}
+
+std::optional<int32_t> parseInt32(const QString& text) {
+    const auto v = parseInt64(text);
+    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(*v);
+}
