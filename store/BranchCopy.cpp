@@ -1,5 +1,7 @@
 // Copying nodes and branches: every copy gets new identifiers and a new value row written by the
 // writer of its value table; references keep their target. The source is read on slot 12.
+#include <vector>
+
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
@@ -9,8 +11,6 @@
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
 #include "store/ValueWriters.h"
-
-#include <vector>
 
 using storesql::num;
 
@@ -25,7 +25,9 @@ double number(const DbQuery& q, const char* column) {
     return x;
 }
 int32_t integer(const DbQuery& q, const char* column) { return Hodn_Int(q.field(QLatin1String(column))); }
-QString text(const DbQuery& q, const char* column) { return trimBlanks(storesql::fieldText(q, QLatin1String(column))); }
+QString text(const DbQuery& q, const char* column) {
+    return trimBlanks(storesql::fieldText(q, QLatin1String(column)));
+}
 }  // namespace
 
 bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj,
@@ -38,8 +40,8 @@ bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zd
             QStringLiteral(" a, ") + tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
             QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
             QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)") +
-            QStringLiteral(" union select 'a' as ZDROJ, ID_TYP_PARAM, ID_HODN, 2 as ID from ") + zdrojTabulka +
-            QStringLiteral(" WHERE (ID_PARAM = ") + sid + QStringLiteral(") order by ID");
+            QStringLiteral(" union select 'a' as ZDROJ, ID_TYP_PARAM, ID_HODN, 2 as ID from ") +
+            zdrojTabulka + QStringLiteral(" WHERE (ID_PARAM = ") + sid + QStringLiteral(") order by ID");
         if (!db_.Query(12, sql)) return false;
         DbQuery& q = db_.ADOQuery12;
         if (q.isEmpty()) return true;
@@ -58,11 +60,13 @@ bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zd
             return ok;
         };
 
-        if (!typHodnNajdeny || h < 1 || zdroj.isEmpty()) return done(writers_.Napln_Parameter_Hodn(n, h, &ids));
+        if (!typHodnNajdeny || h < 1 || zdroj.isEmpty())
+            return done(writers_.Napln_Parameter_Hodn(n, h, &ids));
         const int cislo = tables::valueTableNumber(zdroj);
         if (cislo < 0 && !zdroj.startsWith(QLatin1String("HODN_"))) return true;
         if (!tables::isPlainTableName(zdroj)) return false;
-        if (!db_.Query(12, QStringLiteral("select * from ") + zdroj + QStringLiteral(" WHERE (ID_HODN = ") + num(h) + ')'))
+        if (!db_.Query(12, QStringLiteral("select * from ") + zdroj + QStringLiteral(" WHERE (ID_HODN = ") +
+                               num(h) + ')'))
             return false;
         if (q.isEmpty()) return true;
 
@@ -71,9 +75,15 @@ bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zd
             case 2: return done(writers_.Napln_Parameter_HODN_002(n, number(q, "HODN"), &ids));
             case 4: return done(writers_.Napln_Parameter_HODN_004(n, number(q, "HODN"), &ids));
             case 10: return done(writers_.Napln_Parameter_HODN_010(n, text(q, "HODN1"), 0, &ids));
-            case 11: return done(writers_.Napln_Parameter_HODN_011(n, integer(q, "HODN1"), integer(q, "HODN2"), &ids));
-            case 12: return done(writers_.Napln_Parameter_HODN_012(n, number(q, "HODN1"), number(q, "HODN2"), &ids));
-            case 13: return done(writers_.Napln_Parameter_HODN_013(n, integer(q, "HODN1"), number(q, "HODN2"), &ids));
+            case 11:
+                return done(
+                    writers_.Napln_Parameter_HODN_011(n, integer(q, "HODN1"), integer(q, "HODN2"), &ids));
+            case 12:
+                return done(
+                    writers_.Napln_Parameter_HODN_012(n, number(q, "HODN1"), number(q, "HODN2"), &ids));
+            case 13:
+                return done(
+                    writers_.Napln_Parameter_HODN_013(n, integer(q, "HODN1"), number(q, "HODN2"), &ids));
             case 20:
                 return done(writers_.Napln_Parameter_HODN_020(n, number(q, "HODN1"), number(q, "HODN2"),
                                                               number(q, "HODN3"), &ids));
@@ -82,7 +92,8 @@ bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zd
                                                               integer(q, "HODN3"), &ids));
             case 30:
                 return done(writers_.Napln_Parameter_HODN_030(n, integer(q, "HODN1"), integer(q, "HODN2"),
-                                                              integer(q, "HODN3"), integer(q, "HODN4"), &ids));
+                                                              integer(q, "HODN3"), integer(q, "HODN4"),
+                                                              &ids));
             case 31:
                 return done(writers_.Napln_Parameter_HODN_031(n, number(q, "HODN1"), number(q, "HODN2"),
                                                               number(q, "HODN3"), number(q, "HODN4"), &ids));

@@ -1,5 +1,7 @@
 // Deleting a branch: all descendants first, deepest first, then the node's value row, then the
 // node. System nodes stay, and so does a value row another node still uses.
+#include <vector>
+
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
@@ -8,8 +10,6 @@
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
-
-#include <vector>
 
 using storesql::num;
 
@@ -28,7 +28,8 @@ bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {
     const AktTabulkyT& tab = store_.AktTabulky;
     try {
         // The children are collected first: the recursion reuses the query object.
-        if (!db_.Query(13, QStringLiteral("select * from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + sid + ')'))
+        if (!db_.Query(13, QStringLiteral("select * from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") +
+                               sid + ')'))
             return false;
         std::vector<int32_t> deti;
         DbQuery& q = db_.ADOQuery13;
@@ -39,10 +40,12 @@ bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {
         if (!ajUzol) return true;
 
         bool zmazat = false;
-        if (!db_.Query(13, QStringLiteral("select c.ZDROJ, b.SYST, a.ID_HODN from ") + t + QStringLiteral(" a, ") +
-                               tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
-                               QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
-                               QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)")))
+        if (!db_.Query(
+                13, QStringLiteral("select c.ZDROJ, b.SYST, a.ID_HODN from ") + t + QStringLiteral(" a, ") +
+                        tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
+                        QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
+                        QStringLiteral(
+                            ") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)")))
             return false;
         if (!q.isEmpty()) {
             if (!Hodn_Bool(q.field(QStringLiteral("SYST")))) {
@@ -51,19 +54,21 @@ bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {
                 if (h > 0 && !zdroj.isEmpty()) {
                     if (!tables::isPlainTableName(zdroj)) return false;
                     if (!valueRowInUse(zdroj, h, id, d))
-                        db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + zdroj + QStringLiteral(" WHERE (ID_HODN = ") +
-                                                     num(h) + ')');
+                        db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + zdroj +
+                                                     QStringLiteral(" WHERE (ID_HODN = ") + num(h) + ')');
                 }
                 zmazat = true;
             }
         } else {
-            if (!db_.Query(13, QStringLiteral("select b.SYST from ") + t + QStringLiteral(" a, ") + tab.TYP_PARAM +
-                                   QStringLiteral(" b WHERE (a.ID_PARAM = ") + sid +
+            if (!db_.Query(13, QStringLiteral("select b.SYST from ") + t + QStringLiteral(" a, ") +
+                                   tab.TYP_PARAM + QStringLiteral(" b WHERE (a.ID_PARAM = ") + sid +
                                    QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM)")))
                 return false;
             zmazat = !q.isEmpty() && !Hodn_Bool(q.field(QStringLiteral("SYST")));
         }
-        if (zmazat) db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')');
+        if (zmazat)
+            db_.Exec(db_.ADOQuery13,
+                     QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')');
         return true;
     } catch (const DbError&) {
         return false;
@@ -89,11 +94,13 @@ bool BranchOperations::valueRowInUse(const QString& zdroj, int32_t h, int32_t id
     QStringList parts;
     QVariantList params;
     for (const QString& t : *d.paramTables) {
-        parts << QStringLiteral("select count(*) AS POCET from ") + t + QStringLiteral(" a, ") + tab.TYP_PARAM +
-                     QStringLiteral(" b, ") + tab.TYP_HODN + QStringLiteral(" c WHERE (a.ID_HODN = ") + num(h) +
+        parts << QStringLiteral("select count(*) AS POCET from ") + t + QStringLiteral(" a, ") +
+                     tab.TYP_PARAM + QStringLiteral(" b, ") + tab.TYP_HODN +
+                     QStringLiteral(" c WHERE (a.ID_HODN = ") + num(h) +
                      QStringLiteral(") and (a.ID_PARAM <> ") + num(id) +
-                     QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)"
-                                    " and (UPPER(LTRIM(RTRIM(c.ZDROJ))) = ?)");
+                     QStringLiteral(
+                         ") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)"
+                         " and (UPPER(LTRIM(RTRIM(c.ZDROJ))) = ?)");
         params << zdroj.toUpper();
     }
     DbQuery& q = db_.ADOQuery13;

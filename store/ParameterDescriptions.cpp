@@ -27,19 +27,23 @@ TPole_string ParameterStore::Popis_Parametra_txt(int32_t id) {
     const QString sid = num(id);
     const QString ok = QStringLiteral("OK");
     try {
-        DbQuery& q = read(db_, QStringLiteral("select * from ") + table + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')',
-                          QStringLiteral("Chyba SQL pri hľadaní záznamu pre PARAM: ") + sid,
-                          QStringLiteral("Neexistuje záznam pre PARAM: ") + sid);
+        DbQuery& q = read(
+            db_, QStringLiteral("select * from ") + table + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')',
+            QStringLiteral("Chyba SQL pri hľadaní záznamu pre PARAM: ") + sid,
+            QStringLiteral("Neexistuje záznam pre PARAM: ") + sid);
         const int32_t t = Hodn_Int(q.field(QStringLiteral("ID_TYP_PARAM")));
         const int32_t h = Hodn_Int(q.field(QStringLiteral("ID_HODN")));
-        read(db_, QStringLiteral("select * from ") + AktTabulky.TYP_PARAM + QStringLiteral(" WHERE ID_TYP_PARAM = ") + num(t),
+        read(db_,
+             QStringLiteral("select * from ") + AktTabulky.TYP_PARAM +
+                 QStringLiteral(" WHERE ID_TYP_PARAM = ") + num(t),
              QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_PARAM: ") + num(t),
              QStringLiteral("Neexistuje záznam pre TYP_PARAM: ") + num(t));
         const uint8_t v = uint8_t(Hodn_Int(q.field(QStringLiteral("ID_TYP_HODN"))));
         const QString nazov = fieldText(q, QStringLiteral("NAZOV_PARAMETRA"));
 
         if (v == 3 || v == 10) {
-            const QString z = readsteps::zdroj(db_, AktTabulky, v, QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_HODN: "),
+            const QString z = readsteps::zdroj(db_, AktTabulky, v,
+                                               QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_HODN: "),
                                                QStringLiteral("Neexistuje TYP_HODN: "));
             DbQuery& row = readsteps::valueRow(db_, z, h);
             if (withOrder(t)) return {ok, fieldText(row.field(1)), fieldText(row.field(2))};
@@ -86,7 +90,8 @@ QString ParameterStore::Nazov_Parametra(int mode, int32_t id, int32_t owner) {
         const TPole_string p = Popis_Parametra_txt(id);
         if (p.isEmpty() || p[0] != QLatin1String("OK")) return QString();
         if (p.size() == 4)
-            return QStringLiteral("Karta ") + trimBlanks(p[1]) + QStringLiteral(":  ") + trimBlanks(p[2]) + ' ' + trimBlanks(p[3]);
+            return QStringLiteral("Karta ") + trimBlanks(p[1]) + QStringLiteral(":  ") + trimBlanks(p[2]) +
+                   ' ' + trimBlanks(p[3]);
         if (p.size() == 3) return trimBlanks(p[2]) + QStringLiteral(".- ") + trimBlanks(p[1]);
         if (p.size() == 2) return trimBlanks(p[1]);
     }

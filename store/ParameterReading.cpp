@@ -43,17 +43,20 @@ TPole_string ParameterStore::Popis_Parametra(int32_t id) {
     const QString sid = num(id);
     TPole_string r{QString()};
     try {
-        DbQuery& q = read(db_, nodeSql(table, id), QStringLiteral("Chyba SQL pri hľadaní záznamu pre PARAM: ") + sid,
-                          QStringLiteral("Neexistuje záznam pre PARAM: ") + sid);
+        DbQuery& q =
+            read(db_, nodeSql(table, id), QStringLiteral("Chyba SQL pri hľadaní záznamu pre PARAM: ") + sid,
+                 QStringLiteral("Neexistuje záznam pre PARAM: ") + sid);
         const QString t = num(Hodn_Int(q.field(QStringLiteral("ID_TYP_PARAM"))));
         const int32_t h = Hodn_Int(q.field(QStringLiteral("ID_HODN")));
         read(db_, kSelect + AktTabulky.TYP_PARAM + QStringLiteral(" WHERE ID_TYP_PARAM = ") + t,
              QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_PARAM: ") + t,
              QStringLiteral("Neexistuje záznam pre TYP_PARAM: ") + t);
         const uint8_t v = uint8_t(Hodn_Int(q.field(QStringLiteral("ID_TYP_HODN"))));
-        if (v < 3) return v == 0 ? TPole_string{QStringLiteral("OK")} : TPole_string{QStringLiteral("OK"), num(h)};
+        if (v < 3)
+            return v == 0 ? TPole_string{QStringLiteral("OK")} : TPole_string{QStringLiteral("OK"), num(h)};
         if (h < 1) return {QString()};
-        const QString z = readsteps::zdroj(db_, AktTabulky, v, QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_HODN: "),
+        const QString z = readsteps::zdroj(db_, AktTabulky, v,
+                                           QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_HODN: "),
                                            QStringLiteral("Neexistuje TYP_HODN: "));
         DbQuery& row = readsteps::valueRow(db_, z, h);
         r = {QStringLiteral("OK")};
@@ -83,8 +86,9 @@ TPole_string ParameterStore::Zoznam_Parametrov(int32_t owner, const QString& typ
                  QStringLiteral("Neexistuje záznam pre TYP_PARAM: ") + typ);
             const uint8_t v = uint8_t(Hodn_Int(db_.ADOQuery13.field(QStringLiteral("ID_TYP_HODN"))));
             if (v >= 3) {
-                const QString z = readsteps::zdroj(db_, AktTabulky, v, QStringLiteral("Chyba SQL pri hľadaní TYP_HODN: "),
-                                                   QStringLiteral("Neexistuje TYP_HODN: "));
+                const QString z =
+                    readsteps::zdroj(db_, AktTabulky, v, QStringLiteral("Chyba SQL pri hľadaní TYP_HODN: "),
+                                     QStringLiteral("Neexistuje TYP_HODN: "));
                 for (int i = 1; i < r.size(); ++i) {
                     DbQuery& row = readsteps::valueRow(db_, z, r[i].toInt());
                     // The ordered and numeric tables name their first value HODN1, the label table HODN.
@@ -97,7 +101,8 @@ TPole_string ParameterStore::Zoznam_Parametrov(int32_t owner, const QString& typ
     } catch (const Failure& f) {
         r[0] = f.text;
     } catch (const DbError&) {
-        r[0] = QStringLiteral("Chyba v \"Zoznam_Parametrov\" pre maj_param: ") + num(owner) + QStringLiteral(" a typ: ") + typ;
+        r[0] = QStringLiteral("Chyba v \"Zoznam_Parametrov\" pre maj_param: ") + num(owner) +
+               QStringLiteral(" a typ: ") + typ;
     }
     return r;
 }
@@ -112,7 +117,8 @@ TPole_string ParameterStore::Adresa_Parametra(int32_t owner, const QString& typ)
     } catch (const Failure& f) {
         return {f.text};
     } catch (const DbError&) {
-        return {QStringLiteral("Chyba v \"Adresa_Parametra\" pre maj_param: ") + num(owner) + QStringLiteral(" a typ: ") + typ};
+        return {QStringLiteral("Chyba v \"Adresa_Parametra\" pre maj_param: ") + num(owner) +
+                QStringLiteral(" a typ: ") + typ};
     }
 }
 
@@ -120,7 +126,8 @@ TPole_string ParameterStore::Adresa_Maj_Parametra(int32_t id) {
     const QString table = Tabulka_Parametra(id);
     if (table.isEmpty()) return {tables::outOfRangeMessage(id)};
     try {
-        DbQuery& q = read(db_, nodeSql(table, id), QStringLiteral("Chyba SQL pri hľadaní záznamu pre ID_PARAM = ") + num(id));
+        DbQuery& q = read(db_, nodeSql(table, id),
+                          QStringLiteral("Chyba SQL pri hľadaní záznamu pre ID_PARAM = ") + num(id));
         if (q.recordCount() != 1) return {QString()};
         return {QStringLiteral("OK"), num(Hodn_Int(q.field(QStringLiteral("ID_MAJ_PARAM"))))};
     } catch (const Failure& f) {

@@ -9,7 +9,9 @@
 namespace {
 const QString kBkdsList = QStringLiteral("SELECT * FROM BKDS ORDER BY ID_BKD");
 
-QString mutacieList(uint16_t b) { return QStringLiteral("SELECT * FROM MUTACIE WHERE ID_BKD = ") + storesql::num(b); }
+QString mutacieList(uint16_t b) {
+    return QStringLiteral("SELECT * FROM MUTACIE WHERE ID_BKD = ") + storesql::num(b);
+}
 
 // Leaves an open list on the slot as it is (the tree keeps its position there); opens it when
 // the slot holds something else.
@@ -28,9 +30,11 @@ AktTabulkyT mutationTables(Databases& db, uint16_t b, uint16_t m) {
     DbQuery& q = db.ADOQuery52;
     if (!q.locate(QStringLiteral("ID_MUTACIA"), int(m)))
         throw DbError(QStringLiteral("Neexistuje jazyková mutácia: ") + storesql::num(m));
-    const std::pair<const char*, QString*> columns[] = {
-        {"HODN_001", &t.HODN_001}, {"HODN_010", &t.HODN_010}, {"HODN_040", &t.HODN_040},
-        {"TYP_HODN", &t.TYP_HODN}, {"TYP_PARAM", &t.TYP_PARAM}};
+    const std::pair<const char*, QString*> columns[] = {{"HODN_001", &t.HODN_001},
+                                                        {"HODN_010", &t.HODN_010},
+                                                        {"HODN_040", &t.HODN_040},
+                                                        {"TYP_HODN", &t.TYP_HODN},
+                                                        {"TYP_PARAM", &t.TYP_PARAM}};
     for (const auto& [column, field] : columns) {
         const QString name = trimBlanks(storesql::fieldText(q, QLatin1String(column)));
         if (name.isEmpty()) continue;

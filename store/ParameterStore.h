@@ -3,10 +3,10 @@
 // making a database and language current, and the readers and describers of parameters. Owned
 // by the database form next to its Databases; all statements run on query slot 13 (the lists of
 // databases and languages on slots 51 and 52).
-#include "store/StoreTypes.h"
-
 #include <QString>
 #include <cstdint>
+
+#include "store/StoreTypes.h"
 
 class Databases;
 

@@ -17,15 +17,17 @@ DbQuery& read(Databases& db, const QString& sql, const QString& failText, const 
 QString zdroj(Databases& db, const AktTabulkyT& tables, uint8_t v, const QString& failPrefix,
               const QString& noRowPrefix) {
     const QString sv = storesql::num(v);
-    DbQuery& q = read(db, QStringLiteral("select * from ") + tables.TYP_HODN + QStringLiteral(" WHERE ID_TYP_HODN = ") + sv,
-                      failPrefix + sv, noRowPrefix + sv);
+    DbQuery& q = read(
+        db, QStringLiteral("select * from ") + tables.TYP_HODN + QStringLiteral(" WHERE ID_TYP_HODN = ") + sv,
+        failPrefix + sv, noRowPrefix + sv);
     const QString z = trimBlanks(storesql::fieldText(q, QStringLiteral("ZDROJ")));
     if (z.isEmpty()) throw Failure{QStringLiteral("Nenadefinovaný ZDROJ pre TYP_HODN: ") + sv};
     return z;
 }
 
 QString valueRowFail(const QString& h, const QString& zdroj) {
-    return QStringLiteral("Chyba SQL pri hľadaní záznamu pre HODN: ") + h + QStringLiteral(" v tabuľke: ") + zdroj;
+    return QStringLiteral("Chyba SQL pri hľadaní záznamu pre HODN: ") + h + QStringLiteral(" v tabuľke: ") +
+           zdroj;
 }
 
 QString valueRowMissing(const QString& h, const QString& zdroj) {

@@ -1,10 +1,10 @@
 #pragma once
 // The steps the readers and describers share: a statement on slot 13 that ends the operation with
 // its own message when it fails or finds no row, and the value-type resolution.
-#include "store/StoreTypes.h"
-
 #include <QString>
 #include <cstdint>
+
+#include "store/StoreTypes.h"
 
 class Databases;
 class DbQuery;
@@ -18,7 +18,8 @@ struct Failure {
 
 // Runs sql on slot 13. A failing statement throws Failure(failText); with a noRowText, an empty
 // result throws Failure(noRowText).
-DbQuery& read(Databases& db, const QString& sql, const QString& failText, const QString& noRowText = QString());
+DbQuery& read(Databases& db, const QString& sql, const QString& failText,
+              const QString& noRowText = QString());
 
 // ZDROJ of value type v from the value-type table, trimmed; an empty ZDROJ throws
 // Failure("Nenadefinovaný ZDROJ pre TYP_HODN: " v).

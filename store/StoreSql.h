@@ -1,10 +1,10 @@
 #pragma once
 // Small helpers the store's operations share: field texts, numbers in statements.
-#include "db/DbQuery.h"
-
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+
+#include "db/DbQuery.h"
 
 namespace storesql {
 

@@ -3,11 +3,11 @@
 // a value row, and the allocators of identifiers and order numbers. Each statement runs on query
 // slot 13 and commits on its own. The label, ordered label and card tables are those of the
 // language in force (AktTabulky) when the writer runs.
-#include "store/StoreTypes.h"
-
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+
+#include "store/StoreTypes.h"
 
 class Databases;
 class ParameterStore;
@@ -42,8 +42,8 @@ public:
     // A raster: width from, width to, height from, height to.
     bool Napln_Parameter_HODN_031(const NodeSpec& n, double sirkaOd, double sirkaDo, double vyskaOd,
                                   double vyskaDo, NodeIds* out = nullptr);
-    bool Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, int32_t hodn2, double hodn3,
-                                  double hodn4, NodeIds* out = nullptr);
+    bool Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, int32_t hodn2, double hodn3, double hodn4,
+                                  NodeIds* out = nullptr);
     // A stock card.
     bool Napln_Parameter_HODN_040(const NodeSpec& n, int64_t karta, const QString& materC,
                                   const QString& nazov, double jednCena, const QString& mJ,
