@@ -1,0 +1,148 @@
+// Copying and then deleting a branch of 10,000 nodes on the embedded engine, in nodes per second,
+// against the raw statement stream those operations sent: the same statements, recorded by the
+// connection, replayed straight through SQLite's C API on a copy of the same starting file.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "db/Databases.h"
+#include "store/Store.h"
+#include "store/schema/DataSet.h"
+#include "store/schema/DemoData.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqliteFixture.h"
+
+namespace {
+
+constexpr int kGroups = 99, kPerGroup = 100;  // 1 top + 99 groups + 9,900 leaves = 10,000 nodes
+constexpr int kNodes = 1 + kGroups + kGroups * kPerGroup;
+
+// The source branch under the root 100000001: a label on top, labelled groups, and leaves that
+// cycle through numbers, ordered labels, rasters and references.
+QStringList branch() {
+    QStringList s = {
+        "INSERT OR REPLACE INTO TYP_PARAM VALUES (4, 'Skupina', 3, 0), (16, 'Položka', 10, 0),"
+        " (60, 'Množstvo', 4, 0), (50, 'Raster', 31, 0), (84, 'Odkaz', 2, 0)",
+        "INSERT INTO PARAM_01 VALUES (100000001, 0, 4, 1), (100000002, 100000001, 4, 2)",
+        "INSERT INTO HODN_001 VALUES (1, 'Koreň'), (2, 'Vetva')",
+        "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 99)"
+        " INSERT INTO PARAM_01 SELECT 100000100 + i, 100000002, 4, 2 + i FROM g",
+        "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 99)"
+        " INSERT INTO HODN_001 SELECT 2 + i, 'Skupina ' || i FROM g",
+        "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 99),"
+        " k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 99)"
+        " INSERT INTO PARAM_01 SELECT 100010000 + i * 100 + j, 100000100 + i,"
+        " CASE j % 4 WHEN 0 THEN 60 WHEN 1 THEN 16 WHEN 2 THEN 50 ELSE 84 END,"
+        " CASE j % 4 WHEN 3 THEN 100000001 ELSE i * 100 + j END FROM g, k",
+        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 9999)"
+        " INSERT INTO HODN_002 SELECT i, i * 1.25 FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 9999)"
+        " INSERT INTO HODN_010 SELECT i, 'Položka ' || i, i % 100 FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 9999)"
+        " INSERT INTO HODN_031 SELECT i, 0, i * 0.5, 0, i * 0.25 FROM n",
+    };
+    return s;
+}
+
+void bind(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.isNull())
+        sqlite3_bind_null(st, i);
+    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        sqlite3_bind_int64(st, i, v.toLongLong());
+    else if (v.typeId() == QMetaType::Double)
+        sqlite3_bind_double(st, i, v.toDouble());
+    else {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// Sends the statements [from, to) as the layer would, fetching every value of every row.
+double replay(sqlite3* db, const QList<SentStatement>& s, qsizetype from, qsizetype to, int64_t& sink) {
+    QElapsedTimer t;
+    t.start();
+    for (qsizetype k = from; k < to; ++k) {
+        const QByteArray sql = s[k].sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        for (int i = 0; i < s[k].params.size(); ++i) bind(st, i + 1, s[k].params[i]);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(st);
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    sink += sqlite3_column_bytes(st, c);
+                else
+                    sink += sqlite3_column_int64(st, c);
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            std::fprintf(stderr, "step: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        sqlite3_finalize(st);
+    }
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath("BKD1.sqlite");
+    schema::writeSqliteFile(demo::buildEmptyBkd("BKD1"), file);
+    fixture::makeDatabase(dir.path(), "BKD1", 4, branch());
+    const QString replayFile = QDir(dir.path()).filePath("REPLAY.sqlite");
+    QFile::copy(file, replayFile);
+
+    ModuleSettings settings;
+    settings.SQLK = fixture::embeddedPrefix(dir.path());
+    ScriptedInteraction ui;
+    Databases db(settings, ui);
+    Store store(db);
+    if (!db.Open_BKD("BKD1", 1, true)) return std::fprintf(stderr, "open failed\n"), 1;
+    db.ADOConnection1.setRecording(true);
+
+    QElapsedTimer t;
+    t.start();
+    int32_t nove = 0;
+    const bool copied = store.branches.Kopiruj_Parameter("PARAM_01", 100000002, 100000001, nove) &&
+                        store.branches.Kopiruj_Vetvu(100000002, nove);
+    const double copySeconds = double(t.nsecsElapsed()) / 1e9;
+    const qsizetype split = db.ADOConnection1.recorded().size();
+    t.restart();
+    const bool deleted = store.branches.Zmaz_Vetvu(nove, true);
+    const double deleteSeconds = double(t.nsecsElapsed()) / 1e9;
+    if (!copied || !deleted) return std::fprintf(stderr, "copy %d delete %d\n", copied, deleted), 1;
+    const QList<SentStatement> sent = db.ADOConnection1.recorded();
+    db.CloseBDS_BKD_IMP();
+
+    sqlite3* raw = nullptr;
+    sqlite3_open(replayFile.toUtf8().constData(), &raw);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    int64_t sink = 0;  // keeps the fetched values alive
+    const double rawCopy = replay(raw, sent, 0, split, sink);
+    const double rawDelete = replay(raw, sent, split, sent.size(), sink);
+    sqlite3_close(raw);
+
+    std::printf("branch of %d nodes, %lld statements (%lld copy, %lld delete), checksum %lld\n", kNodes,
+                (long long)sent.size(), (long long)split, (long long)(sent.size() - split), (long long)sink);
+    std::printf("copy:   %8.0f nodes/s  (%.3f s)   raw stream %8.0f nodes/s  (%.3f s)   ratio %.2fx\n",
+                kNodes / copySeconds, copySeconds, kNodes / rawCopy, rawCopy, copySeconds / rawCopy);
+    std::printf("delete: %8.0f nodes/s  (%.3f s)   raw stream %8.0f nodes/s  (%.3f s)   ratio %.2fx\n",
+                kNodes / deleteSeconds, deleteSeconds, kNodes / rawDelete, rawDelete, deleteSeconds / rawDelete);
+    const double total = copySeconds + deleteSeconds, rawTotal = rawCopy + rawDelete;
+    std::printf("total:  %.3f s against %.3f s raw, ratio %.2fx (target within 1.5x)\n", total, rawTotal,
+                total / rawTotal);
+    return 0;
+}
