@@ -157,12 +157,14 @@ TableDef paramTable(int number) {
     const QString nn = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
     const QString name = QStringLiteral("PARAM_") + nn;
     // The tree reads children by owner (and often by owner and type): one index serves both.
+    // Deleting a value row first asks whether another node still names it: by ID_HODN.
     return table(name,
                  {key(QStringLiteral("ID_PARAM")), key(QStringLiteral("ID_MAJ_PARAM")),
                   key(QStringLiteral("ID_TYP_PARAM")), key(QStringLiteral("ID_HODN"))},
                  {QStringLiteral("ID_PARAM")},
                  {Index{QStringLiteral("IX_P%1_MAJ").arg(nn),
-                        {QStringLiteral("ID_MAJ_PARAM"), QStringLiteral("ID_TYP_PARAM")}}});
+                        {QStringLiteral("ID_MAJ_PARAM"), QStringLiteral("ID_TYP_PARAM")}},
+                  Index{QStringLiteral("IX_P%1_HODN").arg(nn), {QStringLiteral("ID_HODN")}}});
 }
 
 std::vector<TableDef> bkdTables(int paramTables) {
