@@ -1,0 +1,19 @@
+#include "dialogs/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+void centreOnOwner(QWidget* window, const QWidget* owner) {
+    QRect area;
+    if (owner && owner->window()->isVisible()) {
+        area = owner->window()->frameGeometry();
+    } else {
+        QScreen* screen = owner ? owner->screen() : window->screen();
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (screen) area = screen->availableGeometry();
+    }
+    if (!area.isValid()) return;
+    const QRect frame = window->frameGeometry();
+    window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
