@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -160,8 +161,13 @@ void THlavne_Okno::buildStatusBar() {
     SBar = statusBar();
     SBar->setObjectName(QStringLiteral("SBar"));
     SBar->setSizeGripEnabled(false);
+    // The panels keep their widths; a smaller font keeps a text like "Mod: C (21)" whole.
+    QFont font = SBar->font();
+    font.setPointSizeF(qMin(font.pointSizeF(), 8.0));
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(SBar);
+        label->setFont(font);
+        label->setIndent(2);
         label->setObjectName(QStringLiteral("SBar_Panel") + QString::number(i));
         label->setFixedWidth(kSBarWidths[i]);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -126,6 +126,9 @@ private slots:
         QCOMPARE(sbar[0]->width(), 120);
         QCOMPARE(sbar[1]->width(), 70);
         QCOMPARE(sbar[2]->width(), 50);
+        for (const QString text : {"Mod: C (21)", "Mod: B (19)", "Mod: A (0)"})
+            QVERIFY2(sbar[1]->fontMetrics().horizontalAdvance(text) + 2 * sbar[1]->frameWidth() + 2 <= 70,
+                     qPrintable(text + " is cut"));
 
         QCOMPARE(w->APP_MOD_2->shortcut(), QKeySequence("Ctrl+Shift+F1"));
         QCOMPARE(w->APP_MOD_11->shortcut(), QKeySequence("Ctrl+Shift+F2"));
