@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the real executable under Xvfb on a small data folder: the main window in mode 2 is
+# Starts the real executable under Xvfb on the demo installation: the main window in mode 2 is
 # shown, photographed and closed through its menu (the question answered No, then Yes); the
 # functions panel of mode 21 is photographed; the batch runs 150 and 101 end with their codes.
 # Arguments: <path of datovy_modul> <build dir>.
@@ -18,35 +18,16 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The module INI must sit beside the executable: a copy of it in its own folder.
-mkdir -p "$work/bin" "$work/data" "$work/zalohy"
+# The module INI must sit beside the executable: a copy of it in its own folder, with the demo
+# installation made by the project's own tool.
+mkdir -p "$work/bin"
 cp "$exe" "$work/bin/datovy_modul"
 bin="$work/bin/datovy_modul"
-
-sqlite3 "$work/data/SYS.sqlite" "PRAGMA user_version=3;
-  CREATE TABLE BKDS (ID_BKD INTEGER PRIMARY KEY, DATABAZA TEXT, POPIS TEXT);
-  CREATE TABLE MUTACIE (ID_BKD INTEGER, ID_MUTACIE INTEGER, NAZOV TEXT);
-  INSERT INTO BKDS VALUES (1, 'KATALOG ', 'Katalóg');"
-for db in KATALOG OBJEDNAVKY UCTOVNICTVO ZAKAZKY; do
-  sqlite3 "$work/data/$db.sqlite" "PRAGMA user_version=4; CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1);"
-done
-cat > "$work/central.ini" <<INI
-[DATABAZY]
-SQLK=Engine=SQLite;Folder=$work/data;Database=
-BDS=SYS
-BKD=1
-BOD=OBJEDNAVKY
-BDU=UCTOVNICTVO
-BDZ=ZAKAZKY
-INI
-cat > "$bin.INI" <<INI
-[CESTY]
-CONFIG=$work/central.ini
-ZALOHY=$work/zalohy/
-[SETUP]
-Maximized=0
-SYSUSER=sys
-INI
+demo_tool="$build/tools/datovy_modul_demo"
+[ -x "$demo_tool" ] || { echo "FAIL: no demo tool at $demo_tool" >&2; exit 1; }
+"$demo_tool" --folder "$work/data" --module-ini "$bin.INI" --force >/dev/null
+central="$work/data/centralny.INI"
+backups="$work/data/zalohy"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -121,11 +102,11 @@ import -window root "$shots/batch_mode101.png"
 press_in "$box" Return
 wait "$pid" || fail "mode 101 ended with code $?"
 grep -q "Zálohovanie prebehlo v poriadku." "$work/stderr101" || fail "mode 101 told stderr: $(cat "$work/stderr101")"
-[ "$(ls "$work/zalohy" | wc -l)" -eq 5 ] || fail "mode 101 wrote $(ls "$work/zalohy")"
-grep -q "^ZALOHA=" "$work/central.ini" || fail "no ZALOHA record"
+[ "$(ls "$backups" | wc -l)" -eq 5 ] || fail "mode 101 wrote $(ls "$backups")"
+grep -q "^ZALOHA=" "$central" || fail "no ZALOHA record"
 
 # A failed batch run ends with a non-zero code and says why on standard error.
-sed -i 's/^BDS=SYS$/BDS=NIE/' "$work/central.ini"
+sed -i 's/^BDS=.*$/BDS=NIE/' "$central"
 "$bin" 101 2>"$work/stderr101b" &
 pid=$!
 box=$(wait_window "^D.*tov.* modul$") || fail "a failed start showed no message"
