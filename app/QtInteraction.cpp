@@ -6,16 +6,15 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Dátový modul");
+}  // namespace
 
-// "záloha databázy (.bak)|*.bak" -> "záloha databázy (.bak) (*.bak)"
-QString qtFilter(const QString& filter) {
+QString QtInteraction::qtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2)
         out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
     return out.join(";;");
 }
-}  // namespace
 
 void QtInteraction::message(const QString& text, const QString& title) {
     QMessageBox::information(parent_, title.isEmpty() ? kTitle : title, text, QMessageBox::Ok);
@@ -36,6 +35,7 @@ std::optional<QString> QtInteraction::askValue(const ValuePrompt& prompt) {
 }
 
 QString QtInteraction::openFile(const FileRequest& request) {
+    if (fileDialog) return fileDialog(request);
     QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
     return QFileDialog::getOpenFileName(parent_, QString(), request.folder,
                                         qtFilter(request.filter), nullptr, options);

@@ -11,9 +11,12 @@ public:
     explicit QtInteraction(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
-    // The value entry dialog and the progress window are forms of their own; until they are
-    // attached here, a simple input dialog and no progress window stand in.
+    // The value entry dialog, the progress window and the main window's file dialog are forms
+    // of their own, attached here at start. Without them (a start that never reaches the
+    // interactive run) a simple input dialog, Qt's own file dialog and no progress window
+    // stand in.
     std::function<std::optional<QString>(const ValuePrompt&)> valueDialog;
+    std::function<QString(const FileRequest&)> fileDialog;
     std::function<void(const QString&, const QString&)> progressShowHook;
     std::function<void(const QString&)> progressTextHook;
     std::function<void()> progressHideHook;
@@ -25,6 +28,9 @@ public:
     void progressShow(const QString& caption, const QString& text) override;
     void progressText(const QString& text) override;
     void progressHide() override;
+
+    // "záloha databázy (.bak)|*.bak" as a Qt name filter: "záloha databázy (.bak) (*.bak)".
+    static QString qtFilter(const QString& filter);
 
 private:
     QWidget* parent_;

@@ -1,10 +1,16 @@
+#include "app/Spustenie.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
+    // The translator of Qt's own texts belongs here: created before everything else and
+    // destroyed after everything else, so every window and message box of the run, the
+    // start-up messages included, is translated.
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Dátový modul"));
-    label.setWindowTitle(QStringLiteral("Dátový modul"));
-    label.show();
-    return app.exec();
+    int code = 0;
+    {
+        Spustenie spustenie;
+        code = spustenie.run(QApplication::arguments().mid(1), QApplication::applicationFilePath());
+    }
+    return code;
 }

@@ -1,0 +1,123 @@
+#pragma once
+// The main window: four work panels of which the mode shows exactly one, the menu, the status
+// bar and the four keyboard actions that switch the mode where the mode allows it.
+#include "app/core/ModuleSettings.h"
+#include "db/Interaction.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class Databases;
+class Zalohy;
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QVBoxLayout;
+
+class THlavne_Okno : public QMainWindow {
+    Q_OBJECT
+
+public:
+    THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalohy, Interaction& ui,
+                 QWidget* parent = nullptr);
+    ~THlavne_Okno() override;
+
+    // The mode; changed after start only by Prepni_Mod.
+    AppModeT AppMode = 0;
+
+    // Switches to the mode: its panel fills the window, the others are hidden, the status bar
+    // shows it. An unknown mode shows the basic view as mode 0.
+    void Prepni_Mod(AppModeT mode);
+    // Sets the text of one status-bar panel (0, 1 or 2).
+    void Zobraz_Stav(int panel, const QString& text);
+    QString stav(int panel) const;
+    // Shows the window as the settings ask (maximised or normal); the first showing runs FormShow.
+    void Zobraz();
+
+    // The panel the mode shows and its letter in the status bar.
+    static QString panelForMode(AppModeT mode);
+    static QChar letterForMode(AppModeT mode);
+    QWidget* visiblePanel() const;
+
+    // Filled in by the parts behind the panels.
+    std::function<void()> Inicializuj_L_Zoznam;   // builds the root level of the parameter tree
+    std::function<void()> Aktualizuj_SQL_sipky;   // the SQL browser's history arrows
+    std::function<void()> Vymaz_SQL_Historiu;     // empties the SQL command history
+    // The file-open dialog of the window, as Interaction asks for it.
+    QString OpenDialog1Execute(const FileRequest& request);
+
+    // The work panels. The basic view, the SQL browser and the grid import are containers
+    // with an empty vertical layout that their own parts fill.
+    QWidget* Panel_zakl_obraz;
+    QWidget* Panel_SQL_Prehliadac;
+    QWidget* Panel_Funkcie_uprav;
+    QWidget* Panel_Import_z_Gridu;
+    // The functions panel: its layout takes further groups; the group "Úprava databáz:" takes
+    // the database buttons that other parts add above the backup buttons.
+    QVBoxLayout* Funkcie_Layout;
+    QGroupBox* Uprava_Databaz;
+    QVBoxLayout* Uprava_Databaz_Layout;
+    QPushButton* Backups;
+    QPushButton* Backup;
+    QPushButton* RESTORE;
+
+    QStatusBar* SBar;
+    QMenuBar* MainMenu1;
+    QAction* Koniec;
+    // The display options of the property list, checkable, unchecked at start.
+    QAction* Zobraz_Typ_Parametra;
+    QAction* Zobraz_Adresu_Parametra;
+    QAction* Zobraz_Typ_Hodnoty;
+    QAction* Zobraz_Popis_Hodnoty;
+    QAction* M_ZALOHA_VSETKO;
+    QAction* M_ZALOHA_JEDNA;
+    QAction* M_OBNOVA;
+    QAction* Omodule1;
+    QObject* ActionList1;
+    QAction* APP_MOD_2;
+    QAction* APP_MOD_11;
+    QAction* APP_MOD_21;
+    QAction* APP_MOD_31;
+    QFileDialog* OpenDialog1;
+
+public slots:
+    void FormShow();
+    void FormClose();
+    void KoniecClick();
+    void Omodule1Click();
+    void APP_MOD_2Execute();
+    void APP_MOD_11Execute();
+    void APP_MOD_21Execute();
+    void APP_MOD_31Execute();
+    void BackupsClick();
+    void BackupClick();
+    void M_ZALOHA_VSETKOClick();
+    void M_ZALOHA_JEDNAClick();
+    void RESTOREClick();
+    void M_OBNOVAClick();
+
+protected:
+    // FormCloseQuery and FormClose.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeContainer(const QString& name);
+    void buildFunctionsPanel();
+    void buildMenu();
+    void buildActions();
+    void buildStatusBar();
+    bool FormCloseQuery();
+
+    ModuleSettings& settings_;
+    Databases& db_;
+    Zalohy& zalohy_;
+    Interaction& ui_;
+    QList<QLabel*> sbarPanels_;
+    bool shown_ = false;
+};

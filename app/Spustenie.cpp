@@ -1,0 +1,101 @@
+#include "app/Spustenie.h"
+
+#include "app/Hlavne_frm.h"
+#include "app/core/Davka.h"
+#include "dialogs/BKD_frm.h"
+#include "dialogs/Vstup_A_frm.h"
+
+#include <QApplication>
+
+namespace {
+Interaction& chooseAnswerer(Interaction* given, std::unique_ptr<QtInteraction>& qt) {
+    if (given) return *given;
+    qt = std::make_unique<QtInteraction>();
+    return *qt;
+}
+}  // namespace
+
+Spustenie::Spustenie(Interaction* answerer)
+    : answerer_(chooseAnswerer(answerer, qt_)),
+      echo_(answerer_),
+      db_(start.settings, echo_),
+      zalohy_(db_, echo_) {}
+
+Spustenie::~Spustenie() { closeWindows(); }
+
+int Spustenie::run(const QStringList& arguments, const QString& executablePath, bool runLoop) {
+    // The main window first: it becomes the application's main window.
+    hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_);
+    bkd_ = new TBKD_frm(hlavne_.get());
+    if (qt_) {
+        qt_->setParent(hlavne_.get());
+        qt_->progressShowHook = [this](const QString& c, const QString& t) { bkd_->progressShow(c, t); };
+        qt_->progressTextHook = [this](const QString& t) { bkd_->progressText(t); };
+        qt_->progressHideHook = [this] { bkd_->progressHide(); };
+        qt_->fileDialog = [this](const FileRequest& r) { return hlavne_->OpenDialog1Execute(r); };
+    }
+    db_.ZobrazKonekt = [this](const QString& text) {
+        if (hlavne_) hlavne_->Zobraz_Stav(0, text);
+    };
+
+    if (!Nacitaj_Nastavenia(moduleIniPath(executablePath), arguments, executablePath, echo_, start))
+        return failedStart();
+    AppMode = start.mode;
+    hlavne_->AppMode = AppMode;
+    if (AppMode == 19) {
+        QGuiApplication::setApplicationDisplayName(start.title);
+        hlavne_->setWindowTitle(start.title);
+    }
+    if (!db_.OpenBDS(start.settings.BDS, AppMode)) return failedStart();
+
+    if (AppMode <= 100) {
+        attachDialogs();
+        echo_.setEcho(false);
+        hlavne_->Zobraz();
+        if (!runLoop) return 0;
+        QApplication::exec();
+        AppMode = hlavne_->AppMode;
+        closeWindows();
+        return 0;
+    }
+
+    const ZalohaVysledok outcome = Davkove_Spracovanie(AppMode, db_, zalohy_);
+    // Message boxes were echoed as they were shown; an outcome without one is told here.
+    if (!outcome.shown && !outcome.sprava.isEmpty()) echo_.writeLine(outcome.sprava);
+    closeWindows();
+    return outcome.ok ? 0 : 1;
+}
+
+void Spustenie::attachDialogs() {
+    vstup_ = new TVstupA_frm(hlavne_.get());
+    if (qt_) qt_->valueDialog = [this](const ValuePrompt& p) { return vstup_->askValue(p); };
+}
+
+int Spustenie::failedStart() {
+    AppMode = 255;
+    start.mode = 255;
+    closeWindows();
+    return 1;
+}
+
+void Spustenie::closeWindows() {
+    if (!hlavne_) return;
+    // At 100 or more the main window closes without the question; its closing closes every
+    // connection.
+    if (hlavne_->AppMode < 100) hlavne_->AppMode = 255;
+    if (bkd_) bkd_->close();
+    hlavne_->close();
+    db_.CloseBDS_BKD_IMP();
+    if (qt_) {
+        qt_->setParent(nullptr);
+        qt_->progressShowHook = nullptr;
+        qt_->progressTextHook = nullptr;
+        qt_->progressHideHook = nullptr;
+        qt_->fileDialog = nullptr;
+        qt_->valueDialog = nullptr;
+    }
+    db_.ZobrazKonekt = nullptr;
+    vstup_ = nullptr;
+    bkd_ = nullptr;
+    hlavne_.reset();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The module's start and end: the main window and the database form are created first, the
+// settings read, the system database opened; then either the interactive module runs until the
+// main window closes, or the batch run does its work and the module ends.
+#include "app/QtInteraction.h"
+#include "app/core/EchoInteraction.h"
+#include "app/core/Nastavenia.h"
+#include "db/Databases.h"
+#include "db/Zalohy.h"
+
+#include <QStringList>
+#include <memory>
+
+class THlavne_Okno;
+class TBKD_frm;
+class TVstupA_frm;
+
+class Spustenie {
+public:
+    // answerer: who shows messages and asks questions; the Qt dialogs when none is given.
+    explicit Spustenie(Interaction* answerer = nullptr);
+    ~Spustenie();
+
+    // The start-up sequence. arguments are the command line without the program itself. With
+    // runLoop false an interactive start returns once the main window is shown (tests).
+    // Returns the exit code: 0 after an interactive run, a batch run that succeeded or a
+    // mode that does nothing; 1 after a failed start or a failed batch run.
+    int run(const QStringList& arguments, const QString& executablePath, bool runLoop = true);
+
+    AppModeT AppMode = 255;
+    StartupSettings start;  // ModuleSettings and the mode as read
+    ModuleSettings& settings() { return start.settings; }
+    Databases& databases() { return db_; }
+    Zalohy& zalohy() { return zalohy_; }
+    EchoInteraction& ui() { return echo_; }
+
+    // The three forms; null before they are created and after they are destroyed.
+    THlavne_Okno* Hlavne_Okno() const { return hlavne_.get(); }
+    TBKD_frm* BKD_frm() const { return bkd_; }
+    TVstupA_frm* VstupA_frm() const { return vstup_; }
+
+private:
+    int failedStart();
+    void closeWindows();
+    void attachDialogs();
+
+    std::unique_ptr<QtInteraction> qt_;
+    Interaction& answerer_;
+    EchoInteraction echo_;
+    Databases db_;
+    Zalohy zalohy_;
+    std::unique_ptr<THlavne_Okno> hlavne_;
+    TBKD_frm* bkd_ = nullptr;      // owned by the main window
+    TVstupA_frm* vstup_ = nullptr;  // owned by the main window
+};

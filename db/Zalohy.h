@@ -1,0 +1,66 @@
+#pragma once
+// Backups and restores of the system's databases. The database server writes and reads the
+// backup files; the module picks the file names, runs the statements on ADOConnection1 through
+// ADOQuery13 and records the date of the last complete backup in the central INI.
+#include "db/Databases.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class Interaction;
+
+// The messages of this part of the module.
+namespace zalohy_msg {
+inline const QString sprava = QStringLiteral("Správa dát");
+inline const QString vPoriadku = QStringLiteral("Zálohovanie prebehlo v poriadku.");
+inline const QString bezZaznamu = QStringLiteral("Nebolo možné vykonať záznam o vykonaní zálohy.");
+inline const QString chybaPrefix = QStringLiteral("Nastala chyba pri načítavaní databázy: ");
+}  // namespace zalohy_msg
+
+// The outcome of an action, for a caller that reports it beyond the message box (a batch run).
+struct ZalohaVysledok {
+    bool ok = false;
+    QString sprava;      // the final message; empty when there is none
+    bool shown = false;  // sprava was shown in a message box
+};
+
+class Zalohy {
+public:
+    Zalohy(Databases& db, Interaction& ui);
+
+    // Makes the configured BKD current by its ID with language mutation 0; filled in by the
+    // parameter store. Without it a backup connects to MASTER.
+    std::function<bool(uint16_t idBkd, uint16_t mutacia)> Kontrola_BKD;
+    // Today's date for the ZALOHA record.
+    std::function<QDate()> dnes = [] { return QDate::currentDate(); };
+
+    // Backs the database up into the next free file of the folder. Shows a message only when all
+    // 1000 names are taken; a database error gives false without a message.
+    bool Backup_DB(const QString& name, const QString& folder);
+    // Restores the database from the file. Refused, with its message, once a BKD is open; a
+    // database error gives false for the caller to report.
+    bool Restore_DB(const QString& file, const QString& name);
+
+    // "Záloha všetkých databáz": BDS, BKD, BOD, BDU, BDZ in this order, errors collected, and the
+    // ZALOHA record after a run without errors.
+    ZalohaVysledok Zalohuj_Vsetky();
+    // "Záloha jednej databázy": asks for the name and backs that one database up.
+    ZalohaVysledok Zalohuj_Jednu();
+    // "Načítanie databázy zo zálohy": a backup file, a database name, the restore. The file
+    // dialog opens in the backup folder, or in fallbackFolder when none is configured.
+    ZalohaVysledok Obnov_Jednu(const QString& fallbackFolder);
+
+private:
+    bool folderExists(ZalohaVysledok& out);
+    Databases& db_;
+    Interaction& ui_;
+};
+
+// The backup folder joined with a file name; the folder may end with a separator or not.
+QString cestaVZlozke(const QString& folder, const QString& fileName);
+// folder/name_n.bak for the smallest n from 1 to 1000 that names no file yet; empty when all do.
+QString volnyNazovZalohy(const QString& folder, const QString& name);
+// The database name proposed for a backup file: its file name without the last four characters.
+QString navrhNazvuDatabazy(const QString& path);

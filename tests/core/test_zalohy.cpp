@@ -1,0 +1,387 @@
+// Backups and restores on the embedded engine: the file names, the set of five databases with its
+// collected messages, the ZALOHA record, the restore questions and a real round trip.
+#include "app/core/Davka.h"
+#include "db/Databases.h"
+#include "db/Zalohy.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqliteFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kOk = QStringLiteral("Zálohovanie prebehlo v poriadku.");
+const QByteArray kCentral =
+    "; centralny INI systemu\r\n[DATABAZY]\r\nSQLK=x\r\nBDS=SYS\r\nZALOHA=1. 1. 2020\r\nBOD = BOD \r\n"
+    "\r\n[INE]\r\nKLUC=hodnota\r\n";
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct ZalohyTest : ::testing::Test {
+    QTemporaryDir tmp;
+    QDir dir;
+    QString backups;
+    ModuleSettings s;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Zalohy> z;
+    QList<uint16_t> selected;  // IDs Kontrola_BKD was asked for
+
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        dir = QDir(tmp.path());
+        dir.mkdir("servery");
+        dir.mkdir("zalohy");
+        backups = dir.filePath("zalohy") + "/";
+        const QString server = dir.filePath("servery");
+        fixture::makeDatabase(server, "SYS", 3,
+                              {"CREATE TABLE BKDS (ID_BKD INTEGER, DATABAZA TEXT)",
+                               "INSERT INTO BKDS VALUES (1, ' KATALOG ')"});
+        fixture::makeDatabase(server, "KATALOG", 4, {"CREATE TABLE PARAM_01 (ID_PARAM INTEGER)",
+                                                     "INSERT INTO PARAM_01 VALUES (100000001), (100000002)"});
+        for (const char* name : {"OBJ", "UCT", "ZAK"})
+            fixture::makeDatabase(server, name, 1, {"CREATE TABLE T (A INTEGER)"});
+        s.SQLK = fixture::embeddedPrefix(server);
+        s.SYSUSER = "sys";
+        s.DBUSER = "admin";
+        s.ZALOHY = backups;
+        s.CONFIG = dir.filePath("central.ini");
+        writeFile(s.CONFIG, kCentral);
+        s.BDS = "SYS";
+        s.BKD = 1;
+        s.BKD_DATABAZA = "KATALOG";
+        s.BOD = "OBJ";
+        s.BDU = "UCT";
+        s.BDZ = "ZAK";
+        db = std::make_unique<Databases>(s, ui);
+        z = std::make_unique<Zalohy>(*db, ui);
+        z->dnes = [] { return QDate(2024, 5, 3); };
+        z->Kontrola_BKD = [this](uint16_t id, uint16_t mutacia) {
+            EXPECT_EQ(mutacia, 0);
+            selected << id;
+            return id == 1 && db->Open_BKD("KATALOG", id, false);
+        };
+        db->ADOConnection1.setRecording(true);
+    }
+    QStringList backupFiles() const { return QDir(backups).entryList({"*.bak"}, QDir::Files, QDir::Name); }
+    QList<SentStatement> backupStatements() const {
+        QList<SentStatement> out;
+        for (const SentStatement& st : db->ADOConnection1.recorded())
+            if (st.sql.startsWith("BACKUP")) out << st;
+        return out;
+    }
+    static QString date() { return QLocale::system().toString(QDate(2024, 5, 3), QLocale::ShortFormat); }
+};
+
+TEST(ZalohyNazvy, NextFreeFileNameInTheFolder) {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path();
+    for (const char* existing : {"X_1.bak", "X_2.bak", "X_4.bak", "Y_1000.bak"}) writeFile(folder + "/" + existing, "");
+    EXPECT_EQ(volnyNazovZalohy(folder + "/", "X"), folder + "/X_3.bak");
+    EXPECT_EQ(volnyNazovZalohy(folder, "X"), folder + "/X_3.bak") << "the folder without a separator";
+    EXPECT_EQ(volnyNazovZalohy(folder, "Y"), folder + "/Y_1.bak");
+    EXPECT_EQ(cestaVZlozke("D:\\Zalohy", "X_1.bak"), "D:\\Zalohy\\X_1.bak") << "a server path keeps its separator";
+    EXPECT_EQ(cestaVZlozke("D:\\Zalohy\\", "X_1.bak"), "D:\\Zalohy\\X_1.bak");
+    for (const char* name : {"", "..", "a/b", "..\\x", "c:x"})
+        EXPECT_EQ(volnyNazovZalohy(folder, name), QString()) << "a name leading out of the folder: " << name;
+
+    for (int n = 1; n <= 1000; ++n) writeFile(folder + "/Z_" + QString::number(n) + ".bak", "");
+    EXPECT_EQ(volnyNazovZalohy(folder, "Z"), QString()) << "all 1000 names are taken";
+
+    for (auto [path, proposal] : {std::pair{"/z/X_3.bak", "X_3"}, {"/z/abcd", "abcd"}, {"/z/abcde", "a"},
+                                  {"/z/BKD.BAK", "BKD"}})
+        EXPECT_EQ(navrhNazvuDatabazy(path), proposal) << path;
+}
+
+TEST_F(ZalohyTest, BackupOfOneDatabaseTakesTheNextNumberAndNeverOverwrites) {
+    writeFile(backups + "OBJ_1.bak", "stara");
+    writeFile(backups + "OBJ_2.bak", "stara");
+    ASSERT_TRUE(z->Backup_DB("OBJ", backups));
+    EXPECT_TRUE(QFileInfo(backups + "OBJ_3.bak").size() > 0);
+    EXPECT_EQ(readFile(backups + "OBJ_1.bak"), "stara");
+    ASSERT_EQ(backupStatements().size(), 1);
+    EXPECT_EQ(backupStatements()[0].params, (QVariantList{"OBJ", backups + "OBJ_3.bak", "OBJ BackUp"}));
+    EXPECT_EQ(ui.log, (QStringList{"progress text: Vytváranie zálohy databázy: OBJ"}));
+
+    for (int n = 4; n <= 1000; ++n) writeFile(backups + "OBJ_" + QString::number(n) + ".bak", "");
+    EXPECT_FALSE(z->Backup_DB("OBJ", backups));
+    EXPECT_EQ(ui.messages, (QStringList{"Nebolo možné vytvoriť názov záložného súboru databázy: OBJ"}));
+    EXPECT_FALSE(z->Backup_DB("NIKDE", backups)) << "a database the server lacks";
+    EXPECT_EQ(ui.messages.size(), 1) << "a database error gives no message of its own";
+}
+
+TEST_F(ZalohyTest, CompleteRunBacksUpAllFiveInOrderAndRecordsTheDate) {
+    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(backupFiles(), (QStringList{"KATALOG_1.bak", "OBJ_1.bak", "SYS_1.bak", "UCT_1.bak", "ZAK_1.bak"}));
+    QStringList order;
+    for (const SentStatement& st : backupStatements()) order << st.params.value(0).toString();
+    EXPECT_EQ(order, (QStringList{"SYS", "KATALOG", "OBJ", "UCT", "ZAK"})) << "one BACKUP statement each, in order";
+    EXPECT_EQ(selected, (QList<uint16_t>{1})) << "the configured BKD is selected once";
+    EXPECT_EQ(ui.log.first(), "progress: Správa dát | Vytváranie záloh databáz");
+    EXPECT_EQ(ui.log.mid(ui.log.size() - 2), (QStringList{"progress hide", "message: " + kOk}));
+    EXPECT_EQ(ui.messages, QStringList{kOk});
+
+    QByteArray expected = kCentral;
+    expected.replace("ZALOHA=1. 1. 2020", "ZALOHA=" + date().toUtf8());
+    EXPECT_EQ(readFile(s.CONFIG), expected) << "only the ZALOHA line changes";
+
+    // A second run writes the next numbers.
+    z->Zalohuj_Vsetky();
+    EXPECT_TRUE(QFile::exists(backups + "SYS_2.bak"));
+    EXPECT_TRUE(QFile::exists(backups + "ZAK_2.bak"));
+}
+
+TEST_F(ZalohyTest, MissingNamesAndFailedBackupsAreCollectedAndNoDateIsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(ModuleSettings&)> change;
+        QString errors;
+        int backedUp;
+    };
+    const Case cases[] = {
+        {"BOD empty", [](ModuleSettings& m) { m.BOD.clear(); },
+         "Chýba názov BOD databázy, preto nebola zálohovaná. ", 4},
+        {"BKD list not read", [](ModuleSettings& m) { m.BKD_DATABAZA.clear(); },
+         "Chýba názov BKD databázy, preto nebola zálohovaná. ", 4},
+        {"BDS and BDZ empty", [](ModuleSettings& m) { m.BDS.clear(); m.BDZ.clear(); },
+         "Chýba názov BDS databázy, preto nebola zálohovaná. Chýba názov BDZ databázy, preto nebola zálohovaná. ", 3},
+        {"BDU unknown to the server", [](ModuleSettings& m) { m.BDU = "NIKDE"; },
+         "Nastala chyba pri načítavaní databázy: NIKDE, preto nebola zálohovaná. ", 4},
+    };
+    const ModuleSettings original = s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->CloseBDS_BKD_IMP();
+        for (const QString& f : backupFiles()) QFile::remove(backups + f);
+        ui = ScriptedInteraction();
+        s = original;
+        c.change(s);
+        const ZalohaVysledok r = z->Zalohuj_Vsetky();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: " + c.errors});
+        EXPECT_EQ(backupFiles().size(), c.backedUp) << "a failure does not stop the others";
+        EXPECT_EQ(readFile(s.CONFIG), kCentral);
+        EXPECT_FALSE(ui.progressVisible);
+    }
+}
+
+TEST_F(ZalohyTest, BackupFolderMustExist) {
+    writeFile(dir.filePath("subor"), "x");
+    for (const QString& folder : {QString(), dir.filePath("nie je"), dir.filePath("subor")}) {
+        ui = ScriptedInteraction();
+        s.ZALOHY = folder;
+        EXPECT_FALSE(z->Zalohuj_Vsetky().ok);
+        EXPECT_EQ(z->Zalohuj_Jednu().sprava, "Neexistuje cesta: " + folder);
+        EXPECT_EQ(ui.messages, (QStringList{"Neexistuje cesta: " + folder, "Neexistuje cesta: " + folder}));
+        EXPECT_TRUE(ui.prompts.isEmpty());
+    }
+    EXPECT_TRUE(backupStatements().isEmpty());
+
+    // Without the trailing separator the folder is as good.
+    ui = ScriptedInteraction();
+    s.ZALOHY = dir.filePath("zalohy");
+    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_EQ(backupFiles().size(), 5);
+}
+
+TEST_F(ZalohyTest, AFolderTheServerCannotWriteIsAFailedBackup) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    QFile::setPermissions(dir.filePath("zalohy"), QFile::ReadOwner | QFile::ExeOwner);
+    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    QFile::setPermissions(dir.filePath("zalohy"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.sprava.startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní databázy: SYS"));
+}
+
+TEST_F(ZalohyTest, CentralIniThatVanishedOrIsReadOnlyGetsItsMessageAndTheBackupStillSucceeds) {
+    QFile::remove(s.CONFIG);
+    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_EQ(ui.messages, (QStringList{"Nebolo možné vykonať záznam o vykonaní zálohy.", kOk}));
+    EXPECT_FALSE(QFile::exists(s.CONFIG)) << "no central INI is made up";
+
+    if (geteuid() == 0) return;  // root writes read-only files
+    writeFile(s.CONFIG, kCentral);
+    QFile::setPermissions(s.CONFIG, QFile::ReadOwner);
+    ui = ScriptedInteraction();
+    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_EQ(ui.messages, (QStringList{"Nebolo možné vykonať záznam o vykonaní zálohy.", kOk}));
+    EXPECT_EQ(readFile(s.CONFIG), kCentral);
+}
+
+TEST_F(ZalohyTest, WithoutTheConfiguredBkdTheBackupRunsOnMaster) {
+    s.BKD = 7;  // no such BKD
+    ASSERT_TRUE(z->Backup_DB("SYS", backups));
+    EXPECT_EQ(selected, (QList<uint16_t>{7}));
+    EXPECT_EQ(db->ADOConnection1.databaseName(), "MASTER");
+    EXPECT_TRUE(db->AktBKD.name.isEmpty());
+
+    z->Kontrola_BKD = nullptr;  // the store not attached
+    EXPECT_TRUE(z->Backup_DB("OBJ", backups));
+
+    // An open BKD is used as it is, and left open.
+    ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
+    selected.clear();
+    z->Kontrola_BKD = [this](uint16_t id, uint16_t) { selected << id; return false; };
+    EXPECT_TRUE(z->Backup_DB("UCT", backups));
+    EXPECT_TRUE(selected.isEmpty());
+    EXPECT_EQ(db->ADOConnection1.databaseName(), "KATALOG");
+    EXPECT_EQ(db->AktBKD.name, "KATALOG");
+}
+
+TEST_F(ZalohyTest, BackupOfOneDatabaseAsksForItsName) {
+    ui.values = {std::nullopt, QString("  "), QString(" OBJ "), QString("NIKDE")};
+    z->Zalohuj_Jednu();  // cancelled
+    z->Zalohuj_Jednu();  // blank
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(backupFiles().isEmpty());
+    ASSERT_EQ(ui.prompts.size(), 2);
+    EXPECT_EQ(ui.prompts[0].layout, 2);
+    EXPECT_EQ(ui.prompts[0].selector, 150);
+    EXPECT_EQ(ui.prompts[0].initial, QString());
+    EXPECT_EQ(ui.prompts[0].lines, (QStringList{"", "Zadaj názov databázy", "SYS, KATALOG, OBJ, UCT, ZAK ..."}));
+
+    ui.log.clear();
+    EXPECT_TRUE(z->Zalohuj_Jednu().ok);
+    EXPECT_EQ(backupFiles(), QStringList{"OBJ_1.bak"});
+    EXPECT_EQ(ui.log.mid(1), (QStringList{"progress: Správa dát | Vytváranie zálohy databázy: OBJ",
+                                          "progress text: Vytváranie zálohy databázy: OBJ", "progress hide",
+                                          "message: " + kOk}));
+    EXPECT_FALSE(z->Zalohuj_Jednu().ok);
+    EXPECT_EQ(ui.messages.last(), "Nastala chyba pri načítavaní databázy: NIKDE. ");
+    EXPECT_EQ(readFile(s.CONFIG), kCentral) << "one database leaves no ZALOHA record";
+}
+
+TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
+    ASSERT_TRUE(z->Backup_DB("KATALOG", backups));
+    db->CloseBDS_BKD_IMP();
+    const QString server = dir.filePath("servery");
+    fixture::makeDatabase(server, "KATALOG", 4, {"DELETE FROM PARAM_01"});
+    writeFile(backups + "KATALOG_2.bak", "nie je to zaloha");
+    ui = ScriptedInteraction();
+
+    ui.files = {backups + "KATALOG_1.bak"};
+    ui.values = {QString(" KATALOG ")};
+    EXPECT_TRUE(z->Obnov_Jednu("/fallback").ok);
+    EXPECT_EQ(ui.log.first(), "file: " + dir.filePath("zalohy"));
+    ASSERT_EQ(ui.prompts.size(), 1);
+    EXPECT_EQ(ui.prompts[0].lines, (QStringList{"", "Zadaj názov databázy"}));
+    EXPECT_EQ(ui.prompts[0].initial, "KATALOG_1");
+    EXPECT_EQ(ui.messages, QStringList{"Databáza: KATALOG bola úspešne načítaná."});
+    EXPECT_EQ(ui.log.mid(2, 2), (QStringList{"progress: Správa dát | Vykonávanie načítania databázy: KATALOG",
+                                             "progress hide"}));
+    EXPECT_FALSE(db->ADOConnection1.connected()) << "a restore leaves the connection closed";
+    EXPECT_TRUE(db->AktBKD.name.isEmpty());
+    EXPECT_EQ(fixture::column(server + "/KATALOG.sqlite", "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+    ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false)) << "the restored database opens with its version";
+
+    // Once a BKD is open the restore is refused, and the handler reports the failure too.
+    ui = ScriptedInteraction();
+    ui.files = {backups + "KATALOG_1.bak"};
+    ui.values = {QString("KATALOG")};
+    EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
+    EXPECT_EQ(ui.messages,
+              (QStringList{"Načítanie databázy môžete vykonávať len pred vstupom do databáz. Príkaz nebude "
+                           "vykonaný. Ak ho chcete vykonať zatvorte a otvorte znovu modul.",
+                           "Nastala chyba pri načítavaní databázy: KATALOG"}));
+    EXPECT_FALSE(ui.progressVisible);
+    db->CloseBDS_BKD_IMP();
+
+    // A file that is not a backup, or a name that cannot be a database, fails and changes nothing.
+    for (const char* name : {"KATALOG", "a;Folder=/etc"}) {
+        ui = ScriptedInteraction();
+        ui.files = {backups + (QString(name) == "KATALOG" ? "KATALOG_2.bak" : "KATALOG_1.bak")};
+        ui.values = {QString(name)};
+        EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
+        EXPECT_EQ(ui.messages, QStringList{"Nastala chyba pri načítavaní databázy: " + QString(name)});
+        EXPECT_FALSE(ui.progressVisible);
+        EXPECT_FALSE(db->ADOConnection1.connected());
+    }
+    EXPECT_EQ(fixture::column(server + "/KATALOG.sqlite", "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+}
+
+TEST_F(ZalohyTest, RestoreCancelledShowsNothing) {
+    writeFile(backups + "X_3.bak", "");
+    struct Case {
+        const char* what;
+        QStringList files;
+        QList<std::optional<QString>> values;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"file dialog cancelled", {}, {}, 0},
+        {"file gone", {backups + "Y_1.bak"}, {}, 0},
+        {"name dialog cancelled", {" " + backups + "X_3.bak "}, {std::nullopt}, 1},
+        {"blank name", {backups + "X_3.bak"}, {QString("   ")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui = ScriptedInteraction();
+        ui.files = c.files;
+        ui.values = c.values;
+        EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_FALSE(ui.log.join('\n').contains("progress"));
+        ASSERT_EQ(ui.prompts.size(), c.prompts);
+        if (c.prompts) {
+            EXPECT_EQ(ui.prompts[0].initial, "X_3");
+        }
+    }
+    s.ZALOHY.clear();
+    ui = ScriptedInteraction();
+    z->Obnov_Jednu("/fallback");
+    EXPECT_EQ(ui.log, QStringList{"file: /fallback"}) << "without a backup folder: the executable's folder";
+}
+
+TEST_F(ZalohyTest, BatchRunLearnsTheBkdFromTheListAndBacksUpEverything) {
+    s.BKD_DATABAZA.clear();
+    fixture::makeDatabase(dir.filePath("servery"), "SYS", 3,
+                          {"INSERT INTO BKDS VALUES (2, 'INY'), (1, 'KATALOG  ')"});
+    ZalohaVysledok r = Davkove_Spracovanie(101, *db, *z);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.shown);
+    EXPECT_EQ(s.BKD_DATABAZA, "KATALOG") << "the later matching row, trimmed";
+    EXPECT_EQ(ui.messages, QStringList{kOk});
+    EXPECT_EQ(backupFiles().size(), 5);
+
+    // An empty BKD list: the backup still runs and reports the BKD as missing.
+    fixture::makeDatabase(dir.filePath("servery"), "SYS", 3, {"DELETE FROM BKDS"});
+    s.BKD_DATABAZA.clear();
+    ui = ScriptedInteraction();
+    r = Davkove_Spracovanie(101, *db, *z);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: Chýba názov BKD databázy, "
+                                       "preto nebola zálohovaná. "});
+
+    // Modes above 101 do nothing.
+    ui = ScriptedInteraction();
+    r = Davkove_Spracovanie(150, *db, *z);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(ui.log.isEmpty());
+
+    // No BKD list to read: the run ends without a message box but with a failed outcome.
+    fixture::makeDatabase(dir.filePath("servery"), "SYS", 3, {"DROP TABLE BKDS"});
+    r = Davkove_Spracovanie(101, *db, *z);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.shown);
+    EXPECT_FALSE(r.sprava.isEmpty());
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+}  // namespace

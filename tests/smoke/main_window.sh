@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Starts the real executable under Xvfb on the demo installation: the main window in mode 2 is
+# shown, photographed and closed through its menu (the question answered No, then Yes); the
+# functions panel of mode 21 is photographed; the batch runs 150 and 101 end with their codes.
+# Arguments: <path of datovy_modul> <build dir>.
+set -euo pipefail
+[ -n "${DM_SMOKE_TRACE:-}" ] && set -x
+
+if [ "${1:-}" != "--inside" ]; then
+  exe=$(readlink -f "$1")
+  build=$(readlink -f "$2")
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$build"
+fi
+exe=$2
+build=$3
+shots="$build/smoke"
+mkdir -p "$shots"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The module INI must sit beside the executable: a copy of it in its own folder, with the demo
+# installation made by the project's own tool.
+mkdir -p "$work/bin"
+cp "$exe" "$work/bin/datovy_modul"
+bin="$work/bin/datovy_modul"
+demo_tool="$build/tools/datovy_modul_demo"
+[ -x "$demo_tool" ] || { echo "FAIL: no demo tool at $demo_tool" >&2; exit 1; }
+"$demo_tool" --folder "$work/data" --module-ini "$bin.INI" --force >/dev/null
+central="$work/data/centralny.INI"
+backups="$work/data/zalohy"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits for a top-level window whose name matches the pattern; prints its id.
+wait_window() {
+  local pattern=$1 id=""
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Gives the window the keyboard (there is no window manager) and presses the key.
+press_in() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  sleep 0.3
+  xdotool key "$2"
+}
+
+# Answers the close question with the key given ("n" or "y").
+answer_close() {
+  local q
+  q=$(wait_window "^Ukon.*enie modulu$") || fail "no close question"
+  press_in "$q" "$1"
+}
+
+# Opens the menu "Okno" with the mouse and chooses "Ukonč modul" by its accelerator.
+close_through_menu() {
+  local win=$1
+  xdotool mousemove --window "$win" 20 10 click 1
+  sleep 0.5
+  xdotool key k
+}
+
+main_pattern="^D.*tov.* modul$"
+
+# Mode 2: the basic view.
+"$bin" 2 2>"$work/stderr2" &
+pid=$!
+win=$(wait_window "$main_pattern") || fail "the main window did not appear"
+sleep 1
+import -window root "$shots/main_window_mode2.png"
+close_through_menu "$win"
+answer_close n
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "answering No closed the module"
+xdotool search --onlyvisible --name "$main_pattern" >/dev/null || fail "answering No hid the window"
+close_through_menu "$win"
+answer_close y
+wait "$pid" || fail "mode 2 ended with code $?"
+
+# Mode 21: the functions panel.
+"$bin" 21 2>"$work/stderr21" &
+pid=$!
+win=$(wait_window "$main_pattern") || fail "the main window did not appear in mode 21"
+sleep 1
+import -window root "$shots/functions_mode21.png"
+close_through_menu "$win"
+answer_close y
+wait "$pid" || fail "mode 21 ended with code $?"
+
+# Mode 150: opens the system database and ends without a window.
+timeout 30 "$bin" 150 || fail "mode 150 ended with code $?"
+
+# Mode 101: backs everything up, shows the result, waits for OK, tells standard error too.
+"$bin" 101 2>"$work/stderr101" &
+pid=$!
+box=$(wait_window "^D.*tov.* modul$") || fail "mode 101 showed no result"
+import -window root "$shots/batch_mode101.png"
+press_in "$box" Return
+wait "$pid" || fail "mode 101 ended with code $?"
+grep -q "Zálohovanie prebehlo v poriadku." "$work/stderr101" || fail "mode 101 told stderr: $(cat "$work/stderr101")"
+[ "$(ls "$backups" | wc -l)" -eq 5 ] || fail "mode 101 wrote $(ls "$backups")"
+grep -q "^ZALOHA=" "$central" || fail "no ZALOHA record"
+
+# A failed batch run ends with a non-zero code and says why on standard error.
+sed -i 's/^BDS=.*$/BDS=NIE/' "$central"
+"$bin" 101 2>"$work/stderr101b" &
+pid=$!
+box=$(wait_window "^D.*tov.* modul$") || fail "a failed start showed no message"
+press_in "$box" Return
+if wait "$pid"; then fail "a failed start ended with code 0"; fi
+grep -q "Nepodarilo sa otvoriť BDS databázu: NIE" "$work/stderr101b" || fail "stderr: $(cat "$work/stderr101b")"
+
+for shot in main_window_mode2 functions_mode21; do
+  [ -s "$shots/$shot.png" ] || fail "no screenshot $shot"
+done
+echo "screenshots in $shots"
