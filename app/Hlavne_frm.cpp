@@ -3,6 +3,7 @@
 #include "app/QtInteraction.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
+#include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,7 +42,10 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
     auto* clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     Panel_zakl_obraz = makeContainer(QStringLiteral("Panel_zakl_obraz"));
-    Panel_SQL_Prehliadac = makeContainer(QStringLiteral("Panel_SQL_Prehliadac"));
+    SQL_Prehliadac = new ::Panel_SQL_Prehliadac(db_, [this] { return AppMode; });
+    Panel_SQL_Prehliadac = SQL_Prehliadac;
+    Aktualizuj_SQL_sipky = [this] { SQL_Prehliadac->Aktualizuj_SQL_sipky(); };
+    Vymaz_SQL_Historiu = [this] { SQL_Prehliadac->clearHistory(); };
     Panel_Funkcie_uprav = new QWidget;
     Panel_Funkcie_uprav->setObjectName(QStringLiteral("Panel_Funkcie_uprav"));
     Panel_Import_z_Gridu = makeContainer(QStringLiteral("Panel_Import_z_Gridu"));
@@ -294,7 +298,11 @@ void THlavne_Okno::BackupsClick() { zalohy_.Zalohuj_Vsetky(); }
 void THlavne_Okno::BackupClick() { M_ZALOHA_JEDNAClick(); }
 void THlavne_Okno::M_ZALOHA_VSETKOClick() { BackupsClick(); }
 void THlavne_Okno::M_ZALOHA_JEDNAClick() { zalohy_.Zalohuj_Jednu(); }
-void THlavne_Okno::RESTOREClick() { zalohy_.Obnov_Jednu(QCoreApplication::applicationDirPath()); }
+void THlavne_Okno::RESTOREClick() {
+    // A restore needs the database to itself: the SQL browser lets go of its result first.
+    SQL_Prehliadac->releaseResult();
+    zalohy_.Obnov_Jednu(QCoreApplication::applicationDirPath());
+}
 void THlavne_Okno::M_OBNOVAClick() { RESTOREClick(); }
 
 QString THlavne_Okno::OpenDialog1Execute(const FileRequest& request) {

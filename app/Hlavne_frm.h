@@ -8,6 +8,7 @@
 #include <functional>
 
 class Databases;
+class Panel_SQL_Prehliadac;
 class Zalohy;
 class QAction;
 class QFileDialog;
@@ -57,6 +58,8 @@ public:
     QWidget* Panel_SQL_Prehliadac;
     QWidget* Panel_Funkcie_uprav;
     QWidget* Panel_Import_z_Gridu;
+    // The SQL browser behind Panel_SQL_Prehliadac.
+    ::Panel_SQL_Prehliadac* SQL_Prehliadac;
     // The functions panel: its layout takes further groups; the group "Úprava databáz:" takes
     // the database buttons that other parts add above the backup buttons.
     QVBoxLayout* Funkcie_Layout;

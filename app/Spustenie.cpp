@@ -4,6 +4,7 @@
 #include "app/core/Davka.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
+#include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include <QApplication>
 
@@ -19,7 +20,10 @@ Spustenie::Spustenie(Interaction* answerer)
     : answerer_(chooseAnswerer(answerer, qt_)),
       echo_(answerer_),
       db_(start.settings, echo_),
-      zalohy_(db_, echo_) {}
+      store_(db_),
+      zalohy_(db_, echo_) {
+    zalohy_.Kontrola_BKD = [this](uint16_t b, uint16_t m) { return store_.params.Kontrola_BKD(b, m); };
+}
 
 Spustenie::~Spustenie() { closeWindows(); }
 
@@ -42,6 +46,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         return failedStart();
     AppMode = start.mode;
     hlavne_->AppMode = AppMode;
+    hlavne_->SQL_Prehliadac->loadPreparedCommands();
     if (AppMode == 19) {
         QGuiApplication::setApplicationDisplayName(start.title);
         hlavne_->setWindowTitle(start.title);

@@ -7,6 +7,7 @@
 #include "app/core/Nastavenia.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
+#include "store/Store.h"
 
 #include <QStringList>
 #include <memory>
@@ -31,6 +32,7 @@ public:
     StartupSettings start;  // ModuleSettings and the mode as read
     ModuleSettings& settings() { return start.settings; }
     Databases& databases() { return db_; }
+    Store& store() { return store_; }
     Zalohy& zalohy() { return zalohy_; }
     EchoInteraction& ui() { return echo_; }
 
@@ -48,6 +50,7 @@ private:
     Interaction& answerer_;
     EchoInteraction echo_;
     Databases db_;
+    Store store_;  // the parameter store of the database form, on db_
     Zalohy zalohy_;
     std::unique_ptr<THlavne_Okno> hlavne_;
     TBKD_frm* bkd_ = nullptr;      // owned by the main window

@@ -1,12 +1,15 @@
 #include "app/Spustenie.h"
 
+#include "i18n/bsPolyglotUn.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // The translator of Qt's own texts belongs here: created before everything else and
-    // destroyed after everything else, so every window and message box of the run, the
-    // start-up messages included, is translated.
     QApplication app(argc, argv);
+    // The translator of Qt's own texts: created before the start-up sequence and destroyed
+    // after it, so every window and message box of the run, the start-up messages included,
+    // shows the language file's texts.
+    const auto polyglot = InstallCorePolyglot(app);
     int code = 0;
     {
         Spustenie spustenie;

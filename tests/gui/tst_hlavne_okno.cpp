@@ -118,8 +118,8 @@ private slots:
             QVERIFY2(b, name);
             QCOMPARE(b->text(), QString(caption));
         }
-        for (QWidget* panel : {w->Panel_zakl_obraz, w->Panel_SQL_Prehliadac, w->Panel_Import_z_Gridu})
-            QVERIFY2(panel->findChildren<QWidget*>().isEmpty(), "a container for its own part");
+        QVERIFY(w->Panel_SQL_Prehliadac->findChild<QWidget*>("VYKONAJ"));
+        QVERIFY(w->Panel_SQL_Prehliadac->findChild<QWidget*>("DBGrid1"));
 
         const QList<QLabel*> sbar = w->SBar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(sbar.size(), 3);
