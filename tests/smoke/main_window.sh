@@ -49,10 +49,12 @@ press_in() {
   xdotool key "$2"
 }
 
-# Answers the close question with the key given ("n" or "y").
+# Answers the close question with the key given ("n" for Nie, "aacute" for Áno); the first
+# question is photographed.
 answer_close() {
   local q
   q=$(wait_window "^Ukon.*enie modulu$") || fail "no close question"
+  [ -s "$shots/close_question.png" ] || { sleep 0.5; import -window root "$shots/close_question.png"; }
   press_in "$q" "$1"
 }
 
@@ -66,6 +68,10 @@ close_through_menu() {
 
 main_pattern="^D.*tov.* modul$"
 
+# From the checkout's root, as a user starts it: ./Language/ holds the Slovak texts of Qt's
+# own buttons, so the close question answers to "Nie" and "Áno".
+cd "${DM_SOURCE_DIR:?}"
+
 # Mode 2: the basic view.
 "$bin" 2 2>"$work/stderr2" &
 pid=$!
@@ -78,7 +84,7 @@ sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "answering No closed the module"
 xdotool search --onlyvisible --name "$main_pattern" >/dev/null || fail "answering No hid the window"
 close_through_menu "$win"
-answer_close y
+answer_close aacute
 wait "$pid" || fail "mode 2 ended with code $?"
 
 # Mode 21: the functions panel.
@@ -88,7 +94,7 @@ win=$(wait_window "$main_pattern") || fail "the main window did not appear in mo
 sleep 1
 import -window root "$shots/functions_mode21.png"
 close_through_menu "$win"
-answer_close y
+answer_close aacute
 wait "$pid" || fail "mode 21 ended with code $?"
 
 # Mode 150: opens the system database and ends without a window.
