@@ -1,0 +1,125 @@
+// Copying nodes and branches: every copy gets new identifiers and a new value row written by the
+// writer of its value table; references keep their target. The source is read on slot 12.
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Konverzie.h"
+#include "db/Trim.h"
+#include "store/BranchOperations.h"
+#include "store/ParameterStore.h"
+#include "store/StoreSql.h"
+#include "store/TableRules.h"
+#include "store/ValueWriters.h"
+
+#include <vector>
+
+using storesql::num;
+
+namespace {
+// A decimal field read at full precision, so that a copy keeps the number it copies.
+double number(const DbQuery& q, const char* column) {
+    const QVariant v = q.field(QLatin1String(column));
+    if (v.isNull() || !v.isValid()) return 0.0;
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    if (!ok) throw ConversionError(QStringLiteral("Hodnota nie je číslo: ") + v.toString());
+    return x;
+}
+int32_t integer(const DbQuery& q, const char* column) { return Hodn_Int(q.field(QLatin1String(column))); }
+QString text(const DbQuery& q, const char* column) { return trimBlanks(storesql::fieldText(q, QLatin1String(column))); }
+}  // namespace
+
+bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj,
+                                         int32_t& noveId) {
+    const AktTabulkyT& tab = store_.AktTabulky;
+    const QString sid = num(zdrojId);
+    try {
+        const QString sql =
+            QStringLiteral("select c.ZDROJ, a.ID_TYP_PARAM, a.ID_HODN, 1 as ID from ") + zdrojTabulka +
+            QStringLiteral(" a, ") + tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
+            QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
+            QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)") +
+            QStringLiteral(" union select 'a' as ZDROJ, ID_TYP_PARAM, ID_HODN, 2 as ID from ") + zdrojTabulka +
+            QStringLiteral(" WHERE (ID_PARAM = ") + sid + QStringLiteral(") order by ID");
+        if (!db_.Query(12, sql)) return false;
+        DbQuery& q = db_.ADOQuery12;
+        if (q.isEmpty()) return true;
+        const QString zdroj = text(q, "ZDROJ");
+        const int32_t h = integer(q, "ID_HODN");
+        const bool typHodnNajdeny = integer(q, "ID") == 1;
+
+        NodeSpec n;
+        n.table = Tabulka_Parametra(cielMaj);
+        n.type = text(q, "ID_TYP_PARAM");
+        n.owner = cielMaj;
+        if (n.table.isEmpty()) return false;
+        NodeIds ids;
+        auto done = [&](bool ok) {
+            if (ok) noveId = ids.idParam;
+            return ok;
+        };
+
+        if (!typHodnNajdeny || h < 1 || zdroj.isEmpty()) return done(writers_.Napln_Parameter_Hodn(n, h, &ids));
+        const int cislo = tables::valueTableNumber(zdroj);
+        if (cislo < 0 && !zdroj.startsWith(QLatin1String("HODN_"))) return true;
+        if (!tables::isPlainTableName(zdroj)) return false;
+        if (!db_.Query(12, QStringLiteral("select * from ") + zdroj + QStringLiteral(" WHERE (ID_HODN = ") + num(h) + ')'))
+            return false;
+        if (q.isEmpty()) return true;
+
+        switch (cislo) {
+            case 1: return done(writers_.Napln_Parameter_HODN_001(n, text(q, "HODN"), &ids));
+            case 2: return done(writers_.Napln_Parameter_HODN_002(n, number(q, "HODN"), &ids));
+            case 4: return done(writers_.Napln_Parameter_HODN_004(n, number(q, "HODN"), &ids));
+            case 10: return done(writers_.Napln_Parameter_HODN_010(n, text(q, "HODN1"), 0, &ids));
+            case 11: return done(writers_.Napln_Parameter_HODN_011(n, integer(q, "HODN1"), integer(q, "HODN2"), &ids));
+            case 12: return done(writers_.Napln_Parameter_HODN_012(n, number(q, "HODN1"), number(q, "HODN2"), &ids));
+            case 13: return done(writers_.Napln_Parameter_HODN_013(n, integer(q, "HODN1"), number(q, "HODN2"), &ids));
+            case 20:
+                return done(writers_.Napln_Parameter_HODN_020(n, number(q, "HODN1"), number(q, "HODN2"),
+                                                              number(q, "HODN3"), &ids));
+            case 21:
+                return done(writers_.Napln_Parameter_HODN_021(n, integer(q, "HODN1"), integer(q, "HODN2"),
+                                                              integer(q, "HODN3"), &ids));
+            case 30:
+                return done(writers_.Napln_Parameter_HODN_030(n, integer(q, "HODN1"), integer(q, "HODN2"),
+                                                              integer(q, "HODN3"), integer(q, "HODN4"), &ids));
+            case 31:
+                return done(writers_.Napln_Parameter_HODN_031(n, number(q, "HODN1"), number(q, "HODN2"),
+                                                              number(q, "HODN3"), number(q, "HODN4"), &ids));
+            case 32:
+                return done(writers_.Napln_Parameter_HODN_032(n, integer(q, "HODN1"), integer(q, "HODN2"),
+                                                              number(q, "HODN3"), number(q, "HODN4"), &ids));
+            case 40:
+                return done(writers_.Napln_Parameter_HODN_040(
+                    n, Hodn_Int64(q.field(QStringLiteral("KARTA"))), text(q, "MATER_C"), text(q, "NAZOV"),
+                    number(q, "JEDN_CENA"), text(q, "M_J"), uint16_t(integer(q, "DODAVATEL")),
+                    uint16_t(integer(q, "ART_SKUP")), &ids));
+            default: return true;  // a value table no writer knows: nothing is created
+        }
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool BranchOperations::Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj) {
+    const QString t = Tabulka_Parametra(zdrojId);
+    if (t.isEmpty()) return false;
+    std::vector<int32_t> deti;
+    try {
+        // A source whose children cannot be listed is a fault, not a copied branch.
+        if (!db_.Query(12, QStringLiteral("select * from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") +
+                               num(zdrojId) + ')'))
+            return false;
+        DbQuery& q = db_.ADOQuery12;
+        deti.reserve(size_t(q.recordCount()));
+        for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
+    } catch (const DbError&) {
+        return false;
+    }
+    for (int32_t dieta : deti) {
+        int32_t noveId = 0;
+        if (!Kopiruj_Parameter(t, dieta, cielMaj, noveId) || noveId == 0) return false;
+        if (!Kopiruj_Vetvu(dieta, noveId)) return false;
+    }
+    return true;
+}

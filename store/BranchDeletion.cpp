@@ -1,0 +1,107 @@
+// Deleting a branch: all descendants first, deepest first, then the node's value row, then the
+// node. System nodes stay, and so does a value row another node still uses.
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Konverzie.h"
+#include "db/Trim.h"
+#include "store/BranchOperations.h"
+#include "store/ParameterStore.h"
+#include "store/StoreSql.h"
+#include "store/TableRules.h"
+
+#include <vector>
+
+using storesql::num;
+
+BranchOperations::BranchOperations(ParameterStore& store, ValueWriters& writers)
+    : store_(store), writers_(writers), db_(store.db()) {}
+
+bool BranchOperations::Zmaz_Vetvu(int32_t idParam, bool ajUzol) {
+    Deletion d;
+    return deleteBranch(idParam, ajUzol, d);
+}
+
+bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {
+    const QString t = Tabulka_Parametra(id);
+    if (t.isEmpty()) return false;
+    const QString sid = num(id);
+    const AktTabulkyT& tab = store_.AktTabulky;
+    try {
+        // The children are collected first: the recursion reuses the query object.
+        if (!db_.Query(13, QStringLiteral("select * from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + sid + ')'))
+            return false;
+        std::vector<int32_t> deti;
+        DbQuery& q = db_.ADOQuery13;
+        deti.reserve(size_t(q.recordCount()));
+        for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
+        for (int32_t dieta : deti)
+            if (!deleteBranch(dieta, true, d)) return false;
+        if (!ajUzol) return true;
+
+        bool zmazat = false;
+        if (!db_.Query(13, QStringLiteral("select c.ZDROJ, b.SYST, a.ID_HODN from ") + t + QStringLiteral(" a, ") +
+                               tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
+                               QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
+                               QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)")))
+            return false;
+        if (!q.isEmpty()) {
+            if (!Hodn_Bool(q.field(QStringLiteral("SYST")))) {
+                const QString zdroj = trimBlanks(storesql::fieldText(q, QStringLiteral("ZDROJ")));
+                const int32_t h = Hodn_Int(q.field(QStringLiteral("ID_HODN")));
+                if (h > 0 && !zdroj.isEmpty()) {
+                    if (!tables::isPlainTableName(zdroj)) return false;
+                    if (!valueRowInUse(zdroj, h, id, d))
+                        db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + zdroj + QStringLiteral(" WHERE (ID_HODN = ") +
+                                                     num(h) + ')');
+                }
+                zmazat = true;
+            }
+        } else {
+            if (!db_.Query(13, QStringLiteral("select b.SYST from ") + t + QStringLiteral(" a, ") + tab.TYP_PARAM +
+                                   QStringLiteral(" b WHERE (a.ID_PARAM = ") + sid +
+                                   QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM)")))
+                return false;
+            zmazat = !q.isEmpty() && !Hodn_Bool(q.field(QStringLiteral("SYST")));
+        }
+        if (zmazat) db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')');
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// A value row may be shared (the basic objects make such a pair): it is still in use while
+// another node of any parameter table names it through a type whose value table is the same.
+bool BranchOperations::valueRowInUse(const QString& zdroj, int32_t h, int32_t id, Deletion& d) {
+    if (!d.paramTables) {
+        if (!db_.Query(13, db_.ADOConnection1.dialect().listParamTables()))
+            throw DbError(QStringLiteral("Tabuľky parametrov sa nedajú zistiť."));
+        QStringList names;
+        DbQuery& q = db_.ADOQuery13;
+        for (q.first(); !q.eof(); q.next()) {
+            const QString name = trimBlanks(storesql::fieldText(q, QStringLiteral("NAME")));
+            if (tables::isParamTableName(name)) names << name;
+        }
+        d.paramTables = names;
+    }
+    if (d.paramTables->isEmpty()) return false;
+    const AktTabulkyT& tab = store_.AktTabulky;
+    QStringList parts;
+    QVariantList params;
+    for (const QString& t : *d.paramTables) {
+        parts << QStringLiteral("select count(*) AS POCET from ") + t + QStringLiteral(" a, ") + tab.TYP_PARAM +
+                     QStringLiteral(" b, ") + tab.TYP_HODN + QStringLiteral(" c WHERE (a.ID_HODN = ") + num(h) +
+                     QStringLiteral(") and (a.ID_PARAM <> ") + num(id) +
+                     QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)"
+                                    " and (UPPER(LTRIM(RTRIM(c.ZDROJ))) = ?)");
+        params << zdroj.toUpper();
+    }
+    DbQuery& q = db_.ADOQuery13;
+    q.close();
+    q.setSql(parts.join(QStringLiteral(" union all ")));
+    q.setParams(params);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        if (Hodn_Int(q.field(QStringLiteral("POCET"))) > 0) return true;
+    return false;
+}

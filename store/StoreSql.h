@@ -1,0 +1,22 @@
+#pragma once
+// Small helpers the store's operations share: field texts, numbers in statements.
+#include "db/DbQuery.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace storesql {
+
+// A field as the layer gives it as text: NULL is empty, a decimal uses the conversion locale's
+// mark, written whole (no exponent).
+QString fieldText(const QVariant& value);
+// A column of the current row as text (as fieldText).
+inline QString fieldText(const DbQuery& q, const QString& column) { return fieldText(q.field(column)); }
+
+inline QString num(int64_t n) { return QString::number(n); }
+
+// The parameter type text of a caller as a number for a statement; nothing when it is none.
+bool parseType(const QString& typ, int32_t& out);
+
+}  // namespace storesql

@@ -1,0 +1,46 @@
+#pragma once
+// Types shared by the operations of the parameter store.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+// The answer of every reader: element 0 is "OK" or an error text, the data follow.
+using TPole_string = QStringList;
+
+// The five table names in force for the open BKD database and its language mutation.
+struct AktTabulkyT {
+    QString HODN_001 = QStringLiteral("HODN_001");    // labels
+    QString HODN_010 = QStringLiteral("HODN_010");    // ordered labels
+    QString HODN_040 = QStringLiteral("HODN_040");    // stock cards
+    QString TYP_HODN = QStringLiteral("TYP_HODN");    // value types
+    QString TYP_PARAM = QStringLiteral("TYP_PARAM");  // parameter types
+
+    bool operator==(const AktTabulkyT&) const = default;
+};
+
+// Anchors of the basic objects 1..101 (index 0 is unused).
+struct ObjektyBKDT {
+    static constexpr int kPocet = 101;
+    std::array<int32_t, kPocet + 1> param{};
+
+    // The ID_PARAM of an object; 0 for a number outside 1..101 or an object not created.
+    int32_t operator[](int cislo) const { return cislo >= 1 && cislo <= kPocet ? param[size_t(cislo)] : 0; }
+};
+
+// Where a writer puts a new node. An identifier of 0 is allocated by the writer.
+struct NodeSpec {
+    QString table;        // parameter table, e.g. "PARAM_01"
+    QString type;         // parameter type as the decimal text of its number
+    int32_t owner = 0;    // ID_MAJ_PARAM of the new row
+    int object = 0;       // basic object anchored to the node in OBJEKTY; 0 = none
+    int32_t idParam = 0;  // given ID_PARAM, 0 = allocate
+    int32_t idHodn = 0;   // given ID_HODN, 0 = allocate (not used by Napln_Parameter_Hodn)
+};
+
+// The identifiers a writer used, handed back so children can be attached at once.
+struct NodeIds {
+    int32_t idParam = 0;
+    int32_t idHodn = 0;
+    int32_t order = 0;  // the order stored by Napln_Parameter_HODN_010
+};

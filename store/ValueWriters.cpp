@@ -1,0 +1,195 @@
+#include "store/ValueWriters.h"
+
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Konverzie.h"
+#include "store/ParameterStore.h"
+#include "store/StoreSql.h"
+
+using storesql::num;
+
+namespace {
+const QString kDot = QStringLiteral(".");
+QString r4(double x) { return Real_Text(4, kDot, false, x); }
+QString r2(double x) { return Real_Text(2, kDot, false, x); }
+QString list(std::initializer_list<QString> parts) { return QStringList(parts).join(','); }
+}  // namespace
+
+ValueWriters::ValueWriters(ParameterStore& store) : store_(store), db_(store.db()) {}
+
+bool ValueWriters::allocateMax(const QString& column, const QString& table, int32_t& id) {
+    if (!db_.Query(13, QStringLiteral("select MAX(") + column + QStringLiteral(") AS MAX from ") + table)) return false;
+    DbQuery& q = db_.ADOQuery13;
+    if (q.recordCount() != 1) return false;
+    try {
+        const int64_t next = int64_t(Hodn_Int(q.field(QStringLiteral("MAX")))) + 1;
+        if (next > INT32_MAX) return false;  // the table's numbers are used up
+        id = int32_t(next);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ValueWriters::Zist_ID_PAR_New(const QString& table, int32_t& idParam) {
+    return allocateMax(QStringLiteral("ID_PARAM"), table, idParam);
+}
+
+bool ValueWriters::Zist_ID_HODN_New(const QString& table, int32_t& idHodn) {
+    return allocateMax(QStringLiteral("ID_HODN"), table, idHodn);
+}
+
+bool ValueWriters::Zist_Porad_Hodn010(const QString& table, const QString& typ, int32_t owner, int32_t& order) {
+    int32_t t = 0;
+    if (!storesql::parseType(typ, t)) return false;
+    const QString sql = QStringLiteral("select MAX(b.HODN2) as MAX_H2 from ") + store_.AktTabulky.HODN_010 +
+                        QStringLiteral(" b, ") + table + QStringLiteral(" a WHERE (a.ID_MAJ_PARAM = ") + num(owner) +
+                        QStringLiteral(") and (a.ID_TYP_PARAM = ") + num(t) +
+                        QStringLiteral(") and (a.ID_HODN = b.ID_HODN)");
+    if (!db_.Query(13, sql)) return false;
+    DbQuery& q = db_.ADOQuery13;
+    try {
+        order = q.recordCount() == 1 ? Hodn_Int(q.field(QStringLiteral("MAX_H2"))) : 0;
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void ValueWriters::insertNode(const NodeSpec& n, int32_t typ, int32_t idParam, int32_t idHodn) {
+    db_.Exec(db_.ADOQuery13, QStringLiteral("INSERT INTO ") + n.table +
+                                 QStringLiteral(" (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(") +
+                                 list({num(idParam), num(n.owner), num(typ), num(idHodn)}) + ')');
+    if (n.object > 0)
+        db_.Exec(db_.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=") + num(idParam) +
+                                     QStringLiteral(" WHERE ID_PARAM=") + num(n.object));
+}
+
+bool ValueWriters::Napln_Parameter_Hodn(const NodeSpec& n, int32_t hodn, NodeIds* out) {
+    int32_t typ = 0;
+    if (!storesql::parseType(n.type, typ)) return false;
+    int32_t idParam = n.idParam;
+    if (idParam == 0 && !Zist_ID_PAR_New(n.table, idParam)) return false;
+    if (out) *out = {idParam, hodn, 0};
+    try {
+        insertNode(n, typ, idParam, hodn);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ValueWriters::write(const NodeSpec& n, const QString& valueTable, const QString& columns,
+                         const QString& values, const QVariantList& texts, NodeIds* out) {
+    int32_t typ = 0;
+    if (!storesql::parseType(n.type, typ)) return false;
+    int32_t idParam = n.idParam, idHodn = n.idHodn;
+    if (idParam == 0 && !Zist_ID_PAR_New(n.table, idParam)) return false;
+    if (idHodn == 0 && !Zist_ID_HODN_New(valueTable, idHodn)) return false;
+    if (out) {
+        out->idParam = idParam;
+        out->idHodn = idHodn;
+    }
+    try {
+        db_.Exec(db_.ADOQuery13, QStringLiteral("INSERT INTO ") + valueTable + QStringLiteral(" (") + columns +
+                                     QStringLiteral(") VALUES(") + num(idHodn) + ',' + values + ')',
+                 texts);
+        insertNode(n, typ, idParam, idHodn);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// A number that has no text (NaN, infinity) ends the writer with false like any other fault.
+template <class F>
+bool guarded(F&& f) {
+    try {
+        return f();
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ValueWriters::Napln_Parameter_HODN_001(const NodeSpec& n, const QString& hodn, NodeIds* out) {
+    return write(n, store_.AktTabulky.HODN_001, QStringLiteral("ID_HODN,HODN"), QStringLiteral("?"), {hodn}, out);
+}
+
+bool ValueWriters::Napln_Parameter_HODN_002(const NodeSpec& n, double hodn, NodeIds* out) {
+    return guarded([&] { return write(n, QStringLiteral("HODN_002"), QStringLiteral("ID_HODN,HODN"), r4(hodn), {}, out); });
+}
+
+bool ValueWriters::Napln_Parameter_HODN_004(const NodeSpec& n, double hodn, NodeIds* out) {
+    return guarded([&] { return write(n, QStringLiteral("HODN_004"), QStringLiteral("ID_HODN,HODN"), r2(hodn), {}, out); });
+}
+
+bool ValueWriters::Napln_Parameter_HODN_010(const NodeSpec& n, const QString& hodn1, int32_t predPoradie,
+                                            NodeIds* out) {
+    int32_t typ = 0;
+    if (!storesql::parseType(n.type, typ)) return false;
+    NodeSpec spec = n;
+    if (spec.idParam == 0 && !Zist_ID_PAR_New(n.table, spec.idParam)) return false;
+    if (spec.idHodn == 0 && !Zist_ID_HODN_New(store_.AktTabulky.HODN_010, spec.idHodn)) return false;
+    int32_t order = predPoradie;
+    if (order == 0 && !Zist_Porad_Hodn010(n.table, n.type, n.owner, order)) return false;
+    if (order == INT32_MAX) return false;
+    ++order;
+    if (out) out->order = order;
+    return write(spec, store_.AktTabulky.HODN_010, QStringLiteral("ID_HODN,HODN1,HODN2"),
+                 QStringLiteral("?,") + num(order), {hodn1}, out);
+}
+
+bool ValueWriters::Napln_Parameter_HODN_011(const NodeSpec& n, int32_t hodn1, int32_t hodn2, NodeIds* out) {
+    return write(n, QStringLiteral("HODN_011"), QStringLiteral("ID_HODN,HODN1,HODN2"), list({num(hodn1), num(hodn2)}),
+                 {}, out);
+}
+
+bool ValueWriters::Napln_Parameter_HODN_012(const NodeSpec& n, double hodn1, double hodn2, NodeIds* out) {
+    return guarded([&] { return write(n, QStringLiteral("HODN_012"), QStringLiteral("ID_HODN,HODN1,HODN2"), list({r4(hodn1), r4(hodn2)}),
+                   {}, out); });
+}
+
+bool ValueWriters::Napln_Parameter_HODN_013(const NodeSpec& n, int32_t hodn1, double hodn2, NodeIds* out) {
+    return guarded([&] { return write(n, QStringLiteral("HODN_013"), QStringLiteral("ID_HODN,HODN1,HODN2"), list({num(hodn1), r4(hodn2)}),
+                   {}, out); });
+}
+
+bool ValueWriters::Napln_Parameter_HODN_020(const NodeSpec& n, double hodn1, double hodn2, double hodn3,
+                                            NodeIds* out) {
+    return guarded([&] { return write(n, QStringLiteral("HODN_020"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3"),
+                   list({r4(hodn1), r4(hodn2), r4(hodn3)}), {}, out); });
+}
+
+bool ValueWriters::Napln_Parameter_HODN_021(const NodeSpec& n, int32_t hodn1, int32_t hodn2, int32_t hodn3,
+                                            NodeIds* out) {
+    return write(n, QStringLiteral("HODN_021"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3"),
+                 list({num(hodn1), num(hodn2), num(hodn3)}), {}, out);
+}
+
+bool ValueWriters::Napln_Parameter_HODN_030(const NodeSpec& n, int32_t hodn1, int32_t hodn2, int32_t hodn3,
+                                            int32_t hodn4, NodeIds* out) {
+    return write(n, QStringLiteral("HODN_030"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
+                 list({num(hodn1), num(hodn2), num(hodn3), num(hodn4)}), {}, out);
+}
+
+bool ValueWriters::Napln_Parameter_HODN_031(const NodeSpec& n, double sirkaOd, double sirkaDo, double vyskaOd,
+                                            double vyskaDo, NodeIds* out) {
+    return guarded([&] { return write(n, QStringLiteral("HODN_031"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
+                   list({r4(sirkaOd), r4(sirkaDo), r4(vyskaOd), r4(vyskaDo)}), {}, out); });
+}
+
+bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, int32_t hodn2, double hodn3,
+                                            double hodn4, NodeIds* out) {
+    return guarded([&] { return write(n, QStringLiteral("HODN_032"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
+                   list({num(hodn1), num(hodn2), r4(hodn3), r4(hodn4)}), {}, out); });
+}
+
+bool ValueWriters::Napln_Parameter_HODN_040(const NodeSpec& n, int64_t karta, const QString& materC,
+                                            const QString& nazov, double jednCena, const QString& mJ,
+                                            uint16_t dodavatel, uint16_t artSkup, NodeIds* out) {
+    return guarded([&] { return write(n, store_.AktTabulky.HODN_040,
+                   QStringLiteral("ID_HODN,KARTA,MATER_C,NAZOV,JEDN_CENA,M_J,DODAVATEL,ART_SKUP"),
+                   list({num(karta), QStringLiteral("?"), QStringLiteral("?"), r4(jednCena), QStringLiteral("?"),
+                         num(dodavatel), num(artSkup)}),
+                   {materC, nazov, mJ}, out); });
+}
