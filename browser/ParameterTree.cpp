@@ -179,6 +179,7 @@ bool ParameterTree::loadParameters(TreeNode* node, std::vector<std::unique_ptr<T
         const bool hasChildren = Hodn_Int(q.field(1)) > 0;
         out.push_back(ParameterTreeModel::makeNode(id, QString(), hasChildren));
     }
+    q.close();  // a large level's rows are in the nodes now; nothing reads them from the slot
     if (captionsNow)
         for (auto& child : out) child->caption = store_.Nazov_Parametra(3, child->id, p);
     return true;
@@ -211,8 +212,8 @@ void ParameterTree::focusNode(TreeNode* node) {
 TreeNode* ParameterTree::TreeViewSearch(QTreeView* tree, int kind, const QString& text, int32_t id) {
     TreeNode* focused = tree ? model_.node(tree->currentIndex()) : nullptr;
     if (!tree || (kind == 1 && text.isEmpty()) || (kind == 2 && id == 0)) return focused;
-    TreeNode* n = focused ? ParameterTreeModel::next(focused) : model_.firstRoot();
-    for (; n; n = ParameterTreeModel::next(n)) {
+    TreeNode* n = focused ? model_.next(focused) : model_.firstRoot();
+    for (; n; n = model_.next(n)) {
         model_.initialise(n);
         if (kind == 1 && upperAsciiOnly(n->caption).contains(text)) return n;
         if (kind == 2 && n->id == id) return n;

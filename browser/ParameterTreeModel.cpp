@@ -11,12 +11,8 @@ std::unique_ptr<TreeNode> ParameterTreeModel::makeNode(int32_t id, const QString
     auto n = std::make_unique<TreeNode>();
     n->id = id;
     n->caption = caption;
-    if (withPlaceholder) {
-        n->expandable = true;
-        auto p = std::make_unique<TreeNode>();
-        p->parent = n.get();
-        n->children.push_back(std::move(p));
-    }
+    n->expandable = withPlaceholder;
+    n->placeholderPending = withPlaceholder;
     return n;
 }
 
@@ -36,8 +32,26 @@ void ParameterTreeModel::initialise(TreeNode* n) {
     if (initNode) initNode(n);
 }
 
-TreeNode* ParameterTreeModel::next(const TreeNode* n) {
+namespace {
+void makePlaceholder(TreeNode* n) {
+    if (!n->placeholderPending) return;
+    n->placeholderPending = false;
+    auto p = std::make_unique<TreeNode>();
+    p->parent = n;
+    n->children.push_back(std::move(p));
+}
+}  // namespace
+
+TreeNode* ParameterTreeModel::child(TreeNode* n, int row) {
     if (!n) return nullptr;
+    makePlaceholder(n);
+    if (row < 0 || size_t(row) >= n->children.size()) return nullptr;
+    return n->children[size_t(row)].get();
+}
+
+TreeNode* ParameterTreeModel::next(TreeNode* n) {
+    if (!n) return nullptr;
+    makePlaceholder(n);
     if (!n->children.empty()) return n->children.front().get();
     for (const TreeNode* c = n; c->parent; c = c->parent) {
         const TreeNode* p = c->parent;
@@ -47,9 +61,11 @@ TreeNode* ParameterTreeModel::next(const TreeNode* n) {
 }
 
 void ParameterTreeModel::removeChildren(TreeNode* n) {
-    if (n->children.empty()) return;
-    beginRemoveRows(indexOf(n), 0, int(n->children.size()) - 1);
+    const int rows = childCount(n);
+    if (rows == 0) return;
+    beginRemoveRows(indexOf(n), 0, rows - 1);
     n->children.clear();
+    n->placeholderPending = false;
     endRemoveRows();
 }
 
@@ -59,7 +75,6 @@ void ParameterTreeModel::setChildren(TreeNode* n, std::vector<std::unique_ptr<Tr
     for (size_t i = 0; i < children.size(); ++i) {
         children[i]->parent = n;
         children[i]->row = int32_t(i);
-        for (auto& grandchild : children[i]->children) grandchild->parent = children[i].get();
     }
     beginInsertRows(indexOf(n), 0, int(children.size()) - 1);
     n->children = std::move(children);
@@ -74,9 +89,9 @@ void ParameterTreeModel::setCaption(TreeNode* n, const QString& caption) {
 }
 
 QModelIndex ParameterTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    const TreeNode* p = parent.isValid() ? node(parent) : &root_;
-    if (!p || column != 0 || row < 0 || size_t(row) >= p->children.size()) return {};
-    return createIndex(row, 0, p->children[size_t(row)].get());
+    TreeNode* p = parent.isValid() ? node(parent) : const_cast<TreeNode*>(&root_);
+    if (!p || column != 0 || row < 0 || row >= childCount(p)) return {};
+    return createIndex(row, 0, const_cast<ParameterTreeModel*>(this)->child(p, row));
 }
 
 QModelIndex ParameterTreeModel::parent(const QModelIndex& child) const {
@@ -88,7 +103,7 @@ QModelIndex ParameterTreeModel::parent(const QModelIndex& child) const {
 int ParameterTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0) return 0;
     const TreeNode* p = parent.isValid() ? node(parent) : &root_;
-    return p ? int(p->children.size()) : 0;
+    return p ? childCount(p) : 0;
 }
 
 int ParameterTreeModel::columnCount(const QModelIndex&) const { return 1; }
@@ -96,7 +111,7 @@ int ParameterTreeModel::columnCount(const QModelIndex&) const { return 1; }
 bool ParameterTreeModel::hasChildren(const QModelIndex& parent) const {
     if (parent.column() > 0) return false;
     const TreeNode* p = parent.isValid() ? node(parent) : &root_;
-    return p && (p->expandable || !p->children.empty());
+    return p && (p->expandable || childCount(p) > 0);
 }
 
 QVariant ParameterTreeModel::data(const QModelIndex& index, int role) const {

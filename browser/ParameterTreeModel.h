@@ -28,8 +28,14 @@ public:
 
     // Runs the initialisation of a node once.
     void initialise(TreeNode* node);
-    // The next node in pre-order over every node that exists, collapsed or not; null at the end.
-    static TreeNode* next(const TreeNode* node);
+    // The next node in pre-order over every node that exists, collapsed or not, placeholders
+    // included; null at the end.
+    TreeNode* next(TreeNode* node);
+    // The child at a row, its placeholder made when needed; null outside the rows.
+    TreeNode* child(TreeNode* node, int row);
+    static int childCount(const TreeNode* node) {
+        return int(node->children.size()) + (node->placeholderPending ? 1 : 0);
+    }
 
     void removeChildren(TreeNode* node);
     void setChildren(TreeNode* node, std::vector<std::unique_ptr<TreeNode>> children);

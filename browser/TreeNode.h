@@ -15,6 +15,9 @@ struct TreeNode {
     int32_t row = 0;           // position among the parent's children
     bool initialised = false;  // the initialisation (lazy caption) has run
     bool expandable = false;   // shows an expand button even without children
+    // A placeholder child stands for children not read yet; it is made only when first asked
+    // for (most never are), so a large level costs one allocation per node.
+    bool placeholderPending = false;
 
     // 0 for a database node; -1 for the invisible root.
     int level() const {

@@ -68,8 +68,10 @@ struct BrowserBed {
     ParameterTree& tree() { return browser->tree(); }
     ParameterTreeModel& model() { return browser->tree().model(); }
     ParameterTreeView* view() { return browser->L_ZOZNAM_V; }
-    TreeNode* root(int i) { return model().root()->children.at(size_t(i)).get(); }
-    static TreeNode* child(TreeNode* n, int i) { return n->children.at(size_t(i)).get(); }
+    TreeNode* root(int i) { return model().child(model().root(), i); }
+    // The child at a row as the view sees it (a placeholder included).
+    TreeNode* child(TreeNode* n, int i) { return model().child(n, i); }
+    static int childCount(const TreeNode* n) { return ParameterTreeModel::childCount(n); }
     // The child with the identifier, or null.
     static TreeNode* childWithId(TreeNode* n, int32_t id) {
         for (auto& c : n->children)

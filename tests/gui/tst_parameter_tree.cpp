@@ -68,9 +68,9 @@ private slots:
                 TreeNode* n = bed.root(i);
                 QCOMPARE(n->id, ids[i]);
                 QCOMPARE(n->caption, QStringLiteral("BKD č.: ") + QString::number(ids[i]) + blanks(16));
-                QCOMPARE(n->children.size(), size_t(1));
-                QCOMPARE(n->children[0]->id, 0);
-                QCOMPARE(bed.tree().L_ZOZNAM_VGetText(n->children[0].get()), QStringLiteral("---"));
+                QCOMPARE(BrowserBed::childCount(n), 1);
+                QCOMPARE(bed.child(n, 0)->id, 0);
+                QCOMPARE(bed.tree().L_ZOZNAM_VGetText(bed.child(n, 0)), QStringLiteral("---"));
             }
         }
         QCOMPARE(bed.settings.BKD_DATABAZA, QStringLiteral("BKD_DEMO"));
@@ -99,11 +99,11 @@ private slots:
         QCOMPARE(db->children[0]->id, 0);
         QCOMPARE(db->children[1]->caption, QStringLiteral("Angličtina"));
         QCOMPARE(db->children[1]->id, 1);
-        for (auto& lang : db->children) QCOMPARE(lang->children.size(), size_t(1));
+        for (auto& lang : db->children) QCOMPARE(BrowserBed::childCount(lang.get()), 1);
 
         QVERIFY(bed.store->params.Kontrola_BKD(1, 0));
         bed.db->ADOConnection1.setRecording(true);
-        TreeNode* lang = BrowserBed::child(db, 0);
+        TreeNode* lang = bed.child(db, 0);
         QVERIFY(bed.expand(lang));
         const QList<SentStatement>& sent = bed.db->ADOConnection1.recorded();
         QCOMPARE(sent.value(0).sql, bed.db->ADOConnection1.dialect().listParamTables());
@@ -113,10 +113,10 @@ private slots:
                                    "Kovanie"};
         QCOMPARE(lang->children.size(), size_t(4));
         for (int i = 0; i < 4; ++i) {
-            TreeNode* r = BrowserBed::child(lang, i);
+            TreeNode* r = bed.child(lang, i);
             QCOMPARE(r->id, (i + 1) * 100000000 + 1);
             QCOMPARE(r->caption, captions[i]);
-            QCOMPARE(r->children.size(), size_t(1));  // a placeholder: every demo table has children
+            QCOMPARE(BrowserBed::childCount(r), 1);  // a placeholder: every demo table has children
         }
     }
 
@@ -149,7 +149,7 @@ private slots:
         for (auto& c : level->children) named += c->caption.isEmpty() ? 0 : 1;
         if (children < 25) {
             QCOMPARE(named, children);
-            QCOMPARE(BrowserBed::child(level, 2)->caption, QStringLiteral("3.- Položka 03"));
+            QCOMPARE(bed.child(level, 2)->caption, QStringLiteral("3.- Položka 03"));
             QVERIFY(fill > 1);
             return;
         }
@@ -162,8 +162,8 @@ private slots:
         for (auto& c : level->children) shown += c->caption.isEmpty() ? 0 : 1;
         QVERIFY(shown > 0);
         QVERIFY(shown < children);
-        QCOMPARE(BrowserBed::child(level, 0)->caption, QStringLiteral("1.- Položka 01"));
-        QVERIFY(BrowserBed::child(level, 24)->caption.isEmpty());
+        QCOMPARE(bed.child(level, 0)->caption, QStringLiteral("1.- Položka 01"));
+        QVERIFY(bed.child(level, 24)->caption.isEmpty());
         // Each shown caption costs the same few primary-key lookups, nothing more.
         const qint64 perCaption = (bed.bkdStatements() - beforePaint) / shown;
         QCOMPARE((bed.bkdStatements() - beforePaint) % shown, qint64(0));
@@ -196,7 +196,7 @@ private slots:
         bed.browser->Inicializuj_L_Zoznam();
         TreeNode* missing = bed.root(2);
         QVERIFY(bed.expand(missing));  // the languages come from the system database
-        TreeNode* lang = BrowserBed::child(missing, 0);
+        TreeNode* lang = bed.child(missing, 0);
         for (int attempt = 0; attempt < 2; ++attempt) {
             QVERIFY(!bed.expand(lang));
             QVERIFY(lang->children.empty());
@@ -242,7 +242,7 @@ private slots:
     void searchFromTheLastNodeEndsWithAMessageAndKeepsTheFocus() {
         BrowserBed bed;
         bed.browser->Inicializuj_L_Zoznam();
-        TreeNode* last = BrowserBed::child(bed.root(1), 0);  // the placeholder under database 2
+        TreeNode* last = bed.child(bed.root(1), 0);  // the placeholder under database 2
         bed.select(last);
         bed.browser->FINDTEXT->setText(QStringLiteral("bkd"));
         bed.browser->FINDBUTONClick();
@@ -294,7 +294,7 @@ private slots:
         TreeNode* group = openGroup(bed);
         TreeNode* level = BrowserBed::childWithId(group, kP24);
         QVERIFY(bed.expand(level));
-        bed.expand(BrowserBed::child(group, 0));
+        bed.expand(bed.child(group, 0));
         bed.select(group);
         bed.bkd({"INSERT INTO HODN_001 VALUES (9050, 'Nová')", "INSERT INTO PARAM_01 VALUES (100090050, 100090001, 4, 9050)"});
         bed.browser->Obnov_L_Zoznam(1);

@@ -197,17 +197,17 @@ private slots:
                               "Popis: =Konštrukčné dáta s profilmi, sklami, kovaním a cenami na vyskúšanie modulu",
                               "Databáza: =BKD_DEMO", "Základný jazyk: =Slovenčina", "Verzia štruktúry: =4"}));
         for (int r = 1; r <= 6; ++r) QVERIFY(!bed.browser->isRedRow(r));
-        bed.select(BrowserBed::child(bed.root(0), 0));
+        bed.select(bed.child(bed.root(0), 0));
         QCOMPARE(rowsOf(bed.browser->P_Zoznam), (QStringList{"Číslo: =", "Jazyk: =Slovenčina"}));
         const QStringList english{"Číslo: =1", "Jazyk: =Angličtina", "HODN_001: =HODN_001_EN", "HODN_010: =HODN_010_EN",
                                   "HODN_040: =HODN_040_EN", "TYP_HODN: =TYP_HODN_EN", "TYP_PARAM: =TYP_PARAM_EN"};
-        bed.select(BrowserBed::child(bed.root(0), 1));
+        bed.select(bed.child(bed.root(0), 1));
         QCOMPARE(rowsOf(bed.browser->P_Zoznam), english);
         // Slot 52 read again for another database behind the note's back: still this database's row.
         bed.sql(demo::kBdsName, {"INSERT INTO MUTACIE VALUES (2, 1, 'Nemčina', '', '', '', '', '')"});
         bed.select(bed.root(0));
         QVERIFY(bed.store->params.Kontrola_BKD(2, 1));
-        bed.select(BrowserBed::child(bed.root(0), 1));
+        bed.select(bed.child(bed.root(0), 1));
         QCOMPARE(rowsOf(bed.browser->P_Zoznam), english);
     }
 
