@@ -1,0 +1,139 @@
+#include "browser/ParameterBrowser.h"
+
+#include "browser/ParameterTreeView.h"
+#include "browser/PropertyList.h"
+#include "store/Store.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& settings, const AppModeT& mode,
+                                   BrowserHooks hooks, QWidget* parent)
+    : QWidget(parent), mode_(mode), hooks_(std::move(hooks)), filler_(db, store.params) {
+    setObjectName(QStringLiteral("ParameterBrowser"));
+
+    auto* left = new QWidget;
+    left->setObjectName(QStringLiteral("Panel_L_Zoznam"));
+    left->setMinimumWidth(195);
+    FINDTEXT = new QLineEdit;
+    FINDTEXT->setObjectName(QStringLiteral("FINDTEXT"));
+    FINDBUTON = new QToolButton;
+    FINDBUTON->setObjectName(QStringLiteral("FINDBUTON"));
+    FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
+    FINDBUTON->setAutoRaise(true);
+    FINDBUTON->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    L_ZOZNAM_V = new ParameterTreeView;
+    auto* findRow = new QHBoxLayout;
+    findRow->setContentsMargins(0, 0, 0, 0);
+    findRow->addWidget(FINDTEXT, 1);
+    findRow->addWidget(FINDBUTON);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addLayout(findRow);
+    leftLayout->addWidget(L_ZOZNAM_V, 1);
+
+    Zalozky = new QTabWidget;
+    Zalozky->setObjectName(QStringLiteral("Zalozky"));
+    Zalozky->tabBar()->setMovable(true);
+    DATA = new QWidget;
+    DATA->setObjectName(QStringLiteral("DATA"));
+    DATA->setProperty("tag", 1);
+    GRAFY = new QWidget;
+    GRAFY->setObjectName(QStringLiteral("GRAFY"));
+    GRAFY->setProperty("tag", 2);
+    P_Zoznam = new PropertyList;
+    auto* dataLayout = new QVBoxLayout(DATA);
+    dataLayout->setContentsMargins(0, 0, 0, 0);
+    dataLayout->addWidget(P_Zoznam);
+    Zalozky->addTab(DATA, QStringLiteral("Popis parametra"));
+    Zalozky->addTab(GRAFY, QStringLiteral("Grafy"));
+    activeTab_ = DATA;
+    connect(Zalozky, &QTabWidget::currentChanged, this, &ParameterBrowser::ZalozkyChange);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("Splitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(left);
+    splitter->addWidget(Zalozky);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    tree_ = std::make_unique<ParameterTree>(db, store.params, settings, mode, L_ZOZNAM_V);
+    tree_->Napln_P_Zoznam = [this](const TreeNode* node) { Napln_P_Zoznam(node); };
+    tree_->Zabudni_Zoznam_Jazykov = [this] { filler_.zoznamJazykovBkd = 0; };
+    tree_->Otvor_ponuku_L_Zoznam = [this](const QPoint& at) {
+        if (hooks_.Otvor_ponuku_L_Zoznam) hooks_.Otvor_ponuku_L_Zoznam(at);
+    };
+    P_Zoznam->isRedRow = [this](int row) { return isRedRow(row); };
+    connect(FINDBUTON, &QToolButton::clicked, this, &ParameterBrowser::FINDBUTONClick);
+    connect(FINDTEXT, &QLineEdit::returnPressed, this, &ParameterBrowser::FINDBUTONClick);
+    connect(P_Zoznam, &PropertyList::doubleClickedRow, this, [this](int row) {
+        if (hooks_.P_ZoznamDblClick) hooks_.P_ZoznamDblClick(row);
+    });
+    connect(P_Zoznam, &PropertyList::mouseUp, this, [this](Qt::MouseButton b, const QPoint& at, int row) {
+        if (hooks_.P_ZoznamMouseUp) hooks_.P_ZoznamMouseUp(b, at, row);
+    });
+}
+
+ParameterBrowser::~ParameterBrowser() = default;
+
+void ParameterBrowser::Napln_P_Zoznam(const TreeNode* node) {
+    P_Zoznam->beginFill();
+    filler_.Napln_P_Zoznam(*P_Zoznam, node);
+    P_Zoznam->endFill();
+}
+
+void ParameterBrowser::setDisplayOptions(const DisplayOptions& options) {
+    filler_.options = options;
+    Napln_P_Zoznam(tree_->focusedNode());
+}
+
+void ParameterBrowser::Zobraz_Typ_Parametra(bool on) {
+    DisplayOptions o = filler_.options;
+    o.typParametra = on;
+    setDisplayOptions(o);
+}
+
+void ParameterBrowser::Zobraz_Adresu_Parametra(bool on) {
+    DisplayOptions o = filler_.options;
+    o.adresaParametra = on;
+    setDisplayOptions(o);
+}
+
+void ParameterBrowser::Zobraz_Typ_Hodnoty(bool on) {
+    DisplayOptions o = filler_.options;
+    o.typHodnoty = on;
+    setDisplayOptions(o);
+}
+
+void ParameterBrowser::Zobraz_Popis_Hodnoty(bool on) {
+    DisplayOptions o = filler_.options;
+    o.popisHodnoty = on;
+    setDisplayOptions(o);
+}
+
+bool ParameterBrowser::isRedRow(int row) const {
+    if (mode_ == 0 || filler_.Systemova_Polozka) return false;
+    const TreeNode* focused = tree_->focusedNode();
+    return focused && focused->level() >= 2 && filler_.isEditable(row);
+}
+
+void ParameterBrowser::FINDBUTONClick() { tree_->FINDBUTONClick(FINDTEXT->text()); }
+
+void ParameterBrowser::ZalozkyChange(int index) {
+    QWidget* page = Zalozky->widget(index);
+    if (page == GRAFY) {
+        // "Grafy" cannot be kept active: back to the tab that was.
+        const QSignalBlocker block(Zalozky);
+        Zalozky->setCurrentWidget(activeTab_);
+        return;
+    }
+    activeTab_ = page;
+}

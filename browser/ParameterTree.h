@@ -1,0 +1,73 @@
+#pragma once
+// The parameter tree: every BKD database of the system database, the languages of each, and below
+// them the parameter store, read one level at a time when a node is expanded.
+#include "app/core/ModuleSettings.h"
+#include "browser/ParameterTreeModel.h"
+
+#include <QObject>
+#include <functional>
+
+class Databases;
+class ParameterStore;
+class ParameterTreeView;
+class QTreeView;
+
+class ParameterTree : public QObject {
+    Q_OBJECT
+
+public:
+    ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings, const AppModeT& mode,
+                  ParameterTreeView* view, QObject* parent = nullptr);
+    ~ParameterTree() override;
+
+    // False while a fill of the tree runs; the expansion and selection handlers act only while it
+    // is true. Branch deletion clears it while it deletes.
+    bool L_Zoznam_Pripraveny = false;
+
+    // Filled in by the basic view: the property list's fill for a node (or none), the property
+    // list's note of which database's language list slot 52 holds, the tree context menu.
+    std::function<void(const TreeNode*)> Napln_P_Zoznam;
+    std::function<void()> Zabudni_Zoznam_Jazykov;
+    std::function<void(const QPoint& globalPos)> Otvor_ponuku_L_Zoznam;
+
+    ParameterTreeModel& model() { return model_; }
+    ParameterTreeView* view() const { return view_; }
+    TreeNode* focusedNode() const;
+
+    void Inicializuj_L_Zoznam();
+    bool Napln_L_Zoznam(TreeNode* node);
+    // 1: the children of the focused node changed; 2: its value changed.
+    void Obnov_L_Zoznam(int kind);
+    void Skok_na_polozku(int32_t idParam);
+    // Kind 1 by caption (text already upper-cased a to z), kind 2 by identifier.
+    TreeNode* TreeViewSearch(QTreeView* tree, int kind, const QString& text, int32_t id);
+    void FINDBUTONClick(const QString& findText);
+
+    void L_ZOZNAM_VExpanding(const QModelIndex& index);
+    void L_ZOZNAM_VChange(const QModelIndex& current);
+    void L_ZOZNAM_VInitNode(TreeNode* node);
+    QString L_ZOZNAM_VGetText(TreeNode* node);
+    void L_ZOZNAM_VMouseUp(Qt::MouseButton button, const QPoint& globalPos);
+
+    // Focuses and selects a node; parents it lies under expand with the children they have.
+    void focusNode(TreeNode* node);
+    // The letters a to z upper-cased, nothing else.
+    static QString upperAsciiOnly(const QString& text);
+
+    static QString databaseCaption(int id);
+    static QString baseLanguageCaption();
+
+private:
+    bool loadChildren(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
+    bool loadLanguages(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
+    bool loadTableRoots(std::vector<std::unique_ptr<TreeNode>>& out);
+    bool loadParameters(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
+    bool makeLanguageCurrent(const TreeNode* node);
+
+    Databases& db_;
+    ParameterStore& store_;
+    ModuleSettings& settings_;
+    const AppModeT& mode_;
+    ParameterTreeModel model_;
+    ParameterTreeView* view_;
+};

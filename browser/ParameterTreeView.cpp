@@ -1,0 +1,38 @@
+#include "browser/ParameterTreeView.h"
+
+#include "browser/ParameterTreeModel.h"
+
+#include <QMouseEvent>
+
+ParameterTreeView::ParameterTreeView(QWidget* parent) : QTreeView(parent) {
+    setObjectName(QStringLiteral("L_ZOZNAM_V"));
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAnimated(false);
+}
+
+void ParameterTreeView::keyboardSearch(const QString& search) {
+    auto* m = qobject_cast<ParameterTreeModel*>(model());
+    if (m) m->setLookupsSuspended(true);
+    QTreeView::keyboardSearch(search);
+    if (m) m->setLookupsSuspended(false);
+}
+
+void ParameterTreeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void ParameterTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    const Qt::MouseButton button = event->button();
+    const QPoint global = event->globalPosition().toPoint();
+    if (button != Qt::RightButton) QTreeView::mouseReleaseEvent(event);
+    emit mouseUp(button, global);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The property list P_Zoznam: a caption/value grid titled "Parameter" and "Hodnota", no in-place
+// editing, every data cell painted by P_ZoznamDrawCell. A fill appends the new rows below the old
+// ones and removes the old ones afterwards, so the list is never seen empty.
+#include "browser/PropertyFiller.h"
+
+#include <QTableWidget>
+#include <functional>
+
+class QPainter;
+
+class PropertyList : public QTableWidget, public PropertySink {
+    Q_OBJECT
+
+public:
+    explicit PropertyList(QWidget* parent = nullptr);
+
+    // Whether data row r (from 1) is drawn red: set by the basic view.
+    std::function<bool(int row)> isRedRow;
+
+    void beginFill();
+    void appendRow(const QString& caption, const QString& value) override;
+    void endFill();
+
+    // Data rows are numbered from 1 (row 0 is the title row).
+    int dataRows() const { return rowCount(); }
+    QString caption(int row) const;
+    QString value(int row) const;
+
+    void P_ZoznamDrawCell(QPainter* painter, int column, int row, const QRect& rect);
+    static void Tab_TextOut(QPainter* painter, const QString& text, bool bold, const QColor& background,
+                            const QColor& fontColour, const QRect& rect);
+    static QFont cellFont(bool bold);
+
+signals:
+    void doubleClickedRow(int row);
+    void mouseUp(Qt::MouseButton button, const QPoint& globalPos, int row);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int oldRows_ = 0;
+};
