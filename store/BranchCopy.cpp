@@ -113,6 +113,14 @@ bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zd
 }
 
 bool BranchOperations::Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj) {
+    // Within one database the target may lie inside the source branch; the nodes created there
+    // would be listed again as children of the source and copied without end.
+    std::unordered_set<int32_t> created;
+    const bool sameDatabase = db_.ADOQuery12.connection() == db_.ADOQuery13.connection();
+    return copyBranch(zdrojId, cielMaj, sameDatabase ? &created : nullptr);
+}
+
+bool BranchOperations::copyBranch(int32_t zdrojId, int32_t cielMaj, std::unordered_set<int32_t>* created) {
     const QString t = Tabulka_Parametra(zdrojId);
     if (t.isEmpty()) return false;
     std::vector<int32_t> deti;
@@ -128,9 +136,11 @@ bool BranchOperations::Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj) {
         return false;
     }
     for (int32_t dieta : deti) {
+        if (created && created->count(dieta)) continue;
         int32_t noveId = 0;
         if (!Kopiruj_Parameter(t, dieta, cielMaj, noveId) || noveId == 0) return false;
-        if (!Kopiruj_Vetvu(dieta, noveId)) return false;
+        if (created) created->insert(noveId);
+        if (!copyBranch(dieta, noveId, created)) return false;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 
 class Databases;
 class ParameterStore;
@@ -23,6 +24,8 @@ public:
     // a new value row. `noveId` is the new node, 0 when nothing was created. True unless a fault.
     bool Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj, int32_t& noveId);
     // Copies the descendants of the source node under the target owner. True when all were copied.
+    // The branch is copied as it stood when the copy began: when the target lies inside the source
+    // branch, the nodes this copy creates are not copied again.
     bool Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj);
 
 private:
@@ -31,6 +34,8 @@ private:
     };
     bool deleteBranch(int32_t idParam, bool ajUzol, Deletion& d);
     bool valueRowInUse(const QString& zdroj, int32_t idHodn, int32_t idParam, Deletion& d);
+    // The nodes created so far by one branch copy, when its source is the target database.
+    bool copyBranch(int32_t zdrojId, int32_t cielMaj, std::unordered_set<int32_t>* created);
 
     ParameterStore& store_;
     ValueWriters& writers_;

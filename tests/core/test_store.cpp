@@ -10,6 +10,7 @@
 #include "tests/support/SqliteFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -647,4 +648,34 @@ TEST_F(StoreTest, StatementsOfOneReadWriteAndCopy) {
     EXPECT_EQ(del[4], "DELETE FROM HODN_002 WHERE (ID_HODN = 2)");
     EXPECT_EQ(del[5], "DELETE FROM PARAM_01 WHERE (ID_PARAM = 100000042)");
     EXPECT_EQ(Dialect(Engine::SqlServer).listParamTables(), "SELECT * FROM SYSOBJECTS WHERE NAME LIKE 'PARAM_%'");
+}
+
+// Filling a node with a copy of the contents of one of its ancestors: the copy takes the branch
+// as it stood when it began, and the nodes it creates are not copied again.
+TEST_F(StoreTest, CopyingABranchIntoItsOwnDescendant) {
+    struct Case { int32_t source; int32_t target; L tree; };
+    const QList<Case> cases = {
+        // B is a child of A: B gets a copy of itself with a copy of its own child.
+        {100000002, 100000003, {"A>B", "B>C", "B>B", "B>C"}},
+        // C is a grandchild of A: C gets a copy of B, which gets a copy of C without children.
+        {100000002, 100000004, {"A>B", "B>C", "C>B", "B>C"}},
+        // A node filled from itself: its children are copied beside them, once.
+        {100000003, 100000003, {"A>B", "B>C", "B>C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        makeBkd("BKD1", false);
+        run({"DELETE FROM PARAM_01", "DELETE FROM HODN_001",
+             "INSERT INTO PARAM_01 VALUES (100000001, 0, 4, 1), (100000002, 100000001, 4, 2),"
+             " (100000003, 100000002, 4, 3), (100000004, 100000003, 4, 4)",
+             "INSERT INTO HODN_001 VALUES (1, 'R'), (2, 'A'), (3, 'B'), (4, 'C')"});
+        open();
+        ASSERT_TRUE(b().Kopiruj_Vetvu(c.source, c.target));
+        EXPECT_EQ(col("SELECT hp.HODN || '>' || hc.HODN FROM PARAM_01 p, PARAM_01 k, HODN_001 hp, HODN_001 hc"
+                      " WHERE k.ID_MAJ_PARAM = p.ID_PARAM AND hp.ID_HODN = p.ID_HODN AND hc.ID_HODN = k.ID_HODN"
+                      " AND p.ID_MAJ_PARAM <> 0 ORDER BY k.ID_PARAM"),
+                  c.tree);
+        db->CloseBDS_BKD_IMP();
+        QFile::remove(file());
+    }
 }
