@@ -3,6 +3,7 @@
 #include "app/QtInteraction.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
+#include "browser/ParameterBrowser.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include <QAction>
@@ -71,6 +72,16 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
 }
 
 THlavne_Okno::~THlavne_Okno() = default;
+
+void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
+    Zakladny_Obraz = browser;
+    Panel_zakl_obraz->layout()->addWidget(browser);
+    Inicializuj_L_Zoznam = [browser] { browser->Inicializuj_L_Zoznam(); };
+    connect(Zobraz_Typ_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Parametra);
+    connect(Zobraz_Adresu_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Adresu_Parametra);
+    connect(Zobraz_Typ_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Hodnoty);
+    connect(Zobraz_Popis_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Popis_Hodnoty);
+}
 
 QWidget* THlavne_Okno::makeContainer(const QString& name) {
     auto* panel = new QWidget;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Databases;
+class ParameterBrowser;
 class Panel_SQL_Prehliadac;
 class Zalohy;
 class QAction;
@@ -60,6 +61,11 @@ public:
     QWidget* Panel_Import_z_Gridu;
     // The SQL browser behind Panel_SQL_Prehliadac.
     ::Panel_SQL_Prehliadac* SQL_Prehliadac;
+    // The tree and the property list of the basic view, once attached.
+    ParameterBrowser* Zakladny_Obraz = nullptr;
+    // Puts the basic view into Panel_zakl_obraz: it builds the tree when the mode asks for it
+    // and follows the display options of the "Nastavenia" menu.
+    void Vloz_Zakladny_Obraz(ParameterBrowser* browser);
     // The functions panel: its layout takes further groups; the group "Úprava databáz:" takes
     // the database buttons that other parts add above the backup buttons.
     QVBoxLayout* Funkcie_Layout;

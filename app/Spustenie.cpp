@@ -1,6 +1,7 @@
 #include "app/Spustenie.h"
 
 #include "app/Hlavne_frm.h"
+#include "browser/ParameterBrowser.h"
 #include "app/core/Davka.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
@@ -30,6 +31,7 @@ Spustenie::~Spustenie() { closeWindows(); }
 int Spustenie::run(const QStringList& arguments, const QString& executablePath, bool runLoop) {
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_);
+    hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode));
     bkd_ = new TBKD_frm(hlavne_.get());
     if (qt_) {
         qt_->setParent(hlavne_.get());

@@ -29,7 +29,11 @@ void DbQuery::setConnection(DbConnection* connection) {
 void DbQuery::close() {
     active_ = false;
     names_.clear();
-    values_.clear();
+    // A large result's buffer is given back; a small one is kept for the next run.
+    if (values_.capacity() > 4096)
+        std::vector<QVariant>().swap(values_);
+    else
+        values_.clear();
     rowCount_ = 0;
     row_ = 0;
 }

@@ -78,6 +78,13 @@ pid=$!
 win=$(wait_window "$main_pattern") || fail "the main window did not appear"
 sleep 1
 import -window root "$shots/main_window_mode2.png"
+# The basic view: open database 1, its base language, the first table root and a group, and
+# select a parameter, so the tree and the property list of the parameter are photographed.
+xdotool mousemove --window "$win" 50 56 click 1
+sleep 0.3
+for key in Right Down Right Down Right Down Down Right Down; do xdotool key "$key"; sleep 0.4; done
+sleep 0.5
+import -window root "$shots/basic_view_tree.png"
 close_through_menu "$win"
 answer_close n
 sleep 0.5
@@ -120,7 +127,7 @@ press_in "$box" Return
 if wait "$pid"; then fail "a failed start ended with code 0"; fi
 grep -q "Nepodarilo sa otvoriť BDS databázu: NIE" "$work/stderr101b" || fail "stderr: $(cat "$work/stderr101b")"
 
-for shot in main_window_mode2 functions_mode21; do
+for shot in main_window_mode2 basic_view_tree close_question functions_mode21; do
   [ -s "$shots/$shot.png" ] || fail "no screenshot $shot"
 done
 echo "screenshots in $shots"
