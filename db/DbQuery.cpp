@@ -137,6 +137,22 @@ QVariant sqliteValue(sqlite3_stmt* st, int i) {
     }
 }
 
+// True when the rest of a text holds another statement, not just blanks, semicolons or comments.
+bool hasFurtherStatement(sqlite3* db, const char* tail, const char* end) {
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        if (sqlite3_prepare_v2(db, tail, int(end - tail), &next, &rest) != SQLITE_OK) return true;
+        if (next) {
+            sqlite3_finalize(next);
+            return true;
+        }
+        if (rest == tail) break;
+        tail = rest;
+    }
+    return false;
+}
+
 int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (v.isNull()) return sqlite3_bind_null(st, index);
     switch (v.typeId()) {
@@ -177,6 +193,12 @@ void DbQuery::runEmbedded(bool withRows) {
             throw DbError(error);
         }
         if (!stmt_) return;  // only blanks or a comment: nothing to run
+        // SQLite prepares the first statement of a text only: a second one would be dropped
+        // without a word while the whole text is reported done.
+        if (hasFurtherStatement(db, tail, text.constData() + text.size())) {
+            releaseStatement();
+            throw DbError(QStringLiteral("Viac príkazov naraz sa nedá vykonať."));
+        }
         preparedSql_ = sql_;
     }
     sqlite3_reset(stmt_);

@@ -249,6 +249,36 @@ TEST_F(Layer, ExecBindsTextsAndThrowsOnError) {
     EXPECT_THROW(db->Exec(db->ADOQuery13, "DELETE FROM HODN_001"), DbError);
 }
 
+TEST_F(Layer, OneStatementPerTextOnTheEmbeddedEngine) {
+    makeBkd("BKD1", 4);
+    ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
+    struct Case { const char* text; bool runs; };
+    const Case cases[] = {
+        {"UPDATE HODN_001 SET HODN = 'a' WHERE ID_HODN = 1", true},
+        {"UPDATE HODN_001 SET HODN = 'b' WHERE ID_HODN = 1;", true},
+        {"UPDATE HODN_001 SET HODN = 'c' WHERE ID_HODN = 1 ; ; -- koniec\n /* x */ ", true},
+        // A second statement is refused before anything runs, never dropped in silence.
+        {"UPDATE HODN_001 SET HODN = 'd' WHERE ID_HODN = 1; UPDATE HODN_001 SET HODN = 'e'", false},
+        {"UPDATE HODN_001 SET HODN = 'f' WHERE ID_HODN = 1; CREATE TABLE X (A); INSERT INTO X VALUES (1)", false},
+        {"UPDATE HODN_001 SET HODN = 'g' WHERE ID_HODN = 1; SELECT * FROM NIKDE", false},
+    };
+    QString expected = "Farby";
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        if (c.runs) {
+            EXPECT_NO_THROW(db->Exec(db->ADOQuery13, text)) << c.text;
+            expected = text.section('\'', 1, 1);
+        } else {
+            EXPECT_THROW(db->Exec(db->ADOQuery13, text), DbError) << c.text;
+        }
+        EXPECT_EQ(fixture::column(file("BKD1"), "SELECT HODN FROM HODN_001 WHERE ID_HODN = 1"),
+                  QStringList{expected}) << c.text;
+    }
+    EXPECT_FALSE(db->Query(11, "SELECT 1; SELECT 2"));
+    EXPECT_TRUE(db->Query(11, "SELECT 1 AS N;"));
+    EXPECT_EQ(db->ADOQuery11.field("N").toInt(), 1);
+}
+
 TEST_F(Layer, TruncationKeepsTypesAndObjectRows) {
     makeBkd("BKD1", 4);
     ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
