@@ -6,10 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QSqlResult>
-#include <sql.h>
 #include <sqlite3.h>
-#include <sqlext.h>
 
 DbQuery::DbQuery(DbConnection* connection) { setConnection(connection); }
 
@@ -59,16 +56,7 @@ QSqlQuery& DbQuery::prepared() {
         throw DbError(text.isEmpty() ? QStringLiteral("Príkaz sa nedá pripraviť.") : text);
     }
     preparedSql_ = sql_;
-    // SQL Server: a bound time-out per statement, as the connection's command time-out says.
-    if (connection_->engine() == Engine::SqlServer && connection_->commandTimeout() > 0) {
-        const QVariant h = query_->result() ? query_->result()->handle() : QVariant();
-        if (h.isValid() && qstrcmp(h.typeName(), "SQLHANDLE") == 0) {
-            SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
-            if (stmt)
-                SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                               reinterpret_cast<SQLPOINTER>(SQLULEN(connection_->commandTimeout())), 0);
-        }
-    }
+    connection_->applyCommandTimeout(*query_);
     return *query_;
 }
 
