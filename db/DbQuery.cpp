@@ -11,6 +11,9 @@
 DbQuery::DbQuery(DbConnection* connection) { setConnection(connection); }
 
 DbQuery::~DbQuery() {
+    // A prepared statement left behind keeps SQLite from closing the connection later: the
+    // database would stay open (and its memory held) after the connection is closed.
+    releaseStatement();
     if (connection_) connection_->detach(this);
 }
 

@@ -279,6 +279,27 @@ TEST_F(Layer, OneStatementPerTextOnTheEmbeddedEngine) {
     EXPECT_EQ(db->ADOQuery11.field("N").toInt(), 1);
 }
 
+TEST_F(Layer, ClosingReallyClosesTheDatabaseFile) {
+    // SQLite removes the journal of a WAL database when its last connection closes: a
+    // connection that failed to close leaves it behind.
+    makeBkd("BKD1", 4);
+    const QString wal = file("BKD1") + "-wal";
+    for (const bool queryOutlivesConnection : {false, true}) {
+        DbConnection c;
+        c.setConnectionString(settings.SQLK + "BKD1");
+        c.open("", "");
+        auto q = std::make_unique<DbQuery>(&c);
+        q->setSql("UPDATE HODN_001 SET HODN = 'x' WHERE ID_HODN = 2");
+        q->execSql();
+        q->setSql("SELECT HODN FROM HODN_001");
+        q->open();
+        ASSERT_TRUE(QFileInfo::exists(wal));
+        if (!queryOutlivesConnection) q.reset();
+        c.close();
+        EXPECT_FALSE(QFileInfo::exists(wal)) << queryOutlivesConnection;
+    }
+}
+
 TEST_F(Layer, TruncationKeepsTypesAndObjectRows) {
     makeBkd("BKD1", 4);
     ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
