@@ -5,23 +5,9 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QSqlResult>
 #include <algorithm>
-#include <sql.h>
-#include <sqlext.h>
 
 namespace {
-
-// SQL Server: the connection's command time-out bounds each run, as for the layer's queries.
-void setStatementTimeout(QSqlQuery& q, const DbConnection& c) {
-    if (c.engine() != Engine::SqlServer || c.commandTimeout() <= 0) return;
-    const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "SQLHANDLE") != 0) return;
-    SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
-    if (stmt)
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(SQLULEN(c.commandTimeout())), 0);
-}
 
 QString errorText(const QSqlQuery& q, const char* fallback) {
     const QString text = q.lastError().text();
@@ -79,7 +65,7 @@ void BlockCursor::execute() {
     // Decimals as the server's exact text rather than rounded doubles.
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q->prepare(sql_)) throw DbError(errorText(*q, "Príkaz sa nedá pripraviť."));
-    setStatementTimeout(*q, *connection_);
+    connection_->applyCommandTimeout(*q);
     if (!q->exec()) throw DbError(errorText(*q, "Príkaz zlyhal."));
     query_ = std::move(q);
     next_ = 0;

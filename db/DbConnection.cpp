@@ -9,7 +9,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <atomic>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
@@ -28,6 +31,15 @@ DbConnection::~DbConnection() {
 void DbConnection::setTimeouts(int connectSeconds, int commandSeconds) {
     connectTimeout_ = connectSeconds;
     commandTimeout_ = commandSeconds;
+}
+
+void DbConnection::applyCommandTimeout(QSqlQuery& query) const {
+    if (engine_ != Engine::SqlServer || commandTimeout_ <= 0) return;
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "SQLHANDLE") != 0) return;
+    SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
+    if (stmt)
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
 }
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(qtName_, false); }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -30,6 +31,8 @@ public:
     // Seconds to connect and per statement; 0 leaves a statement unbounded.
     void setTimeouts(int connectSeconds, int commandSeconds);
     int commandTimeout() const { return commandTimeout_; }
+    // SQL Server: bounds one prepared statement of this connection by the command time-out.
+    void applyCommandTimeout(QSqlQuery& query) const;
 
     // Opens with the given login; throws DbError when it fails. A database of the embedded engine
     // that has no file fails like a refused connection (no empty file is created).

@@ -6,14 +6,14 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QSqlResult>
-#include <sql.h>
 #include <sqlite3.h>
-#include <sqlext.h>
 
 DbQuery::DbQuery(DbConnection* connection) { setConnection(connection); }
 
 DbQuery::~DbQuery() {
+    // A prepared statement left behind keeps SQLite from closing the connection later: the
+    // database would stay open (and its memory held) after the connection is closed.
+    releaseStatement();
     if (connection_) connection_->detach(this);
 }
 
@@ -63,16 +63,7 @@ QSqlQuery& DbQuery::prepared() {
         throw DbError(text.isEmpty() ? QStringLiteral("Príkaz sa nedá pripraviť.") : text);
     }
     preparedSql_ = sql_;
-    // SQL Server: a bound time-out per statement, as the connection's command time-out says.
-    if (connection_->engine() == Engine::SqlServer && connection_->commandTimeout() > 0) {
-        const QVariant h = query_->result() ? query_->result()->handle() : QVariant();
-        if (h.isValid() && qstrcmp(h.typeName(), "SQLHANDLE") == 0) {
-            SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
-            if (stmt)
-                SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                               reinterpret_cast<SQLPOINTER>(SQLULEN(connection_->commandTimeout())), 0);
-        }
-    }
+    connection_->applyCommandTimeout(*query_);
     return *query_;
 }
 
@@ -141,6 +132,22 @@ QVariant sqliteValue(sqlite3_stmt* st, int i) {
     }
 }
 
+// True when the rest of a text holds another statement, not just blanks, semicolons or comments.
+bool hasFurtherStatement(sqlite3* db, const char* tail, const char* end) {
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        if (sqlite3_prepare_v2(db, tail, int(end - tail), &next, &rest) != SQLITE_OK) return true;
+        if (next) {
+            sqlite3_finalize(next);
+            return true;
+        }
+        if (rest == tail) break;
+        tail = rest;
+    }
+    return false;
+}
+
 int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (v.isNull()) return sqlite3_bind_null(st, index);
     switch (v.typeId()) {
@@ -181,6 +188,12 @@ void DbQuery::runEmbedded(bool withRows) {
             throw DbError(error);
         }
         if (!stmt_) return;  // only blanks or a comment: nothing to run
+        // SQLite prepares the first statement of a text only: a second one would be dropped
+        // without a word while the whole text is reported done.
+        if (hasFurtherStatement(db, tail, text.constData() + text.size())) {
+            releaseStatement();
+            throw DbError(QStringLiteral("Viac príkazov naraz sa nedá vykonať."));
+        }
         preparedSql_ = sql_;
     }
     sqlite3_reset(stmt_);

@@ -34,6 +34,9 @@ void DbStoredProc::execProc() {
     connection_->noteStatement(sql, values);
     QSqlQuery q(connection_->database());
     if (!q.prepare(sql)) throw DbError(q.lastError().text());
+    // The check is a command like any other: a server that takes the login and then never
+    // answers must not hold the module for ever.
+    connection_->applyCommandTimeout(q);
     int i = 0;
     for (auto it = params_.cbegin(); it != params_.cend(); ++it, ++i) {
         // A typed value: the driver binds the output with the type it is given.

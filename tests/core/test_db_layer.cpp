@@ -249,6 +249,57 @@ TEST_F(Layer, ExecBindsTextsAndThrowsOnError) {
     EXPECT_THROW(db->Exec(db->ADOQuery13, "DELETE FROM HODN_001"), DbError);
 }
 
+TEST_F(Layer, OneStatementPerTextOnTheEmbeddedEngine) {
+    makeBkd("BKD1", 4);
+    ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
+    struct Case { const char* text; bool runs; };
+    const Case cases[] = {
+        {"UPDATE HODN_001 SET HODN = 'a' WHERE ID_HODN = 1", true},
+        {"UPDATE HODN_001 SET HODN = 'b' WHERE ID_HODN = 1;", true},
+        {"UPDATE HODN_001 SET HODN = 'c' WHERE ID_HODN = 1 ; ; -- koniec\n /* x */ ", true},
+        // A second statement is refused before anything runs, never dropped in silence.
+        {"UPDATE HODN_001 SET HODN = 'd' WHERE ID_HODN = 1; UPDATE HODN_001 SET HODN = 'e'", false},
+        {"UPDATE HODN_001 SET HODN = 'f' WHERE ID_HODN = 1; CREATE TABLE X (A); INSERT INTO X VALUES (1)", false},
+        {"UPDATE HODN_001 SET HODN = 'g' WHERE ID_HODN = 1; SELECT * FROM NIKDE", false},
+    };
+    QString expected = "Farby";
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        if (c.runs) {
+            EXPECT_NO_THROW(db->Exec(db->ADOQuery13, text)) << c.text;
+            expected = text.section('\'', 1, 1);
+        } else {
+            EXPECT_THROW(db->Exec(db->ADOQuery13, text), DbError) << c.text;
+        }
+        EXPECT_EQ(fixture::column(file("BKD1"), "SELECT HODN FROM HODN_001 WHERE ID_HODN = 1"),
+                  QStringList{expected}) << c.text;
+    }
+    EXPECT_FALSE(db->Query(11, "SELECT 1; SELECT 2"));
+    EXPECT_TRUE(db->Query(11, "SELECT 1 AS N;"));
+    EXPECT_EQ(db->ADOQuery11.field("N").toInt(), 1);
+}
+
+TEST_F(Layer, ClosingReallyClosesTheDatabaseFile) {
+    // SQLite removes the journal of a WAL database when its last connection closes: a
+    // connection that failed to close leaves it behind.
+    makeBkd("BKD1", 4);
+    const QString wal = file("BKD1") + "-wal";
+    for (const bool queryOutlivesConnection : {false, true}) {
+        DbConnection c;
+        c.setConnectionString(settings.SQLK + "BKD1");
+        c.open("", "");
+        auto q = std::make_unique<DbQuery>(&c);
+        q->setSql("UPDATE HODN_001 SET HODN = 'x' WHERE ID_HODN = 2");
+        q->execSql();
+        q->setSql("SELECT HODN FROM HODN_001");
+        q->open();
+        ASSERT_TRUE(QFileInfo::exists(wal));
+        if (!queryOutlivesConnection) q.reset();
+        c.close();
+        EXPECT_FALSE(QFileInfo::exists(wal)) << queryOutlivesConnection;
+    }
+}
+
 TEST_F(Layer, TruncationKeepsTypesAndObjectRows) {
     makeBkd("BKD1", 4);
     ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -197,17 +198,27 @@ private slots:
 
     void restoreOnlyBeforeADatabaseIsOpen() {
         mode = 10;
-        const QString command = "restore DATABASE BKD1 FROM DISK = '/zalohy/BKD1_1.bak'";
+        // A backup of BKD1 as it is now; then BKD1 changes.
+        const QString bkd1 = QDir(dir->path()).filePath("BKD1.sqlite");
+        const QString bak = QDir(dir->path()).filePath("BKD1_1.bak");
+        QVERIFY(QFile::copy(bkd1, bak));
+        fixture::makeDatabase(dir->path(), "BKD1", 2, {"UPDATE T SET NAZOV = 'zmenená' WHERE ID = 1"});
+        const QString command = "restore DATABASE BKD1 FROM DISK = '" + bak + "' WITH REPLACE";
         db->ADOConnection1.setRecording(true);
         run(command);
-        // It ran on MASTER with the administrator login (the embedded server wants the file name
-        // bound, so this text fails there: the error message is the one for any database error).
+        // Right after start it runs on MASTER with the administrator login.
+        QCOMPARE(ui.messages, QStringList{kDone});
         QCOMPARE(db->ADOConnection1.databaseName(), QString("MASTER"));
         QCOMPARE(db->ADOConnection1.recorded().size(), 1);
         QCOMPARE(db->ADOConnection1.recorded()[0].sql, command);
-        QCOMPARE(ui.messages, QStringList{kFailed});
+        DbConnection administrator;
+        administrator.setConnectionString(settings.SQLK + "MASTER");
+        administrator.open(settings.DBUSER, settings.DBPASS);
+        QVERIFY(administrator.sameTargetAs(db->ADOConnection1));
+        QCOMPARE(fixture::column(bkd1, "SELECT NAZOV FROM T WHERE ID = 1"), QStringList{"prvá"});
         QCOMPARE(db->AktBKD.name, QString());
 
+        // Once a database has been opened it is refused and nothing is sent.
         QVERIFY(db->Open_BKD("BKD1", 7, false));
         db->ADOConnection1.clearRecorded();
         run(command);
