@@ -14,6 +14,8 @@
 DbQuery::DbQuery(DbConnection* connection) { setConnection(connection); }
 
 DbQuery::~DbQuery() {
+    // A statement left prepared would keep the connection from closing its file.
+    releaseStatement();
     if (connection_) connection_->detach(this);
 }
 

@@ -249,6 +249,25 @@ TEST_F(Layer, ExecBindsTextsAndThrowsOnError) {
     EXPECT_THROW(db->Exec(db->ADOQuery13, "DELETE FROM HODN_001"), DbError);
 }
 
+// A query of its own (the SQL browser's, a cursor's) may go before its connection closes: the
+// statement it kept prepared must go with it, or the database file stays open after the close.
+TEST_F(Layer, AQueryDestroyedBeforeItsConnectionClosesLetsTheFileGo) {
+    makeBkd("BKD1", 4);
+    for (bool withRows : {true, false}) {
+        SCOPED_TRACE(withRows ? "select" : "update");
+        ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
+        {
+            DbQuery own(&db->ADOConnection1);
+            own.setSql(withRows ? "SELECT * FROM HODN_001" : "UPDATE HODN_001 SET HODN = HODN");
+            if (withRows) own.open();
+            else own.execSql();
+        }
+        EXPECT_TRUE(QFileInfo::exists(file("BKD1") + "-wal")) << "open in WAL mode";
+        db->CloseBDS_BKD_IMP();
+        EXPECT_FALSE(QFileInfo::exists(file("BKD1") + "-wal")) << "the last handle of the file was closed";
+    }
+}
+
 TEST_F(Layer, TruncationKeepsTypesAndObjectRows) {
     makeBkd("BKD1", 4);
     ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
