@@ -9,6 +9,8 @@ set -euo pipefail
 if [ "${1:-}" != "--inside" ]; then
   exe=$(readlink -f "$1")
   build=$(readlink -f "$2")
+  # Under the leak checker, leaks of system libraries are not the module's (see lsan.supp).
+  export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$build"
 fi
 exe=$2
