@@ -17,7 +17,10 @@ QString QtInteraction::qtFilter(const QString& filter) {
 }
 
 void QtInteraction::message(const QString& text, const QString& title) {
-    QMessageBox::information(parent_, title.isEmpty() ? kTitle : title, text, QMessageBox::Ok);
+    // A plain box: the text and OK, no icon.
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? kTitle : title, text, QMessageBox::Ok,
+                    parent_);
+    box.exec();
 }
 
 bool QtInteraction::question(const QString& text, const QString& title) {

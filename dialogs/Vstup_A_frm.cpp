@@ -22,8 +22,9 @@ const int kButtonPanelHeight = 25;
 const int kKeypadHeight = 52;
 const int kLineEditMax = 32767;  // QLineEdit's own limit: "no limit"
 
+// The form's own font; where it is not installed the nearest sans-serif face stands in.
 QFont formFont(int points) {
-    QFont font(QStringLiteral("Sans Serif"), points);
+    QFont font(QStringLiteral("MS Sans Serif"), points);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }

@@ -12,7 +12,6 @@ cmake --build build -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDM_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
-# Leak checking stays on; tests/lsan.supp names the system libraries whose leaks are not ours.
-supp="$PWD/tests/lsan.supp"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$supp" \
+# Leak checking stays on (tests/lsan.supp names the system libraries whose leaks are not ours).
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")

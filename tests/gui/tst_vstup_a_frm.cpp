@@ -107,6 +107,7 @@ private slots:
         QCOMPARE(form->objectName(), QStringLiteral("VstupA_frm"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Konštrukcia"));
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(form->font().pointSize(), 8);
         QCOMPARE(form->width(), 224);
         QCOMPARE(form->minimumSize(), form->maximumSize());  // no resizing
