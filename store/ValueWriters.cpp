@@ -134,15 +134,15 @@ bool ValueWriters::Napln_Parameter_HODN_010(const NodeSpec& n, const QString& ho
                                             NodeIds* out) {
     int32_t typ = 0;
     if (!storesql::parseType(n.type, typ)) return false;
-    NodeSpec spec = n;
-    if (spec.idParam == 0 && !Zist_ID_PAR_New(n.table, spec.idParam)) return false;
-    if (spec.idHodn == 0 && !Zist_ID_HODN_New(store_.AktTabulky.HODN_010, spec.idHodn)) return false;
+    NodeSpec node = n;
+    if (node.idParam == 0 && !Zist_ID_PAR_New(n.table, node.idParam)) return false;
+    if (node.idHodn == 0 && !Zist_ID_HODN_New(store_.AktTabulky.HODN_010, node.idHodn)) return false;
     int32_t order = predPoradie;
     if (order == 0 && !Zist_Porad_Hodn010(n.table, n.type, n.owner, order)) return false;
     if (order == INT32_MAX) return false;
     ++order;
     if (out) out->order = order;
-    return write(spec, store_.AktTabulky.HODN_010, QStringLiteral("ID_HODN,HODN1,HODN2"),
+    return write(node, store_.AktTabulky.HODN_010, QStringLiteral("ID_HODN,HODN1,HODN2"),
                  QStringLiteral("?,") + num(order), {hodn1}, out);
 }
 

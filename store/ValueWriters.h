@@ -50,7 +50,7 @@ public:
                                   uint16_t dodavatel, uint16_t artSkup, NodeIds* out = nullptr);
 
 private:
-    // Allocates what the spec leaves at 0, inserts the value row "INSERT INTO table (columns)
+    // Allocates what the node leaves at 0, inserts the value row "INSERT INTO table (columns)
     // VALUES(id,values)" with the texts bound, then the node and its anchor.
     bool write(const NodeSpec& n, const QString& valueTable, const QString& columns, const QString& values,
                const QVariantList& texts, NodeIds* out);
