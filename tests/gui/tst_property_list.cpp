@@ -248,7 +248,10 @@ private slots:
         QCOMPARE(list->objectName(), QStringLiteral("P_Zoznam"));
         QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Parameter"));
         QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Hodnota"));
+        bed.browser->show();
+        QCoreApplication::processEvents();
         QCOMPARE(list->columnWidth(0), 225);
+        QCOMPARE(list->columnWidth(1), 255);
         QCOMPARE(list->dataRows(), 1);
         QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
