@@ -195,8 +195,11 @@ void ParameterTree::Obnov_L_Zoznam(int kind) {
         view_->collapse(index);
         view_->expand(index);
     } else if (kind == 2) {
+        // Read in the node's own language: expanding a node of another one since the node was
+        // selected made that one current.
         const int32_t owner = node->parent ? node->parent->id : 0;
-        model_.setCaption(node, store_.Nazov_Parametra(3, node->id, owner));
+        if (node->level() < 2 || makeLanguageCurrent(node))
+            model_.setCaption(node, store_.Nazov_Parametra(3, node->id, owner));
         if (Napln_P_Zoznam) Napln_P_Zoznam(node);
     }
 }

@@ -176,8 +176,8 @@ private slots:
     }
 
     // Lazy captions of a level under the mutation are read in the mutation, and showing them
-    // leaves the language of the node the property list shows in force: refreshing that node
-    // afterwards gives its base-language caption, not the mutation's.
+    // leaves the language of the node the property list shows in force. Refreshing that node
+    // gives its base-language caption, not the mutation's.
     void lazyCaptionsOfAnotherLanguageKeepTheCurrentOne() {
         BrowserBed bed;
         addTestNodes(bed);
@@ -211,7 +211,14 @@ private slots:
         QCOMPARE(bed.child(level, 0)->caption, QStringLiteral("1.- Item 01"));
         QCOMPARE(bed.store->params.AktMutacia, uint16_t(0));
         QCOMPARE(bed.db->AktBKD.id, uint16_t(1));
+        bed.browser->Obnov_L_Zoznam(2);
+        QCOMPARE(profil->caption, QStringLiteral("PROFIL hliníkový"));
 
+        // Expanding a node of the mutation makes the mutation current; the refresh of the
+        // selected node still reads the node's own language.
+        bed.view()->collapse(bed.model().indexOf(level));
+        QVERIFY(bed.expand(level));
+        QCOMPARE(bed.store->params.AktMutacia, uint16_t(1));
         bed.browser->Obnov_L_Zoznam(2);
         QCOMPARE(profil->caption, QStringLiteral("PROFIL hliníkový"));
         QCOMPARE(bed.browser->P_Zoznam->value(1), QStringLiteral("PROFIL hliníkový"));
