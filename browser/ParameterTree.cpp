@@ -195,8 +195,11 @@ void ParameterTree::Obnov_L_Zoznam(int kind) {
         view_->collapse(index);
         view_->expand(index);
     } else if (kind == 2) {
+        // Read in the node's own language: expanding a node of another one since the node was
+        // selected made that one current.
         const int32_t owner = node->parent ? node->parent->id : 0;
-        model_.setCaption(node, store_.Nazov_Parametra(3, node->id, owner));
+        if (node->level() < 2 || makeLanguageCurrent(node))
+            model_.setCaption(node, store_.Nazov_Parametra(3, node->id, owner));
         if (Napln_P_Zoznam) Napln_P_Zoznam(node);
     }
 }
@@ -288,9 +291,14 @@ void ParameterTree::L_ZOZNAM_VInitNode(TreeNode* node) {
         node->caption = QStringLiteral("---");
         return;
     }
-    // The caption is read from the node's own database and language, whichever was used last.
-    if (!makeLanguageCurrent(node)) return;
-    node->caption = store_.Nazov_Parametra(3, node->id, node->parent ? node->parent->id : 0);
+    // The caption is read in the node's own database and language. Showing a node changes
+    // nothing else: the database and language in force before (those of the node the property
+    // list shows, which editing and deletion work on) are made current again.
+    const uint16_t bkd = db_.AktBKD.id;
+    const uint16_t mutacia = store_.AktMutacia;
+    if (makeLanguageCurrent(node))
+        node->caption = store_.Nazov_Parametra(3, node->id, node->parent ? node->parent->id : 0);
+    if (bkd != 0 && (db_.AktBKD.id != bkd || store_.AktMutacia != mutacia)) store_.Kontrola_BKD(bkd, mutacia);
 }
 
 QString ParameterTree::L_ZOZNAM_VGetText(TreeNode* node) {

@@ -25,7 +25,6 @@ PropertyList::PropertyList(QWidget* parent) : QTableWidget(1, 2, parent) {
     setColumnWidth(0, 225);
     setColumnWidth(1, 255);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(18);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -175,6 +175,55 @@ private slots:
         QCOMPARE(bed.bkdStatements(), beforeKeys);
     }
 
+    // Lazy captions of a level under the mutation are read in the mutation, and showing them
+    // leaves the language of the node the property list shows in force. Refreshing that node
+    // gives its base-language caption, not the mutation's.
+    void lazyCaptionsOfAnotherLanguageKeepTheCurrentOne() {
+        BrowserBed bed;
+        addTestNodes(bed);
+        QStringList english{"INSERT INTO HODN_001_EN VALUES (9012, 'ALUMINIUM PROFILE')"};
+        for (int i = 1; i <= 25; ++i)
+            english << QStringLiteral("INSERT INTO HODN_010_EN VALUES (%1, 'Item %2', %3)")
+                           .arg(9200 + i)
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .arg(i);
+        bed.bkd(english);
+        bed.browser->resize(700, 260);
+        bed.browser->show();
+        bed.browser->Inicializuj_L_Zoznam();
+        TreeNode* baseGroup = openGroup(bed);
+        TreeNode* mutation = bed.child(bed.root(0), 1);
+        QVERIFY(bed.expand(mutation));
+        TreeNode* general = BrowserBed::childWithId(mutation, 100000001);
+        QVERIFY(bed.expand(general));
+        TreeNode* group = BrowserBed::childWithId(general, kGroup);
+        QVERIFY(bed.expand(group));
+        TreeNode* level = BrowserBed::childWithId(group, kP25);
+        QVERIFY(bed.expand(level));
+        QCOMPARE(level->children.size(), size_t(25));
+
+        TreeNode* profil = BrowserBed::childWithId(baseGroup, kProfil);
+        bed.select(profil);
+        QCOMPARE(bed.store->params.AktMutacia, uint16_t(0));
+        bed.view()->scrollTo(bed.model().indexOf(bed.child(level, 0)), QAbstractItemView::PositionAtTop);
+        QCoreApplication::processEvents();
+        bed.view()->viewport()->repaint();
+        QCOMPARE(bed.child(level, 0)->caption, QStringLiteral("1.- Item 01"));
+        QCOMPARE(bed.store->params.AktMutacia, uint16_t(0));
+        QCOMPARE(bed.db->AktBKD.id, uint16_t(1));
+        bed.browser->Obnov_L_Zoznam(2);
+        QCOMPARE(profil->caption, QStringLiteral("PROFIL hliníkový"));
+
+        // Expanding a node of the mutation makes the mutation current; the refresh of the
+        // selected node still reads the node's own language.
+        bed.view()->collapse(bed.model().indexOf(level));
+        QVERIFY(bed.expand(level));
+        QCOMPARE(bed.store->params.AktMutacia, uint16_t(1));
+        bed.browser->Obnov_L_Zoznam(2);
+        QCOMPARE(profil->caption, QStringLiteral("PROFIL hliníkový"));
+        QCOMPARE(bed.browser->P_Zoznam->value(1), QStringLiteral("PROFIL hliníkový"));
+    }
+
     void everyExpansionReadsTheChildrenAgain() {
         BrowserBed bed;
         addTestNodes(bed);

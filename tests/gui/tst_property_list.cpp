@@ -14,11 +14,11 @@ const QString kCardText = QStringLiteral("Karta 100101: Profil rámový P70 biel
 // Test parameters under "Všeobecné dáta": identifier 100095000 + n.
 void addTestNodes(BrowserBed& bed) {
     bed.bkd({
-        "INSERT INTO TYP_PARAM VALUES (900, 'Dvojica', 11, 0)",
+        "INSERT INTO TYP_PARAM VALUES (900, 'Dvojica', 11, 0), (500000, 'Odkaz: hodnota / číslo', 11, 0)",
         "INSERT INTO HODN_001 VALUES (9501, 'Popisok')",
         "INSERT INTO HODN_010 VALUES (9501, 'Biela2', 4)",
         "INSERT INTO HODN_011 VALUES (9501, 100000121, 3), (9502, 0, 5), (9503, 100000003, 2), (9504, 100095003, 0),"
-        " (9505, 7, 100095002), (9506, 1, 0), (9507, 0, 0), (9508, 0, 9), (9509, 1, 2)",
+        " (9505, 7, 100095002), (9506, 1, 0), (9507, 0, 0), (9508, 0, 9), (9509, 1, 2), (9510, 100095002, 2)",
         "INSERT INTO HODN_021 VALUES (9501, 100099999, 15, 1), (9502, 5, 0, 100095003), (9503, 1, 2, 100000121)",
         "INSERT INTO HODN_032 VALUES (9501, 100000121, 0, 24, 26)",
         "INSERT INTO PARAM_01 VALUES"
@@ -31,7 +31,8 @@ void addTestNodes(BrowserBed& bed) {
         " (100095017, 100000001, 83, 9505), (100095018, 100000001, 83, 9506), (100095019, 100000001, 142, 9502),"
         " (100095020, 100000001, 87, 9507), (100095021, 100000001, 141, 9508), (100095022, 100000001, 129, 9503),"
         " (100095023, 100000001, 76, 9501), (100095024, 100000001, 900, 9509), (100095025, 100000001, 48, 100000121),"
-        " (100095026, 100000001, 48, 100095012)",
+        " (100095026, 100000001, 48, 100095012), (100095027, 100000001, 53, 2), (100095028, 100000001, 139, 9501),"
+        " (100095029, 100000001, 80, 9505), (100095030, 100000001, 500000, 9510), (100095031, 100000001, 48, 100095031)",
     });
 }
 
@@ -147,6 +148,25 @@ private slots:
             << QStringList{col(one, "HODN1", 9507, 87, 2), col(one, "HODN2", 9507, 52, 2)};
         QTest::newRow("statics 141") << 100095021 << QStringList{"tabuľka (výber) : =nevybrané", "hodnota : =9"}
                                      << QStringList{col(one, "HODN1", 9508, 141, 2), col(one, "HODN2", 9508, 0, 2)};
+        QTest::newRow("stock card")
+            << 100095027
+            << QStringList{"číslo karty : =100101", "materiálové číslo : =P70-101", "názov : =Profil rámový P70 biely",
+                           "jednotková cena : =4.85", "merná jednotka : =m", "dodávateľ : =1", "skupina artiklov : =10"}
+            << QStringList{col("HODN_040", "KARTA", 2, 0, 2), col("HODN_040", "MATER_C", 2, 0, 3),
+                           col("HODN_040", "NAZOV", 2, 0, 3), col("HODN_040", "JEDN_CENA", 2, 0, 4),
+                           col("HODN_040", "M_J", 2, 0, 3), col("HODN_040", "DODAVATEL", 2, 0, 2),
+                           col("HODN_040", "ART_SKUP", 2, 0, 2)};
+        QTest::newRow("card column 139")
+            << 100095028 << QStringList{"artikel (výber) : =" + kCardText, "- : =0", "Ix : =24", "- : =26"}
+            << QStringList{card("HODN_032", "HODN1", 9501, kCard), col("HODN_032", "HODN2", 9501, 0, 2),
+                           col("HODN_032", "HODN3", 9501, 0, 4), col("HODN_032", "HODN4", 9501, 0, 4)};
+        QTest::newRow("references 80, the second one a number")
+            << 100095029
+            << QStringList{"farba 1 (výber) : =nevhodná hodnota (7)", "farba 4 (výber) :  : =7"}
+            << QStringList{col(one, "HODN1", 9505, 80, 2), col(one, "HODN2", 9505, 80, 2)};
+        QTest::newRow("500000 keeps the nested record")
+            << 100095030 << QStringList{"hodnota (výber) :  : =7", "číslo : =2"}
+            << QStringList{a(100095002, 0), col(one, "HODN2", 9510, 0, 2)};
         QTest::newRow("type name without captions") << 100095024 << QStringList{"Hodnota 1 : =1", "Hodnota 2 : =2"}
                                                     << QStringList{col(one, "HODN1", 9509, 0, 2), col(one, "HODN2", 9509, 0, 2)};
     }
@@ -160,6 +180,20 @@ private slots:
         selectParameter(bed, node);
         QCOMPARE(rowsOf(bed.browser->P_Zoznam), rows);
         QCOMPARE(recordsOf(bed.browser->P_Zoznam_Updates()), records);
+    }
+
+    // A reference that leads back to its own parameter ends in one row saying the value does not
+    // resolve, instead of reading on without end.
+    void aReferenceToItselfEndsInAnUnsuitableValue() {
+        BrowserBed bed;
+        addTestNodes(bed);
+        bed.browser->Inicializuj_L_Zoznam();
+        selectParameter(bed, 100095031);
+        const PropertyList* list = bed.browser->P_Zoznam;
+        QCOMPARE(list->dataRows(), 1);
+        QVERIFY(list->caption(1).startsWith(QStringLiteral("Systém kovania (výber) : ")));
+        QCOMPARE(list->value(1), QStringLiteral("nevhodná hodnota (100095031)"));
+        QCOMPARE(recordsOf(bed.browser->P_Zoznam_Updates()), QStringList{a(100095031, 48)});
     }
 
     void theFourDisplayOptions() {
@@ -248,7 +282,10 @@ private slots:
         QCOMPARE(list->objectName(), QStringLiteral("P_Zoznam"));
         QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Parameter"));
         QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Hodnota"));
+        bed.browser->show();
+        QCoreApplication::processEvents();
         QCOMPARE(list->columnWidth(0), 225);
+        QCOMPARE(list->columnWidth(1), 255);
         QCOMPARE(list->dataRows(), 1);
         QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
