@@ -375,11 +375,13 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     TableData& plosRaster = c.prev.table(QStringLiteral("DOP_PLOS_RASTER"));
     for (const Row& r : plos.rows) {
         const int raster = plos.get(r, QStringLiteral("ID_RASTER")).toInt();
+        // Whole multiples of 5 scaled in tenths stay exact: a price column holds no binary noise
+        // (45 * 1.4 would be 62.99999999999999, which a price writer cuts to 62.99).
         const double base = 20.0 + 5.0 * plos.get(r, QStringLiteral("C_PODTYP")).toInt();
         plosRaster.add({{"ID_RASTER", raster}, {"MIN_SIRKA", 0.0}, {"MAX_SIRKA", 1000.0}, {"MIN_VYSKA", 0.0},
-                        {"MAX_VYSKA", 1500.0}, {"JEDNCENA", base}, {"MINCENA", base * 0.6}});
+                        {"MAX_VYSKA", 1500.0}, {"JEDNCENA", base}, {"MINCENA", base * 6 / 10}});
         plosRaster.add({{"ID_RASTER", raster}, {"MIN_SIRKA", 1000.0}, {"MAX_SIRKA", 2000.0}, {"MIN_VYSKA", 0.0},
-                        {"MAX_VYSKA", 1500.0}, {"JEDNCENA", base * 1.4}, {"MINCENA", 0.0}});
+                        {"MAX_VYSKA", 1500.0}, {"JEDNCENA", base * 14 / 10}, {"MINCENA", 0.0}});
         plosRaster.add({{"ID_RASTER", raster}, {"MIN_SIRKA", 0.0}, {"MAX_SIRKA", 2000.0}, {"MIN_VYSKA", 1500.0},
                         {"MAX_VYSKA", 2500.0}, {"JEDNCENA", 0.0}, {"MINCENA", 0.0}});
     }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -237,6 +238,33 @@ TEST(DemoData, EveryNodeHasItsOwnerAndItsValue) {
             EXPECT_EQ(rows, 0);
         else
             EXPECT_GT(rows, 0) << v.zdroj.toStdString();
+    }
+}
+
+// A decimal column holds what its declared scale can hold: a value with binary noise beyond it
+// differs between the embedded file and the SQL Server script, and a writer that cuts the
+// fraction would store another number than the one shown.
+TEST(DemoData, DecimalsStayWithinTheirColumnScale) {
+    for (const char* db : {"BDS", "BKD_DEMO", "BKD_NOVA", "PREVODY", "BOD"}) {
+        SqliteFile f(DemoFolder::shared().database(QString::fromLatin1(db)));
+        ASSERT_TRUE(f.isOpen()) << db;
+        int decimalColumns = 0;
+        for (const auto& t : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            for (const auto& c : f.rows(QStringLiteral("PRAGMA table_info(%1)").arg(t[0].toString()))) {
+                static const QRegularExpression decimal(QStringLiteral("^DECIMAL\\(\\d+,(\\d+)\\)$"));
+                const auto m = decimal.match(c[2].toString());
+                if (!m.hasMatch()) continue;
+                ++decimalColumns;
+                const QString column = c[1].toString(), table = t[0].toString();
+                EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND round(%2, %3) <> %2")
+                                       .arg(table, column, m.captured(1)))
+                              .toInt(),
+                          0)
+                    << db << " " << table.toStdString() << "." << column.toStdString();
+            }
+        if (QLatin1String(db) == QLatin1String("BKD_DEMO") || QLatin1String(db) == QLatin1String("PREVODY")) {
+            EXPECT_GT(decimalColumns, 10) << db;
+        }
     }
 }
 
