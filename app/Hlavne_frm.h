@@ -8,6 +8,7 @@
 #include <functional>
 
 class Databases;
+class Importy;
 class ParameterBrowser;
 class Panel_SQL_Prehliadac;
 class Zalohy;
@@ -74,6 +75,11 @@ public:
     QPushButton* Backups;
     QPushButton* Backup;
     QPushButton* RESTORE;
+    // The imports of the database form behind the import buttons; set by the start-up.
+    Importy* Importy_BKD = nullptr;
+    QPushButton* KOSTRA;
+    // Runs one import and shows its message: ok when it returned true, chyba otherwise.
+    void Spusti_Import(bool (Importy::*operacia)(), const QString& ok, const QString& chyba);
 
     QStatusBar* SBar;
     QMenuBar* MainMenu1;
@@ -109,6 +115,7 @@ public slots:
     void M_ZALOHA_JEDNAClick();
     void RESTOREClick();
     void M_OBNOVAClick();
+    void KOSTRAClick();
 
 protected:
     // FormCloseQuery and FormClose.
@@ -118,6 +125,7 @@ protected:
 private:
     QWidget* makeContainer(const QString& name);
     void buildFunctionsPanel();
+    void buildImportButtons();
     void buildMenu();
     void buildActions();
     void buildStatusBar();

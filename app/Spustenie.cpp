@@ -22,7 +22,8 @@ Spustenie::Spustenie(Interaction* answerer)
       echo_(answerer_),
       db_(start.settings, echo_),
       store_(db_),
-      zalohy_(db_, echo_) {
+      zalohy_(db_, echo_),
+      importy_(db_, store_) {
     zalohy_.Kontrola_BKD = [this](uint16_t b, uint16_t m) { return store_.params.Kontrola_BKD(b, m); };
 }
 
@@ -31,6 +32,7 @@ Spustenie::~Spustenie() { closeWindows(); }
 int Spustenie::run(const QStringList& arguments, const QString& executablePath, bool runLoop) {
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_);
+    hlavne_->Importy_BKD = &importy_;
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode));
     bkd_ = new TBKD_frm(hlavne_.get());
     if (qt_) {

@@ -7,6 +7,7 @@
 #include "app/core/Nastavenia.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
+#include "imports/Importy.h"
 #include "store/Store.h"
 
 #include <QStringList>
@@ -34,6 +35,7 @@ public:
     Databases& databases() { return db_; }
     Store& store() { return store_; }
     Zalohy& zalohy() { return zalohy_; }
+    Importy& importy() { return importy_; }
     EchoInteraction& ui() { return echo_; }
 
     // The three forms; null before they are created and after they are destroyed.
@@ -52,6 +54,7 @@ private:
     Databases db_;
     Store store_;  // the parameter store of the database form, on db_
     Zalohy zalohy_;
+    Importy importy_;  // the imports of the database form, on db_ and store_
     std::unique_ptr<THlavne_Okno> hlavne_;
     TBKD_frm* bkd_ = nullptr;      // owned by the main window
     TVstupA_frm* vstup_ = nullptr;  // owned by the main window

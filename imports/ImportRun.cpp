@@ -1,0 +1,265 @@
+#include "imports/ImportRun.h"
+
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Interaction.h"
+#include "db/Konverzie.h"
+#include "store/StoreSql.h"
+#include "store/Store.h"
+#include "store/TableRules.h"
+
+#include <map>
+
+using storesql::num;
+
+namespace {
+const QString kHodn002 = QStringLiteral("HODN_002");
+const QString kHodn004 = QStringLiteral("HODN_004");
+const QString kHodn011 = QStringLiteral("HODN_011");
+const QString kHodn012 = QStringLiteral("HODN_012");
+const QString kHodn020 = QStringLiteral("HODN_020");
+const QString kHodn021 = QStringLiteral("HODN_021");
+const QString kHodn030 = QStringLiteral("HODN_030");
+const QString kHodn031 = QStringLiteral("HODN_031");
+const QString kHodn032 = QStringLiteral("HODN_032");
+}  // namespace
+
+ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText) : db_(db), store_(store) {
+    db_.ui().progressShow(QStringLiteral("Importy"), progressText);
+}
+
+ImportRun::~ImportRun() { db_.ui().progressHide(); }
+
+const AktTabulkyT& ImportRun::tables() const { return store_.params.AktTabulky; }
+
+bool ImportRun::openImp() { return db_.Open_IMP(); }
+
+bool ImportRun::maxima(const QString& sql, int count, std::vector<int32_t>& out) {
+    if (!db_.Query(13, sql)) return false;
+    DbQuery& q = db_.ADOQuery13;
+    if (q.recordCount() != count) return false;
+    try {
+        std::map<int, int32_t> byId;
+        for (q.first(); !q.eof(); q.next())
+            byId[Hodn_Int(q.field(QStringLiteral("ID")))] = Hodn_Int(q.field(QStringLiteral("MAX")));
+        if (int(byId.size()) != count || byId.begin()->first != 1 || byId.rbegin()->first != count) return false;
+        out.clear();
+        for (const auto& [id, max] : byId) out.push_back(max);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ImportRun::open(const OpeningQuery& query) {
+    const auto& pieces = query.pieces();
+    std::vector<int32_t> rows;
+    if (!maxima(query.sql(), int(pieces.size()), rows)) return false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const OpeningQuery::Piece& p = pieces[i];
+        const int32_t max = rows[i];
+        switch (p.kind) {
+            case OpeningQuery::Kind::ValueType:
+                if (max < kMinValueType) return false;
+                break;
+            case OpeningQuery::Kind::ParamType:
+                if (max < kMinParamType) return false;
+                break;
+            case OpeningQuery::Kind::ValueTable:
+                hodn_[p.table] = max;
+                break;
+            case OpeningQuery::Kind::Identifier:
+                useTable(p.table, max);
+                break;
+            case OpeningQuery::Kind::Anchor:
+                if (p.checkAnchor && max < kTableStep) return false;
+                anchor_ = max;
+                break;
+        }
+    }
+    return true;
+}
+
+void ImportRun::useTable(const QString& table, int32_t lastId) {
+    table_ = table;
+    id_ = lastId;
+}
+
+bool ImportRun::continueWithOrder(const QString& typeCondition) {
+    const QString table = Tabulka_Parametra(anchor_);
+    if (table.isEmpty()) return false;
+    const QString sql = QStringLiteral("select MAX(ID_PARAM) AS MAX, 1 AS ID from ") + table +
+                        QStringLiteral(" union select MAX(b.HODN2) as MAX, 2 AS ID from ") + tables().HODN_010 +
+                        QStringLiteral(" b, ") + table + QStringLiteral(" a WHERE (a.ID_MAJ_PARAM = ") +
+                        num(anchor_) + QStringLiteral(") and ") + typeCondition +
+                        QStringLiteral(" and (a.ID_HODN = b.ID_HODN)  ORDER BY ID");
+    std::vector<int32_t> rows;
+    if (!maxima(sql, 2, rows) || rows[0] < kTableStep) return false;
+    useTable(table, rows[0]);
+    order = rows[1];
+    return true;
+}
+
+bool ImportRun::highestId(const QString& table) {
+    if (table.isEmpty()) return false;
+    if (!db_.Query(13, QStringLiteral("select MAX(ID_PARAM) AS MAX from ") + table)) return false;
+    DbQuery& q = db_.ADOQuery13;
+    if (q.isEmpty()) return false;
+    try {
+        const int32_t max = Hodn_Int(q.field(QStringLiteral("MAX")));
+        if (max < kTableStep) return false;
+        useTable(table, max);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ImportRun::continueWithoutOrder() {
+    if (!highestId(Tabulka_Parametra(anchor_))) return false;
+    order = 0;
+    return true;
+}
+
+bool ImportRun::ownerGroup(int32_t owner, OrderReset reset, const QString& itemType) {
+    if (owner == owner_ && owner_ != 0) return true;
+    const QString table = Tabulka_Parametra(owner);
+    if (table.isEmpty()) return false;
+    if ((table_.isEmpty() || table != table_) && !highestId(table)) return false;
+    owner_ = owner;
+    order = 0;
+    if (reset == OrderReset::Lookup && !store_.writers.Zist_Porad_Hodn010(table, itemType, owner, order)) return false;
+    return true;
+}
+
+bool ImportRun::ask(const QString& question, const QString& title) { return db_.ui().question(question, title); }
+
+bool ImportRun::openSource(const QString& sql, const QVariantList& params) {
+    if (params.isEmpty()) return db_.Query(61, sql);
+    // A source query with bound values: the slot's object, run as Query runs it.
+    try {
+        DbQuery& q = db_.ADOQuery61;
+        q.close();
+        q.setSql(sql);
+        q.setParams(params);
+        q.open();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+DbQuery& ImportRun::source() { return db_.ADOQuery61; }
+
+int32_t ImportRun::integer(const QString& column) const { return Hodn_Int(db_.ADOQuery61.field(column)); }
+int64_t ImportRun::integer64(const QString& column) const { return Hodn_Int64(db_.ADOQuery61.field(column)); }
+double ImportRun::real(const QString& column) const { return Hodn_Real(db_.ADOQuery61.field(column)); }
+QString ImportRun::text(const QString& column) const {
+    return storesql::fieldText(db_.ADOQuery61.field(column)).trimmed();
+}
+
+bool ImportRun::writeBack(const QString& statement, const QVariantList& params) {
+    try {
+        db_.Exec(db_.ADOQuery62, statement, params);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& spec) const {
+    // A counter that ran past its table's range would write a node another table owns.
+    if (table_.isEmpty() || id_ == INT32_MAX || Tabulka_Parametra(id_ + 1) != table_) return false;
+    if (!valueTable.isEmpty() && hodn_.value(valueTable) == INT32_MAX) return false;
+    spec.table = table_;
+    spec.type = QString::number(type);
+    spec.owner = owner;
+    spec.object = object;
+    spec.idParam = id_ + 1;
+    spec.idHodn = valueTable.isEmpty() ? 0 : hodn_.value(valueTable) + 1;
+    return true;
+}
+
+void ImportRun::wrote(const NodeSpec& spec, const QString& valueTable, int32_t* id) {
+    id_ = spec.idParam;
+    if (!valueTable.isEmpty()) hodn_[valueTable] = spec.idHodn;
+    if (id) *id = spec.idParam;
+}
+
+// One writer call with the next identifiers; the counters advance only when it succeeded.
+#define DM_WRITE(valueTable, call)                              \
+    NodeSpec n;                                                 \
+    if (!next(type, owner, object, valueTable, n)) return false; \
+    if (!(call)) return false;                                  \
+    wrote(n, valueTable, id);                                   \
+    return true
+
+bool ImportRun::node(int32_t owner, int32_t type, int32_t hodn, int object, int32_t* id) {
+    DM_WRITE(QString(), store_.writers.Napln_Parameter_Hodn(n, hodn));
+}
+
+bool ImportRun::label(int32_t owner, int32_t type, const QString& hodn, int object, int32_t* id) {
+    DM_WRITE(tables().HODN_001, store_.writers.Napln_Parameter_HODN_001(n, hodn));
+}
+
+bool ImportRun::number(int32_t owner, int32_t type, double hodn, int object, int32_t* id) {
+    DM_WRITE(kHodn002, store_.writers.Napln_Parameter_HODN_002(n, hodn));
+}
+
+bool ImportRun::price(int32_t owner, int32_t type, double hodn, int object, int32_t* id) {
+    DM_WRITE(kHodn004, store_.writers.Napln_Parameter_HODN_004(n, hodn));
+}
+
+bool ImportRun::ordered(int32_t owner, int32_t type, const QString& hodn1, int object, int32_t* id,
+                        int32_t* idHodn) {
+    NodeIds ids;
+    const QString valueTable = tables().HODN_010;
+    NodeSpec n;
+    if (!next(type, owner, object, valueTable, n)) return false;
+    if (!store_.writers.Napln_Parameter_HODN_010(n, hodn1, order, &ids)) return false;
+    wrote(n, valueTable, id);
+    order = ids.order;
+    if (idHodn) *idHodn = n.idHodn;
+    return true;
+}
+
+bool ImportRun::hodn011(int32_t owner, int32_t type, int32_t h1, int32_t h2, int object, int32_t* id) {
+    DM_WRITE(kHodn011, store_.writers.Napln_Parameter_HODN_011(n, h1, h2));
+}
+
+bool ImportRun::hodn012(int32_t owner, int32_t type, double h1, double h2, int object, int32_t* id) {
+    DM_WRITE(kHodn012, store_.writers.Napln_Parameter_HODN_012(n, h1, h2));
+}
+
+bool ImportRun::hodn020(int32_t owner, int32_t type, double h1, double h2, double h3, int object, int32_t* id) {
+    DM_WRITE(kHodn020, store_.writers.Napln_Parameter_HODN_020(n, h1, h2, h3));
+}
+
+bool ImportRun::hodn021(int32_t owner, int32_t type, int32_t h1, int32_t h2, int32_t h3, int object,
+                        int32_t* id) {
+    DM_WRITE(kHodn021, store_.writers.Napln_Parameter_HODN_021(n, h1, h2, h3));
+}
+
+bool ImportRun::hodn030(int32_t owner, int32_t type, int32_t h1, int32_t h2, int32_t h3, int32_t h4, int object,
+                        int32_t* id) {
+    DM_WRITE(kHodn030, store_.writers.Napln_Parameter_HODN_030(n, h1, h2, h3, h4));
+}
+
+bool ImportRun::raster(int32_t owner, int32_t type, double sirkaOd, double sirkaDo, double vyskaOd,
+                       double vyskaDo, int object, int32_t* id) {
+    DM_WRITE(kHodn031, store_.writers.Napln_Parameter_HODN_031(n, sirkaOd, sirkaDo, vyskaOd, vyskaDo));
+}
+
+bool ImportRun::hodn032(int32_t owner, int32_t type, int32_t h1, int32_t h2, double h3, double h4, int object,
+                        int32_t* id) {
+    DM_WRITE(kHodn032, store_.writers.Napln_Parameter_HODN_032(n, h1, h2, h3, h4));
+}
+
+bool ImportRun::card(int32_t owner, int64_t karta, const QString& materC, const QString& nazov, double jednCena,
+                     const QString& mJ, uint16_t dodavatel, uint16_t artSkup, int object, int32_t* id,
+                     int32_t type) {
+    DM_WRITE(tables().HODN_040,
+             store_.writers.Napln_Parameter_HODN_040(n, karta, materC, nazov, jednCena, mJ, dodavatel, artSkup));
+}
+
+#undef DM_WRITE

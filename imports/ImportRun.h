@@ -1,0 +1,133 @@
+#pragma once
+// One run of an import: the progress window for as long as the run lives, the counters read at
+// its start and advanced by every node it writes, and the steps every import shares (opening
+// PREVODY, the opening query, the ways of setting up the counters, the conversion questions, the
+// source query, the writes and the write-backs). Nothing survives the run but what it wrote.
+//
+// Identifiers come from the counters alone: a node takes the identifier counter plus 1, a value
+// row its value-table counter plus 1, so an item and its subtree occupy one run of consecutive
+// identifiers and nothing is looked up per row that the counters already give.
+#include "imports/OpeningQuery.h"
+#include "store/StoreTypes.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <cstdint>
+#include <vector>
+
+class Databases;
+class DbQuery;
+struct Store;
+
+class ImportRun {
+public:
+    static constexpr int32_t kMinValueType = 40;
+    static constexpr int32_t kMinParamType = 148;
+    static constexpr int32_t kTableStep = 100000000;
+
+    // Shows the progress window with the caption "Importy" and the text.
+    ImportRun(Databases& db, Store& store, const QString& progressText);
+    // Hides the progress window, whatever the run came to.
+    ~ImportRun();
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+
+    // Opens PREVODY (once per session); on failure the message has been shown.
+    bool openImp();
+
+    // Runs the opening query on slot 13: it must give one row per piece, the highest value type
+    // at least 40, the highest parameter type at least 148 and a checked anchor that names a
+    // node. The value-table rows become their counters, an identifier row the identifier counter.
+    bool open(const OpeningQuery& query);
+
+    // Continue under the anchor, with order: the highest identifier of the anchor's table and
+    // the highest order among the anchor's children that meet typeCondition (e.g.
+    // "(a.ID_TYP_PARAM = 16)").
+    bool continueWithOrder(const QString& typeCondition);
+    // Continue under the anchor, without order: the highest identifier of the anchor's table.
+    bool continueWithoutOrder();
+
+    // How an owner group starts its order counter.
+    enum class OrderReset { Zero, Lookup };
+    // Called for every source row with the row's owner: on the first row and whenever the owner
+    // changes, switches to the owner's table (reading its highest identifier when the table
+    // changes) and resets the order counter. itemType is the ordered items' type for Lookup.
+    bool ownerGroup(int32_t owner, OrderReset reset = OrderReset::Zero, const QString& itemType = QString());
+
+    // A conversion question with the import's title; true for Yes.
+    bool ask(const QString& question, const QString& title);
+
+    // Runs the source query on slot 61; the rows are then read through source().
+    bool openSource(const QString& sql, const QVariantList& params = {});
+    DbQuery& source();
+    // Fields of the current source row: numbers with NULL as 0, texts trimmed with NULL empty.
+    // An unknown column or a value that is no number throws DbError, which ends the run.
+    int32_t integer(const QString& column) const;
+    int64_t integer64(const QString& column) const;
+    double real(const QString& column) const;
+    QString text(const QString& column) const;
+
+    // A statement into PREVODY on ADOQuery62 right after the node it names was written.
+    bool writeBack(const QString& statement, const QVariantList& params = {});
+
+    // Writers: a node in the table in use under owner, with the next identifier and, where it
+    // has one, the next value row of its table. object > 0 anchors the object to the node.
+    // id receives the new node's identifier.
+    bool node(int32_t owner, int32_t type, int32_t hodn, int object = 0, int32_t* id = nullptr);
+    bool label(int32_t owner, int32_t type, const QString& hodn, int object = 0, int32_t* id = nullptr);
+    bool number(int32_t owner, int32_t type, double hodn, int object = 0, int32_t* id = nullptr);  // HODN_002
+    bool price(int32_t owner, int32_t type, double hodn, int object = 0, int32_t* id = nullptr);   // HODN_004
+    // An ordered label with the order counter as seed (0: after the owner's existing children
+    // of the type); the order written becomes the order counter.
+    bool ordered(int32_t owner, int32_t type, const QString& hodn1, int object = 0, int32_t* id = nullptr,
+                 int32_t* idHodn = nullptr);
+    bool hodn011(int32_t owner, int32_t type, int32_t h1, int32_t h2, int object = 0, int32_t* id = nullptr);
+    bool hodn012(int32_t owner, int32_t type, double h1, double h2, int object = 0, int32_t* id = nullptr);
+    bool hodn020(int32_t owner, int32_t type, double h1, double h2, double h3, int object = 0,
+                 int32_t* id = nullptr);
+    bool hodn021(int32_t owner, int32_t type, int32_t h1, int32_t h2, int32_t h3, int object = 0,
+                 int32_t* id = nullptr);
+    bool hodn030(int32_t owner, int32_t type, int32_t h1, int32_t h2, int32_t h3, int32_t h4, int object = 0,
+                 int32_t* id = nullptr);
+    bool raster(int32_t owner, int32_t type, double sirkaOd, double sirkaDo, double vyskaOd, double vyskaDo,
+                int object = 0, int32_t* id = nullptr);  // HODN_031
+    bool hodn032(int32_t owner, int32_t type, int32_t h1, int32_t h2, double h3, double h4, int object = 0,
+                 int32_t* id = nullptr);
+    bool card(int32_t owner, int64_t karta, const QString& materC, const QString& nazov, double jednCena,
+              const QString& mJ, uint16_t dodavatel, uint16_t artSkup, int object = 0, int32_t* id = nullptr,
+              int32_t type = 53);
+
+    // The running state.
+    void useTable(const QString& table, int32_t lastId);  // table in use and identifier counter
+    void setCounter(const QString& valueTable, int32_t last) { hodn_[valueTable] = last; }
+    int32_t counter(const QString& valueTable) const { return hodn_.value(valueTable); }
+    const QString& table() const { return table_; }
+    int32_t lastId() const { return id_; }
+    int32_t order = 0;          // order number of the last ordered item of the current group
+    int32_t anchor() const { return anchor_; }
+    int32_t owner() const { return owner_; }
+
+    const AktTabulkyT& tables() const;
+    Databases& db() { return db_; }
+    Store& store() { return store_; }
+
+    // Runs sql on slot 13 and reads its "MAX" column by "ID", which must number the rows 1 to
+    // count; NULL reads as 0. False when the query fails or gives other rows.
+    bool maxima(const QString& sql, int count, std::vector<int32_t>& out);
+
+private:
+    bool highestId(const QString& table);
+    // The next node of the table in use; false when the counter has left the table's range.
+    bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& spec) const;
+    void wrote(const NodeSpec& spec, const QString& valueTable, int32_t* id);
+
+    Databases& db_;
+    Store& store_;
+    QHash<QString, int32_t> hodn_;
+    QString table_;
+    int32_t id_ = 0;
+    int32_t anchor_ = 0;
+    int32_t owner_ = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The imports of the database form: the basic data objects of a new BKD and the imports from
+// PREVODY. Each operation takes no argument, shows the progress window while it runs and returns
+// true on success; the button that started it shows the message.
+class Databases;
+struct Store;
+
+class Importy {
+public:
+    Importy(Databases& db, Store& store) : db_(db), store_(store) {}
+
+    // The skeleton of a new BKD: the roots of PARAM_01 to PARAM_04, the groups under them and
+    // the anchors of objects 1 to 90. Refuses a database that already holds data.
+    bool Kostra_BKD();
+
+private:
+    Databases& db_;
+    Store& store_;
+};
