@@ -163,7 +163,10 @@ std::optional<int32_t> TBKD_frm::choose(const ChooserRequest& request) {
     zoznam_->setChildren(zoznam_->root(), std::move(entries));
     showChooserFace(request.caption);
     Zoznam_V->setFocus();
-    if (request.focused >= 0) focusEntry(zoznam_->child(zoznam_->root(), request.focused));
+    if (request.focused >= 0)
+        focusEntry(zoznam_->child(zoznam_->root(), request.focused));
+    else
+        Zoznam_V->setCurrentIndex(QModelIndex());  // no entry is focused until the user picks one
     if (exec() == QDialog::Accepted) {
         const TreeNode* entry = focusedEntry();
         if (entry && entry->id != 0) chosen = entry->id;
