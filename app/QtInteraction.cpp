@@ -37,6 +37,11 @@ std::optional<QString> QtInteraction::askValue(const ValuePrompt& prompt) {
     return value;
 }
 
+std::optional<int32_t> QtInteraction::choose(const ChooserRequest& request) {
+    if (!chooserDialog) return std::nullopt;
+    return chooserDialog(request);
+}
+
 QString QtInteraction::openFile(const FileRequest& request) {
     if (fileDialog) return fileDialog(request);
     QFileDialog::Options options = QFileDialog::DontUseNativeDialog;

@@ -17,6 +17,8 @@ public:
     // stand in.
     std::function<std::optional<QString>(const ValuePrompt&)> valueDialog;
     std::function<QString(const FileRequest&)> fileDialog;
+    // The list chooser of the database form; without it nothing can be chosen.
+    std::function<std::optional<int32_t>(const ChooserRequest&)> chooserDialog;
     std::function<void(const QString&, const QString&)> progressShowHook;
     std::function<void(const QString&)> progressTextHook;
     std::function<void()> progressHideHook;
@@ -24,6 +26,7 @@ public:
     void message(const QString& text, const QString& title = QString()) override;
     bool question(const QString& text, const QString& title = QString()) override;
     std::optional<QString> askValue(const ValuePrompt& prompt) override;
+    std::optional<int32_t> choose(const ChooserRequest& request) override;
     QString openFile(const FileRequest& request) override;
     void progressShow(const QString& caption, const QString& text) override;
     void progressText(const QString& text) override;

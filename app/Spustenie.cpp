@@ -1,6 +1,7 @@
 #include "app/Spustenie.h"
 
 #include "app/Hlavne_frm.h"
+#include "browser/EditingActions.h"
 #include "browser/ParameterBrowser.h"
 #include "app/core/Davka.h"
 #include "dialogs/BKD_frm.h"
@@ -33,14 +34,21 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_);
     hlavne_->Importy_BKD = &importy_;
-    hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode));
+    BrowserHooks hooks;
+    // A double click on a row of the property list edits it.
+    hooks.P_ZoznamDblClick = [this](int) {
+        if (hlavne_ && hlavne_->Zakladny_Obraz) hlavne_->Zakladny_Obraz->editing().P_Zoznam_Akcia(false);
+    };
+    hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
     bkd_ = new TBKD_frm(hlavne_.get());
+    bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {
         qt_->setParent(hlavne_.get());
         qt_->progressShowHook = [this](const QString& c, const QString& t) { bkd_->progressShow(c, t); };
         qt_->progressTextHook = [this](const QString& t) { bkd_->progressText(t); };
         qt_->progressHideHook = [this] { bkd_->progressHide(); };
         qt_->fileDialog = [this](const FileRequest& r) { return hlavne_->OpenDialog1Execute(r); };
+        qt_->chooserDialog = [this](const ChooserRequest& r) { return bkd_->choose(r); };
     }
     db_.ZobrazKonekt = [this](const QString& text) {
         if (hlavne_) hlavne_->Zobraz_Stav(0, text);
@@ -101,6 +109,7 @@ void Spustenie::closeWindows() {
         qt_->progressTextHook = nullptr;
         qt_->progressHideHook = nullptr;
         qt_->fileDialog = nullptr;
+        qt_->chooserDialog = nullptr;
         qt_->valueDialog = nullptr;
     }
     db_.ZobrazKonekt = nullptr;

@@ -1,5 +1,6 @@
 #include "browser/ParameterBrowser.h"
 
+#include "browser/EditingActions.h"
 #include "browser/ParameterTreeView.h"
 #include "browser/PropertyList.h"
 #include "store/Store.h"
@@ -66,6 +67,7 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     layout->addWidget(splitter);
 
     tree_ = std::make_unique<ParameterTree>(db, store.params, settings, mode, L_ZOZNAM_V);
+    editing_ = std::make_unique<EditingActions>(*this, db, store, mode);
     tree_->Napln_P_Zoznam = [this](const TreeNode* node) { Napln_P_Zoznam(node); };
     tree_->Zabudni_Zoznam_Jazykov = [this] { filler_.zoznamJazykovBkd = 0; };
     tree_->Otvor_ponuku_L_Zoznam = [this](const QPoint& at) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class Databases;
+class EditingActions;
 class ParameterTreeView;
 class PropertyList;
 class QLineEdit;
@@ -46,6 +47,8 @@ public:
     PropertyList* P_Zoznam;
 
     ParameterTree& tree() { return *tree_; }
+    // Editing a row of the property list and the additions under the focused parameter.
+    EditingActions& editing() { return *editing_; }
     PropertyFiller& filler() { return filler_; }
     const QList<QStringList>& P_Zoznam_Updates() const { return filler_.P_Zoznam_Updates; }
     bool Systemova_Polozka() const { return filler_.Systemova_Polozka; }
@@ -77,5 +80,6 @@ private:
     BrowserHooks hooks_;
     PropertyFiller filler_;
     std::unique_ptr<ParameterTree> tree_;
+    std::unique_ptr<EditingActions> editing_;
     QWidget* activeTab_ = nullptr;
 };

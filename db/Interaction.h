@@ -3,7 +3,9 @@
 // operation needs goes through this interface: the forms implement it with Qt widgets for the
 // user, tests with a scripted answerer that records what was shown.
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 // A question for one value in the value entry dialog.
@@ -21,6 +23,19 @@ struct FileRequest {
     bool mustExist = true;
 };
 
+// One entry of the list chooser: the caption shown and the parameter it stands for.
+struct ChooserEntry {
+    QString caption;  // an empty caption is shown as "---"
+    int32_t id = 0;   // 0 cannot be chosen
+};
+
+// The list chooser: a modal list with a search box, OK and Storno.
+struct ChooserRequest {
+    QString caption;              // window caption, "Výber " + what is chosen
+    QList<ChooserEntry> entries;  // in the order they are listed
+    int focused = -1;             // the entry focused and selected at start; -1 none
+};
+
 class Interaction {
 public:
     virtual ~Interaction() = default;
@@ -31,6 +46,8 @@ public:
     virtual bool question(const QString& text, const QString& title = QString()) = 0;
     // The value entry dialog; the confirmed text, or nothing when cancelled.
     virtual std::optional<QString> askValue(const ValuePrompt& prompt) = 0;
+    // The list chooser; the identifier of the entry chosen (never 0), or nothing when cancelled.
+    virtual std::optional<int32_t> choose(const ChooserRequest& request) = 0;
     // The file-open dialog; the chosen path, or an empty text when cancelled.
     virtual QString openFile(const FileRequest& request) = 0;
 

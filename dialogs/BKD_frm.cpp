@@ -1,5 +1,7 @@
 #include "dialogs/BKD_frm.h"
 
+#include "browser/ParameterTree.h"
+#include "browser/ParameterTreeModel.h"
 #include "dialogs/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -8,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <QToolButton>
 #include <QTreeView>
@@ -19,6 +23,7 @@ namespace {
 const int kProgressHeight = 70;
 const int kPanelHeight = 63;
 const int kMargin = 6;
+const int kChooserHeight = 432;
 // How long a newly shown window may take to be mapped by the window system.
 const int kExposeWaitMs = 250;
 }  // namespace
@@ -39,6 +44,9 @@ TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
     Zoznam_V->setHeaderHidden(true);
     Zoznam_V->setRootIsDecorated(false);
     Zoznam_V->setUniformRowHeights(true);
+    zoznam_ = new ParameterTreeModel(this);
+    zoznam_->initNode = [this](TreeNode* n) { Zoznam_VInitNode(n); };
+    Zoznam_V->setModel(zoznam_);
     Zoznam_V->hide();
 
     Panel = new QFrame(this);
@@ -50,6 +58,7 @@ TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
     FINDBUTON->setObjectName(QStringLiteral("FINDBUTON"));
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
+    FINDBUTON->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     OK = new QPushButton(QStringLiteral("OK"), Panel);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);
@@ -68,6 +77,12 @@ TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
     panelLayout->addLayout(search);
     panelLayout->addLayout(buttons);
     Panel->hide();
+
+    connect(OK, &QPushButton::clicked, this, &TBKD_frm::OKClick);
+    connect(Stotno, &QPushButton::clicked, this, &TBKD_frm::StotnoClick);
+    connect(FINDBUTON, &QToolButton::clicked, this, &TBKD_frm::FINDBUTONClick);
+    // A double click on an entry chooses it as OK does.
+    connect(Zoznam_V, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { OKClick(); });
 }
 
 void TBKD_frm::resizeEvent(QResizeEvent* event) {
@@ -126,4 +141,92 @@ void TBKD_frm::waitUntilExposed() {
 void TBKD_frm::repaintNow() {
     if (isVisible()) repaint();
     if (QWidget* owner = parentWidget()) owner->window()->repaint();
+}
+
+void TBKD_frm::showChooserFace(const QString& caption) {
+    setWindowTitle(caption);
+    Text->setVisible(false);
+    Panel->show();
+    FINDTEXT->show();
+    Zoznam_V->setVisible(true);
+    resize(width(), kChooserHeight);
+    centreOnOwner(this, parentWidget());
+}
+
+std::optional<int32_t> TBKD_frm::choose(const ChooserRequest& request) {
+    std::optional<int32_t> chosen;
+    // The progress window may still be up: the chooser reshapes the same form.
+    Hlaska(false);
+    std::vector<std::unique_ptr<TreeNode>> entries;
+    entries.reserve(size_t(request.entries.size()));
+    for (const ChooserEntry& e : request.entries) entries.push_back(ParameterTreeModel::makeNode(e.id, e.caption, false));
+    zoznam_->setChildren(zoznam_->root(), std::move(entries));
+    showChooserFace(request.caption);
+    Zoznam_V->setFocus();
+    if (request.focused >= 0)
+        focusEntry(zoznam_->child(zoznam_->root(), request.focused));
+    else
+        Zoznam_V->setCurrentIndex(QModelIndex());  // no entry is focused until the user picks one
+    if (exec() == QDialog::Accepted) {
+        const TreeNode* entry = focusedEntry();
+        if (entry && entry->id != 0) chosen = entry->id;
+    }
+    zoznam_->removeChildren(zoznam_->root());
+    for (int tries = 0; isVisible() && tries < 10; ++tries) setVisible(false);
+    if (QWidget* owner = parentWidget()) owner->window()->repaint();
+    return chosen;
+}
+
+TreeNode* TBKD_frm::focusedEntry() const { return zoznam_->node(Zoznam_V->currentIndex()); }
+
+void TBKD_frm::focusEntry(TreeNode* node) {
+    if (!node) return;
+    const QModelIndex index = zoznam_->indexOf(node);
+    Zoznam_V->setCurrentIndex(index);
+    Zoznam_V->scrollTo(index);
+}
+
+void TBKD_frm::OKClick() {
+    TreeNode* entry = focusedEntry();
+    if (!entry) return;
+    if (entry->id != 0) {
+        accept();
+        return;
+    }
+    Zoznam_V->expand(zoznam_->indexOf(entry));
+    Zoznam_V->setFocus();
+}
+
+void TBKD_frm::StotnoClick() { reject(); }
+
+// Forward from the focused entry to the next caption containing the text, letters a to z
+// compared without case; at the end of the list the search says so.
+void TBKD_frm::FINDBUTONClick() {
+    TreeNode* focused = focusedEntry();
+    if (!focused) return;
+    const QString text = ParameterTree::upperAsciiOnly(FINDTEXT->text());
+    if (text.isEmpty()) return;
+    for (TreeNode* n = zoznam_->next(focused); n; n = zoznam_->next(n)) {
+        zoznam_->initialise(n);
+        if (ParameterTree::upperAsciiOnly(n->caption).contains(text)) {
+            focusEntry(n);
+            return;
+        }
+    }
+    const QString end = QStringLiteral("Koniec hľadania");
+    if (sprava) {
+        sprava(end);
+    } else {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dátový modul"), end, QMessageBox::Ok, this);
+        box.exec();
+    }
+}
+
+void TBKD_frm::Zoznam_VInitNode(TreeNode* node) {
+    if (node->caption.isEmpty()) node->caption = QStringLiteral("---");
+}
+
+QString TBKD_frm::Zoznam_VGetText(TreeNode* node) {
+    zoznam_->initialise(node);
+    return node->caption;
 }

@@ -3,7 +3,11 @@
 // and one line of text while the work blocks the user-interface thread. The list chooser
 // reshapes the same form; its list, search box and buttons are components of this form and
 // stay hidden while it is the progress window.
+#include "db/Interaction.h"
+
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -11,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QTreeView;
+class ParameterTreeModel;
+struct TreeNode;
 
 class TBKD_frm : public QDialog {
     Q_OBJECT
@@ -31,6 +37,22 @@ public:
     void progressText(const QString& text);
     void progressHide() { Hlaska(false); }
 
+    // The list chooser: shows the entries modally with the requested one focused and selected.
+    // The identifier of the entry confirmed with OK (never 0), or nothing after Storno. The list
+    // is emptied and the form hidden before this returns.
+    std::optional<int32_t> choose(const ChooserRequest& request);
+
+    // Shows the search's "Koniec hľadania"; a plain message box when not set.
+    std::function<void(const QString&)> sprava;
+
+    // The chooser's handlers.
+    void OKClick();
+    void StotnoClick();
+    void FINDBUTONClick();
+    void Zoznam_VInitNode(TreeNode* node);
+    QString Zoznam_VGetText(TreeNode* node);
+    TreeNode* focusedEntry() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -42,9 +64,12 @@ protected:
     QToolButton* FINDBUTON;
     QPushButton* OK;
     QPushButton* Stotno;
+    ParameterTreeModel* zoznam_;  // the chooser's entries, one flat level
 
 private:
     void showProgressFace();
+    void showChooserFace(const QString& caption);
+    void focusEntry(TreeNode* node);
     void waitUntilExposed();
     void repaintNow();
 };

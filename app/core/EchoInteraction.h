@@ -18,6 +18,7 @@ public:
         return inner_.question(text, title);
     }
     std::optional<QString> askValue(const ValuePrompt& prompt) override { return inner_.askValue(prompt); }
+    std::optional<int32_t> choose(const ChooserRequest& request) override { return inner_.choose(request); }
     QString openFile(const FileRequest& request) override { return inner_.openFile(request); }
     void progressShow(const QString& caption, const QString& text) override {
         inner_.progressShow(caption, text);

@@ -3,6 +3,9 @@
 // leaves no window and no connection behind and asks nothing.
 #include "app/Hlavne_frm.h"
 #include "app/Spustenie.h"
+#include "browser/ParameterBrowser.h"
+#include "browser/ParameterTreeView.h"
+#include "browser/PropertyList.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -42,6 +45,28 @@ private slots:
         fixture::makeDatabase(server, "SYS", 3, {"CREATE TABLE BKDS (ID_BKD INTEGER, DATABAZA TEXT)"});
         fixture::makeDatabase(server, "SYS4", 4);
         fixture::makeDatabase(server, "KATALOG", 4, {"CREATE TABLE OBJEKTY (ID_PARAM INTEGER, PARAM INTEGER)"});
+        fixture::makeDatabase(server, "SYSB", 3,
+                              {"CREATE TABLE BKDS (ID_BKD INTEGER, DATABAZA TEXT)", "INSERT INTO BKDS VALUES (1, 'KATALOG')"});
+    }
+
+    // A double click on the property list runs the editing action: on a database node it refuses.
+    void aDoubleClickOnThePropertyListEditsTheRow() {
+        writeFile(exe + ".INI", "[CESTY]\nCONFIG=" + central().toUtf8() + "\n");
+        writeFile(central(), "[DATABAZY]\nSQLK=" + fixture::embeddedPrefix(tmp.filePath("db")).toUtf8() +
+                                 "\nBDS=SYSB\n");
+        ScriptedInteraction ui;
+        Spustenie s(&ui);
+        QCOMPARE(s.run({"2"}, exe, false), 0);
+        ParameterBrowser* browser = s.Hlavne_Okno()->Zakladny_Obraz;
+        QVERIFY(browser);
+        QTreeView* tree = browser->L_ZOZNAM_V;
+        QVERIFY(tree->model()->rowCount() > 0);
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+        browser->P_Zoznam->setCurrentCell(0, 1);
+        emit browser->P_Zoznam->doubleClickedRow(1);
+        QCOMPARE(ui.messages.value(ui.messages.size() - 1), QStringLiteral("Systemová položka - needitovateľná."));
+        ui.answers = {true};
+        s.Hlavne_Okno()->Koniec->trigger();
     }
 
     void start_data() {

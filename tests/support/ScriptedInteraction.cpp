@@ -16,6 +16,12 @@ std::optional<QString> ScriptedInteraction::askValue(const ValuePrompt& prompt) 
     return values.isEmpty() ? std::nullopt : values.takeFirst();
 }
 
+std::optional<int32_t> ScriptedInteraction::choose(const ChooserRequest& request) {
+    log << "chooser: " + request.caption;
+    choosers << request;
+    return choices.isEmpty() ? std::nullopt : choices.takeFirst();
+}
+
 QString ScriptedInteraction::openFile(const FileRequest& request) {
     log << "file: " + request.folder;
     return files.isEmpty() ? QString() : files.takeFirst();
