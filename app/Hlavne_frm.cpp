@@ -56,6 +56,7 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
     }
     setCentralWidget(client);
     buildFunctionsPanel();
+    buildUpravy();
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));

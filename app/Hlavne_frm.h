@@ -5,9 +5,11 @@
 #include "db/Interaction.h"
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 
 class Databases;
+class Upravy;
 class ParameterBrowser;
 class Panel_SQL_Prehliadac;
 class Zalohy;
@@ -74,6 +76,12 @@ public:
     QPushButton* Backups;
     QPushButton* Backup;
     QPushButton* RESTORE;
+    // "Premaž databázu", first in the group "Úprava databáz:", and the group "Úpravy dát:" with
+    // "Úprava 1" to "Úprava 7"; they run the operations of the data adjustments once attached.
+    QPushButton* TRUNC;
+    QGroupBox* Upravy_Dat;
+    std::array<QPushButton*, 7> UPRAVA{};
+    void Vloz_Upravy(Upravy& upravy);
 
     QStatusBar* SBar;
     QMenuBar* MainMenu1;
@@ -109,6 +117,14 @@ public slots:
     void M_ZALOHA_JEDNAClick();
     void RESTOREClick();
     void M_OBNOVAClick();
+    void TRUNCClick();
+    void UPRAVA1Click();
+    void UPRAVA2Click();
+    void UPRAVA3Click();
+    void UPRAVA4Click();
+    void UPRAVA5Click();
+    void UPRAVA6Click();
+    void UPRAVA7Click();
 
 protected:
     // FormCloseQuery and FormClose.
@@ -118,6 +134,7 @@ protected:
 private:
     QWidget* makeContainer(const QString& name);
     void buildFunctionsPanel();
+    void buildUpravy();
     void buildMenu();
     void buildActions();
     void buildStatusBar();
@@ -127,6 +144,7 @@ private:
     Databases& db_;
     Zalohy& zalohy_;
     Interaction& ui_;
+    Upravy* upravy_ = nullptr;
     QList<QLabel*> sbarPanels_;
     bool shown_ = false;
 };

@@ -22,6 +22,7 @@ Spustenie::Spustenie(Interaction* answerer)
       echo_(answerer_),
       db_(start.settings, echo_),
       store_(db_),
+      upravy_(store_),
       zalohy_(db_, echo_) {
     zalohy_.Kontrola_BKD = [this](uint16_t b, uint16_t m) { return store_.params.Kontrola_BKD(b, m); };
 }
@@ -32,6 +33,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_);
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode));
+    hlavne_->Vloz_Upravy(upravy_);
     bkd_ = new TBKD_frm(hlavne_.get());
     if (qt_) {
         qt_->setParent(hlavne_.get());

@@ -8,6 +8,7 @@
 #include "db/Databases.h"
 #include "db/Zalohy.h"
 #include "store/Store.h"
+#include "store/Upravy.h"
 
 #include <QStringList>
 #include <memory>
@@ -33,6 +34,7 @@ public:
     ModuleSettings& settings() { return start.settings; }
     Databases& databases() { return db_; }
     Store& store() { return store_; }
+    Upravy& upravy() { return upravy_; }
     Zalohy& zalohy() { return zalohy_; }
     EchoInteraction& ui() { return echo_; }
 
@@ -51,6 +53,7 @@ private:
     EchoInteraction echo_;
     Databases db_;
     Store store_;  // the parameter store of the database form, on db_
+    Upravy upravy_;  // its data adjustments and the emptying of a database
     Zalohy zalohy_;
     std::unique_ptr<THlavne_Okno> hlavne_;
     TBKD_frm* bkd_ = nullptr;      // owned by the main window
