@@ -57,6 +57,7 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
     setCentralWidget(client);
     buildFunctionsPanel();
     buildImportButtons();
+    buildUpravy();
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));

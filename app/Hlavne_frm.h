@@ -5,10 +5,12 @@
 #include "db/Interaction.h"
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 
 class Databases;
 class Importy;
+class Upravy;
 class ParameterBrowser;
 class Panel_SQL_Prehliadac;
 class Zalohy;
@@ -80,6 +82,12 @@ public:
     QPushButton* KOSTRA;
     // Runs one import and shows its message: ok when it returned true, chyba otherwise.
     void Spusti_Import(bool (Importy::*operacia)(), const QString& ok, const QString& chyba);
+    // "Premaž databázu", first in the group "Úprava databáz:", and the group "Úpravy dát:" with
+    // "Úprava 1" to "Úprava 7"; they run the operations of the data adjustments once attached.
+    QPushButton* TRUNC;
+    QGroupBox* Upravy_Dat;
+    std::array<QPushButton*, 7> UPRAVA{};
+    void Vloz_Upravy(Upravy& upravy);
 
     QStatusBar* SBar;
     QMenuBar* MainMenu1;
@@ -116,6 +124,14 @@ public slots:
     void RESTOREClick();
     void M_OBNOVAClick();
     void KOSTRAClick();
+    void TRUNCClick();
+    void UPRAVA1Click();
+    void UPRAVA2Click();
+    void UPRAVA3Click();
+    void UPRAVA4Click();
+    void UPRAVA5Click();
+    void UPRAVA6Click();
+    void UPRAVA7Click();
 
 protected:
     // FormCloseQuery and FormClose.
@@ -126,6 +142,7 @@ private:
     QWidget* makeContainer(const QString& name);
     void buildFunctionsPanel();
     void buildImportButtons();
+    void buildUpravy();
     void buildMenu();
     void buildActions();
     void buildStatusBar();
@@ -135,6 +152,7 @@ private:
     Databases& db_;
     Zalohy& zalohy_;
     Interaction& ui_;
+    Upravy* upravy_ = nullptr;
     QList<QLabel*> sbarPanels_;
     bool shown_ = false;
 };

@@ -23,6 +23,7 @@ Spustenie::Spustenie(Interaction* answerer)
       echo_(answerer_),
       db_(start.settings, echo_),
       store_(db_),
+      upravy_(store_),
       zalohy_(db_, echo_),
       importy_(db_, store_) {
     zalohy_.Kontrola_BKD = [this](uint16_t b, uint16_t m) { return store_.params.Kontrola_BKD(b, m); };
@@ -40,6 +41,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         if (hlavne_ && hlavne_->Zakladny_Obraz) hlavne_->Zakladny_Obraz->editing().P_Zoznam_Akcia(false);
     };
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
+    hlavne_->Vloz_Upravy(upravy_);
     bkd_ = new TBKD_frm(hlavne_.get());
     bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {

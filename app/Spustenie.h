@@ -9,6 +9,7 @@
 #include "db/Zalohy.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
+#include "store/Upravy.h"
 
 #include <QStringList>
 #include <memory>
@@ -34,6 +35,7 @@ public:
     ModuleSettings& settings() { return start.settings; }
     Databases& databases() { return db_; }
     Store& store() { return store_; }
+    Upravy& upravy() { return upravy_; }
     Zalohy& zalohy() { return zalohy_; }
     Importy& importy() { return importy_; }
     EchoInteraction& ui() { return echo_; }
@@ -53,6 +55,7 @@ private:
     EchoInteraction echo_;
     Databases db_;
     Store store_;  // the parameter store of the database form, on db_
+    Upravy upravy_;  // its data adjustments and the emptying of a database
     Zalohy zalohy_;
     Importy importy_;  // the imports of the database form, on db_ and store_
     std::unique_ptr<THlavne_Okno> hlavne_;

@@ -1,0 +1,114 @@
+// The buttons of the functions panel that adjust and empty a database: where they stand, their
+// captions, and that a click runs the operation behind them on a demo copy.
+#include "app/Hlavne_frm.h"
+#include "db/Databases.h"
+#include "db/Zalohy.h"
+#include "store/Store.h"
+#include "store/Upravy.h"
+#include "store/schema/DemoData.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqliteFixture.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+class TstUpravyDat : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    ModuleSettings settings;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Upravy> upravy;
+    std::unique_ptr<Zalohy> zalohy;
+    std::unique_ptr<THlavne_Okno> w;
+
+    void click(const char* name) {
+        auto* b = w->findChild<QPushButton*>(name);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(demo::writeDemoFolder(tmp.path(), QString(), {}, true, &error), qPrintable(error));
+        settings.SQLK = fixture::embeddedPrefix(tmp.path());
+        settings.SYSUSER = QStringLiteral("sys");
+        settings.SYSPASS = QStringLiteral("sys");
+        db = std::make_unique<Databases>(settings, ui);
+        store = std::make_unique<Store>(*db);
+        upravy = std::make_unique<Upravy>(*store);
+        zalohy = std::make_unique<Zalohy>(*db, ui);
+        QVERIFY(db->OpenBDS(demo::kBdsName, 21));
+        w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui);
+        w->Vloz_Upravy(*upravy);
+        w->AppMode = 21;
+        w->Prepni_Mod(21);
+        w->show();
+    }
+    void cleanupTestCase() {
+        w.reset();
+        zalohy.reset();
+        upravy.reset();
+        store.reset();
+        db.reset();
+    }
+
+    // "Premaž databázu" heads the group "Úprava databáz:", above the backup buttons; the group
+    // "Úpravy dát:" holds "Úprava 1" to "Úprava 7".
+    void buttonsAndCaptions() {
+        QCOMPARE(w->Uprava_Databaz_Layout->itemAt(0)->widget(), w->TRUNC);
+        QCOMPARE(w->TRUNC->objectName(), QStringLiteral("TRUNC"));
+        QCOMPARE(w->TRUNC->text(), QStringLiteral("Premaž databázu"));
+        QVERIFY(w->Uprava_Databaz_Layout->indexOf(w->TRUNC) < w->Uprava_Databaz_Layout->indexOf(w->Backups));
+
+        auto* group = w->findChild<QGroupBox*>(QStringLiteral("Upravy_Dat"));
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("Úpravy dát:"));
+        QCOMPARE(group->parentWidget(), w->Panel_Funkcie_uprav);
+        const auto buttons = group->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 7);
+        for (int i = 0; i < 7; ++i) {
+            const QString n = QString::number(i + 1);
+            auto* b = group->findChild<QPushButton*>(QStringLiteral("UPRAVA") + n);
+            QVERIFY(b);
+            QCOMPARE(b->text(), QStringLiteral("Úprava ") + n);
+            QCOMPARE(group->layout()->indexOf(b), i);
+            QVERIFY(b->isVisible());
+        }
+    }
+
+    // Without a database made current both kinds of buttons report their error.
+    void clicksWithoutADatabase() {
+        ui = ScriptedInteraction();
+        click("TRUNC");
+        click("UPRAVA3");
+        QCOMPARE(ui.messages, (QStringList{QStringLiteral("Nastala chyba pri premazávaní databáz."),
+                                           QStringLiteral("Nastala chyba pri úprave dát.")}));
+    }
+
+    void clicksOnTheDemoDatabase() {
+        QVERIFY(store->params.Kontrola_BKD(demo::kDemoBkdId, 0));
+        ui = ScriptedInteraction();
+        click("UPRAVA2");
+        QCOMPARE(ui.log.value(0), QStringLiteral("progress: Úpravy | Prebieha úprava dát č. 2"));
+        QCOMPARE(ui.messages, QStringList{QStringLiteral("Dáta boli upravené.")});
+        ui = ScriptedInteraction();
+        click("UPRAVA5");
+        QCOMPARE(ui.log.value(0),
+                 QStringLiteral("question: Mám rozšíriť názov artikla o prvý pridaný profilový systém ?"));
+        QCOMPARE(ui.messages, QStringList{QStringLiteral("Dáta boli upravené.")});
+        ui = ScriptedInteraction();
+        click("TRUNC");  // answered No: nothing runs
+        QCOMPARE(ui.log, QStringList{QStringLiteral("question: Naozaj si prajete premazať databázu: BKD_DEMO")});
+    }
+};
+
+QTEST_MAIN(TstUpravyDat)
+#include "tst_upravy_dat.moc"
