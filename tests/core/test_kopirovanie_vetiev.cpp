@@ -246,6 +246,20 @@ TEST_F(BranchCommandTest, FillingEveryChildOfTheTarget) {
     EXPECT_EQ(children(deti[2].toInt()).size(), 2);
 }
 
+// A target inside the source's own branch: the copy takes the branch as it stood and ends.
+TEST_F(BranchCommandTest, CopyingIntoTheSourcesOwnBranchEnds) {
+    const int32_t s = n::kZasklievaciaTabulka, child = 100000196;
+    struct Case { int kind; int32_t target; int atLeast; };
+    const QList<Case> cases = {{1, child, 6}, {2, child, 7}, {4, s, 2 * 7}, {1, s, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const qsizetype before = branch(s).size();
+        answer({demo::kDemoBkdName, QString::number(s)});
+        EXPECT_EQ(k->Kopirovanie_Vetvy(c.kind, {c.target, owner(c.target)}), BranchOutcome::Succeeded);
+        EXPECT_GE(branch(s).size() - before, c.atLeast);
+    }
+}
+
 TEST_F(BranchCommandTest, DuplicatingTheFocusedParameter) {
     const L poloha = branch(n::kPolohaKovania);
     struct Case { int kind; int32_t node; int32_t parent; L descendants; bool ok; };
