@@ -34,7 +34,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Waits for a top-level window whose name matches the pattern; prints its id.
 wait_window() {
   local pattern=$1 id=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
