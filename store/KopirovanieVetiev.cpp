@@ -1,0 +1,295 @@
+// Copying and moving branches on the user's command.
+#include "store/KopirovanieVetiev.h"
+
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Interaction.h"
+#include "db/Konverzie.h"
+#include "store/Store.h"
+#include "store/TableRules.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const QString kCopyCaption = QStringLiteral("Kopírovanie");
+const QString kCopyText = QStringLiteral("Prebieha kopírovanie dátových položiek");
+const QString kCopyOk = QStringLiteral("Kopírovanie prebehlo v poriadku");
+const QString kCopyFailed = QStringLiteral("Pri kopírovaní sa vyskytla chyba");
+const QString kMoveFailed = QStringLiteral("Pri presúvaní sa vyskytla chyba");
+const QString kBadNumber = QStringLiteral("Nesprávne číslo parametra: ");
+constexpr int32_t kFirstParameter = 100000001;  // identifiers below are tables, languages, databases
+
+QString num(int64_t n) { return QString::number(n); }
+
+// The source number as typed; nothing when it is no 32-bit whole number.
+std::optional<int32_t> readNumber(const QString& text) {
+    bool ok = false;
+    const int32_t n = text.toInt(&ok);
+    return ok ? std::optional<int32_t>(n) : std::nullopt;
+}
+
+// Slot 12 reads the source of a copy; whatever ends the copy, it is pointed at the primary BKD
+// again, so that the readers of the tree and the next copy read the open database.
+class SourceSlot {
+public:
+    explicit SourceSlot(Databases& db) : db_(db) { db_.ADOQuery12.setConnection(&db_.ADOConnection1); }
+    ~SourceSlot() { restore(); }
+    void attachSecond() { db_.ADOQuery12.setConnection(&db_.ADOConnection_1); }
+    void restore() { db_.ADOQuery12.setConnection(&db_.ADOConnection1); }
+
+private:
+    Databases& db_;
+};
+
+QString errorText(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const DbError*>(&e)) return d->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
+}  // namespace
+
+KopirovanieVetiev::KopirovanieVetiev(Store& store, Databases& db, Interaction& ui, BranchTreeHooks tree)
+    : store_(store), db_(db), ui_(ui), tree_(std::move(tree)) {}
+
+std::optional<QString> KopirovanieVetiev::ask(const QString& prompt, int kind, const QString& initial) {
+    ValuePrompt p;
+    p.layout = kind == 3 ? 2 : 1;
+    p.selector = kind == 3 ? 100 : 0;
+    p.lines = QStringList{QString(), prompt};
+    p.initial = initial;
+    const std::optional<QString> answer = ui_.askValue(p);
+    if (!answer || answer->isEmpty()) return std::nullopt;
+    const QString text = answer->trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+BranchOutcome KopirovanieVetiev::Kopirovanie_Vetvy(int kind, BranchTarget target) {
+    switch (kind) {
+        case 1:
+        case 2:
+        case 4:
+        case 5: return copyFromSource(kind, target.id);
+        case 3:
+        case 6: return duplicate(kind, target);
+        default: return BranchOutcome::NotRun;
+    }
+}
+
+void KopirovanieVetiev::finishCopy() {
+    ui_.progressHide();
+    tree_.setReady(true);
+    tree_.refreshFocused();
+}
+
+BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
+    const std::optional<QString> name = ask(QStringLiteral("Zadaj zdrojovú databázu"), 3, db_.AktBKD.name);
+    if (!name) return BranchOutcome::NotRun;
+    const std::optional<QString> typed = ask(QStringLiteral("Zadaj zdrojový parameter"), 2, QString());
+    if (!typed) return BranchOutcome::NotRun;
+    const std::optional<int32_t> s = readNumber(*typed);
+    if (!s || *s < kFirstParameter) {
+        ui_.message(kBadNumber + *typed);
+        return BranchOutcome::BadNumber;
+    }
+
+    tree_.setReady(false);
+    ui_.progressShow(kCopyCaption, kCopyText);
+    db_.ADOQuery13.setConnection(&db_.ADOConnection1);
+    if (kind == 4) db_.ADOQuery11.setConnection(&db_.ADOConnection1);
+    bool ok = false;
+    {
+        SourceSlot source(db_);
+        try {
+            if (*name != db_.AktBKD.name) {
+                if (!db_.Open_2BKD(*name)) {  // it has said why
+                    source.restore();
+                    finishCopy();
+                    return BranchOutcome::Failed;
+                }
+                source.attachSecond();
+            }
+            ok = copyByKind(kind, *s, f);
+        } catch (const std::exception& e) {
+            source.restore();
+            finishCopy();
+            ui_.message(errorText(e));
+            return BranchOutcome::Failed;
+        }
+    }
+    finishCopy();
+    ui_.message(ok ? kCopyOk : kCopyFailed);
+    return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
+}
+
+bool KopirovanieVetiev::copyWithContents(const QString& zdrojTabulka, int32_t s, int32_t target, bool& created) {
+    int32_t n = 0;
+    created = false;
+    if (!store_.branches.Kopiruj_Parameter(zdrojTabulka, s, target, n)) return false;
+    if (n <= 0) return false;
+    created = true;
+    return store_.branches.Kopiruj_Vetvu(s, n);
+}
+
+bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
+    const QString zdrojTabulka = Tabulka_Parametra(s);
+    BranchOperations& b = store_.branches;
+    bool created = false;
+    switch (kind) {
+        case 1: return b.Kopiruj_Vetvu(s, f);
+        case 2: return copyWithContents(zdrojTabulka, s, f, created);
+        case 5: {
+            int32_t n = 0;
+            return b.Kopiruj_Parameter(zdrojTabulka, s, f, n);
+        }
+        case 4: {
+            const QString t = Tabulka_Parametra(f);
+            if (t.isEmpty()) return false;
+            if (!db_.Query(11, QStringLiteral("select ID_PARAM from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") +
+                                   num(f) + ')'))
+                return false;
+            // The children as they stand now: the copies land below them, never beside them.
+            std::vector<int32_t> deti;
+            DbQuery& q = db_.ADOQuery11;
+            for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
+            // Every child must get its copy: one that failed is not hidden by the others.
+            bool anyCreated = false;
+            bool allOk = true;
+            for (int32_t c : deti) {
+                if (!copyWithContents(zdrojTabulka, s, c, created)) allOk = false;
+                anyCreated = anyCreated || created;
+            }
+            return anyCreated && allOk;
+        }
+        default: return false;
+    }
+}
+
+BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
+    tree_.setReady(false);
+    ui_.progressShow(kCopyCaption, kCopyText);
+    db_.ADOQuery13.setConnection(&db_.ADOConnection1);
+    int32_t n = 0;
+    bool ok = false;
+    {
+        SourceSlot source(db_);
+        try {
+            const QString t = Tabulka_Parametra(f.id);
+            const bool called = !t.isEmpty() && store_.branches.Kopiruj_Parameter(t, f.id, f.parentId, n);
+            ok = kind == 6 ? called : called && n > 0 && store_.branches.Kopiruj_Vetvu(f.id, n);
+        } catch (const std::exception& e) {
+            source.restore();
+            ui_.progressHide();
+            tree_.setReady(true);
+            tree_.refreshFocused();
+            ui_.message(errorText(e));
+            return BranchOutcome::Failed;
+        }
+    }
+    ui_.progressHide();
+    tree_.setReady(true);
+    if (n > 0) {
+        // Show the copy beside the original, focused.
+        tree_.jump(f.parentId);
+        tree_.refreshFocused();
+        tree_.jump(n);
+    }
+    ui_.message(ok ? kCopyOk : kCopyFailed);
+    return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
+}
+
+std::optional<QString> KopirovanieVetiev::moveRefusal(int kind, int32_t s, int32_t f) {
+    // Children stay in their parent's table: a node moved under an owner of another table (or
+    // under an item that is no parameter) would no longer be found below it.
+    const QString t = Tabulka_Parametra(s);
+    if (t.isEmpty() || Tabulka_Parametra(f) != t)
+        return QStringLiteral("Parameter ") + num(s) + QStringLiteral(" nemožno presunúť pod položku ") + num(f) +
+               QStringLiteral(", lebo neleží v tabuľke parametrov ") + (t.isEmpty() ? QStringLiteral("?") : t) +
+               QStringLiteral(".");
+    // A node moved under itself or under one of its descendants would become its own ancestor.
+    // Moving only the children of s under s itself changes nothing.
+    if (kind == 2 && f == s)
+        return QStringLiteral("Parameter ") + num(s) + QStringLiteral(" nemožno presunúť pod seba samého.");
+    std::unordered_set<int32_t> seen;
+    for (int32_t cur = f; cur >= kFirstParameter && seen.insert(cur).second;) {
+        if (!db_.Query(13, QStringLiteral("select ID_MAJ_PARAM from ") + t + QStringLiteral(" WHERE (ID_PARAM = ") +
+                               num(cur) + ')'))
+            throw DbError(QStringLiteral("Chyba SQL pri hľadaní záznamu pre ID_PARAM = ") + num(cur));
+        DbQuery& q = db_.ADOQuery13;
+        if (q.isEmpty()) break;
+        const int32_t owner = Hodn_Int(q.field(QStringLiteral("ID_MAJ_PARAM")));
+        if (owner == s)
+            return (kind == 1 ? QStringLiteral("Obsah parametra ") : QStringLiteral("Parameter ")) + num(s) +
+                   QStringLiteral(" nemožno presunúť pod parameter ") + num(f) +
+                   QStringLiteral(", lebo ten leží v jeho vlastnej vetve.");
+        cur = owner;
+    }
+    return std::nullopt;
+}
+
+BranchOutcome KopirovanieVetiev::Presun_Vetvy(int kind, int32_t f) {
+    if (kind != 1 && kind != 2) return BranchOutcome::NotRun;
+    const std::optional<QString> typed = ask(QStringLiteral("Zadaj zdrojový parameter"), 2, QString());
+    if (!typed) return BranchOutcome::NotRun;
+    const std::optional<int32_t> s = readNumber(*typed);
+    if (!s) {
+        ui_.message(kMoveFailed);
+        return BranchOutcome::Failed;
+    }
+    if (*s < kFirstParameter) {
+        ui_.message(kBadNumber + *typed);
+        return BranchOutcome::BadNumber;
+    }
+    try {
+        if (const std::optional<QString> why = moveRefusal(kind, *s, f)) {
+            ui_.message(*why);
+            return BranchOutcome::Refused;
+        }
+    } catch (const std::exception&) {
+        ui_.message(kMoveFailed);
+        return BranchOutcome::Failed;
+    }
+
+    bool shown = false;
+    bool finished = false;
+    int32_t q = 0;
+    auto finish = [&] {
+        finished = true;
+        ui_.progressHide();
+        tree_.setReady(true);
+        tree_.jump(q);
+        tree_.refreshFocused();
+        tree_.jump(f);
+        tree_.refreshFocused();
+    };
+    try {
+        // With the flag cleared the jump opens only nodes already loaded.
+        tree_.setReady(false);
+        tree_.jump(*s);
+        q = tree_.focusedParentId();
+        ui_.progressShow(QStringLiteral("Presúvanie"), QStringLiteral("Prebieha presúvanie dátových položiek"));
+        shown = true;
+        const QString t = Tabulka_Parametra(*s);
+        const QString where = kind == 1 ? QStringLiteral(" where ID_MAJ_PARAM=") : QStringLiteral(" where ID_PARAM=");
+        db_.ADOQuery13.setConnection(&db_.ADOConnection1);
+        db_.Exec(db_.ADOQuery13, QStringLiteral("update ") + t + QStringLiteral(" set ID_MAJ_PARAM=") + num(f) + where +
+                                     num(*s));
+        ui_.message(QStringLiteral("Presunutie prebehlo v poriadku"));
+        finish();
+        return BranchOutcome::Succeeded;
+    } catch (const std::exception&) {
+        if (shown && !finished) {
+            try {
+                finish();
+            } catch (const std::exception&) {
+                tree_.setReady(true);
+            }
+        } else {
+            tree_.setReady(true);
+        }
+        ui_.message(kMoveFailed);
+        return BranchOutcome::Failed;
+    }
+}
