@@ -1,6 +1,7 @@
 #include "app/Spustenie.h"
 
 #include "app/Hlavne_frm.h"
+#include "browser/ContextMenus.h"
 #include "browser/EditingActions.h"
 #include "browser/ParameterBrowser.h"
 #include "app/core/Davka.h"
@@ -39,6 +40,13 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     // A double click on a row of the property list edits it.
     hooks.P_ZoznamDblClick = [this](int) {
         if (hlavne_ && hlavne_->Zakladny_Obraz) hlavne_->Zakladny_Obraz->editing().P_Zoznam_Akcia(false);
+    };
+    // Right clicks open the context menus once the dialogs are attached.
+    hooks.Otvor_ponuku_L_Zoznam = [this](const QPoint& at) {
+        if (menus_) menus_->Otvor_ponuku_L_Zoznam(at);
+    };
+    hooks.P_ZoznamMouseUp = [this](Qt::MouseButton button, const QPoint& at, int) {
+        if (menus_) menus_->P_ZoznamMouseUp(button, at);
     };
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
     hlavne_->Vloz_Upravy(upravy_);
@@ -88,6 +96,9 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
 void Spustenie::attachDialogs() {
     vstup_ = new TVstupA_frm(hlavne_.get());
     if (qt_) qt_->valueDialog = [this](const ValuePrompt& p) { return vstup_->askValue(p); };
+    // The pop-up menu belongs to the value entry form; the main window's mode is read at each click.
+    if (hlavne_->Zakladny_Obraz)
+        menus_ = std::make_unique<ContextMenus>(*hlavne_->Zakladny_Obraz, db_, store_, hlavne_->AppMode, vstup_);
 }
 
 int Spustenie::failedStart() {
@@ -99,6 +110,7 @@ int Spustenie::failedStart() {
 
 void Spustenie::closeWindows() {
     if (!hlavne_) return;
+    menus_.reset();  // it works on the basic view, which the main window owns
     // At 100 or more the main window closes without the question; its closing closes every
     // connection.
     if (hlavne_->AppMode < 100) hlavne_->AppMode = 255;

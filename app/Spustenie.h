@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <memory>
 
+class ContextMenus;
 class THlavne_Okno;
 class TBKD_frm;
 class TVstupA_frm;
@@ -61,4 +62,5 @@ private:
     std::unique_ptr<THlavne_Okno> hlavne_;
     TBKD_frm* bkd_ = nullptr;      // owned by the main window
     TVstupA_frm* vstup_ = nullptr;  // owned by the main window
+    std::unique_ptr<ContextMenus> menus_;  // the basic view's context menus, on the value entry form
 };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QtTest>
 #include <memory>
 
@@ -65,6 +66,30 @@ private slots:
         browser->P_Zoznam->setCurrentCell(0, 1);
         emit browser->P_Zoznam->doubleClickedRow(1);
         QCOMPARE(ui.messages.value(ui.messages.size() - 1), QStringLiteral("Systemová položka - needitovateľná."));
+        ui.answers = {true};
+        s.Hlavne_Okno()->Koniec->trigger();
+    }
+
+    // A right click on the property list opens the pop-up menu the value entry form carries.
+    void aRightClickOnThePropertyListOpensTheMenu() {
+        writeFile(exe + ".INI", "[CESTY]\nCONFIG=" + central().toUtf8() + "\n");
+        writeFile(central(), "[DATABAZY]\nSQLK=" + fixture::embeddedPrefix(tmp.filePath("db")).toUtf8() +
+                                 "\nBDS=SYSB\n");
+        ScriptedInteraction ui;
+        Spustenie s(&ui);
+        QCOMPARE(s.run({"2"}, exe, false), 0);
+        ParameterBrowser* browser = s.Hlavne_Okno()->Zakladny_Obraz;
+        QVERIFY(browser && s.VstupA_frm());
+        auto* menu = s.VstupA_frm()->findChild<QMenu*>(QStringLiteral("Ponuka"));
+        QVERIFY(menu);
+        browser->L_ZOZNAM_V->setCurrentIndex(browser->L_ZOZNAM_V->model()->index(0, 0));
+        browser->P_Zoznam->setCurrentCell(0, 1);
+        emit browser->P_Zoznam->mouseUp(Qt::RightButton, QPoint(50, 50), 1);
+        QVERIFY(menu->isVisible());
+        auto* first = menu->findChild<QAction*>(QStringLiteral("polozka1"));
+        QVERIFY(first);
+        QCOMPARE(first->text(), QStringLiteral("Ulož do schránky Windows"));
+        menu->hide();
         ui.answers = {true};
         s.Hlavne_Okno()->Koniec->trigger();
     }

@@ -1,0 +1,40 @@
+#include "browser/DeletionCommand.h"
+
+#include "browser/ParameterTree.h"
+#include "db/Interaction.h"
+#include "store/BranchOperations.h"
+#include "store/ParameterStore.h"
+
+namespace {
+constexpr int32_t kLastNonParameter = 100000000;
+}
+
+void Mazanie_Parametrov(ParameterTree& tree, ParameterStore& store, BranchOperations& branches, Interaction& ui,
+                        int mode) {
+    TreeNode* node = tree.focusedNode();
+    if (!node || node->level() < 2) return;
+    const int32_t id = node->id;
+    QString name = node->caption;
+    if (name.isEmpty() && id > kLastNonParameter)
+        name = store.Nazov_Parametra(3, id, node->parent ? node->parent->id : 0);
+    const bool withNode = mode == 1;
+    const QString question =
+        withNode ? QStringLiteral("Naozaj si prajete zmazať parameter: ") + name +
+                       QStringLiteral(" a jemu podriadené položky ?")
+                 : QStringLiteral("Naozaj si prajete zmazať podriadené položky k parametru: ") + name +
+                       QStringLiteral(" ?");
+    if (!ui.question(question, QStringLiteral("Mazanie položky"))) return;
+
+    ui.progressShow(QStringLiteral("Mazanie"), QStringLiteral("Prebieha mazanie dátových položiek"));
+    tree.L_Zoznam_Pripraveny = false;
+    const bool ok = branches.Zmaz_Vetvu(id, withNode);
+    tree.L_Zoznam_Pripraveny = true;
+    ui.progressHide();
+    ui.message(ok ? QStringLiteral("Mazanie položiek prebehlo v poriadku.")
+                  : QStringLiteral("Nepodarilo sa zmazať všetky položky."));
+
+    // The node itself may be gone: its parent is read again and shown instead.
+    if (withNode) tree.focusNode(node->parent);
+    tree.Obnov_L_Zoznam(1);
+    if (tree.Napln_P_Zoznam) tree.Napln_P_Zoznam(tree.focusedNode());
+}
