@@ -266,8 +266,12 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
         ASSERT_TRUE((importy.get()->*c.import)());
         const QStringList bkd = texts(db->ADOConnection1);
         ASSERT_GE(bkd.size(), 2);
-        if (!c.opening.isEmpty()) EXPECT_EQ(bkd[0], c.opening);
-        if (!c.counters.isEmpty()) EXPECT_EQ(bkd[1], c.counters);
+        if (!c.opening.isEmpty()) {
+            EXPECT_EQ(bkd[0], c.opening);
+        }
+        if (!c.counters.isEmpty()) {
+            EXPECT_EQ(bkd[1], c.counters);
+        }
         const QStringList prevody = texts(db->ADOConnection6);
         ASSERT_FALSE(prevody.isEmpty());
         EXPECT_EQ(prevody[0], c.source);
@@ -430,12 +434,18 @@ TEST_F(MaterialImport, RefusalsAndFailuresStopTheRun) {
         change(kNova, c.bkdChange);
         change(kPrevody, c.prevodyChange);
         open(kNova);
-        if (!c.bkd.isEmpty()) ASSERT_TRUE(importy->Kostra_BKD());
+        if (!c.bkd.isEmpty()) {
+            ASSERT_TRUE(importy->Kostra_BKD());
+        }
         record();
         ui = ScriptedInteraction();
         EXPECT_EQ((importy.get()->*c.import)(), c.ok);
-        if (c.bkdWrites >= 0) EXPECT_EQ(bkdWrites().size(), c.bkdWrites) << bkdWrites().join('\n').toStdString();
-        if (!c.prevodyState.isEmpty()) EXPECT_EQ(column(kPrevody, c.prevodyState).value(0).toStdString(), c.expected.toStdString());
+        if (c.bkdWrites >= 0) {
+            EXPECT_EQ(bkdWrites().size(), c.bkdWrites) << bkdWrites().join('\n').toStdString();
+        }
+        if (!c.prevodyState.isEmpty()) {
+            EXPECT_EQ(column(kPrevody, c.prevodyState).value(0).toStdString(), c.expected.toStdString());
+        }
         EXPECT_FALSE(ui.progressVisible);
         EXPECT_TRUE(ui.messages.isEmpty());
     }
