@@ -16,6 +16,7 @@ class Panel_SQL_Prehliadac;
 class Zalohy;
 class QAction;
 class QFileDialog;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -80,6 +81,15 @@ public:
     // The imports of the database form behind the import buttons; set by the start-up.
     Importy* Importy_BKD = nullptr;
     QPushButton* KOSTRA;
+    // The group "Importy dát" with its line "cez databázu PREVODY:" and the import buttons, each
+    // in its fixed place of a two-column grid whichever import adds it.
+    QGroupBox* Importy_Dat;
+    QGridLayout* Importy_Dat_Layout;
+    QPushButton* addImportButton(const QString& name, const QString& caption, void (THlavne_Okno::*handler)());
+    QPushButton* IMP_FARBY;
+    QPushButton* IMP_MRIEZKY;
+    QPushButton* IMP_VYPLNE;
+    QPushButton* IMP_VYSTUZE;
     // Runs one import and shows its message: ok when it returned true, chyba otherwise.
     void Spusti_Import(bool (Importy::*operacia)(), const QString& ok, const QString& chyba);
     // "Premaž databázu", first in the group "Úprava databáz:", and the group "Úpravy dát:" with
@@ -124,6 +134,10 @@ public slots:
     void RESTOREClick();
     void M_OBNOVAClick();
     void KOSTRAClick();
+    void IMP_FARBYClick();
+    void IMP_MRIEZKYClick();
+    void IMP_VYPLNEClick();
+    void IMP_VYSTUZEClick();
     void TRUNCClick();
     void UPRAVA1Click();
     void UPRAVA2Click();

@@ -8,6 +8,7 @@
 #include "store/Store.h"
 #include "store/TableRules.h"
 
+#include <charconv>
 #include <map>
 
 using storesql::num;
@@ -153,7 +154,16 @@ DbQuery& ImportRun::source() { return db_.ADOQuery61; }
 
 int32_t ImportRun::integer(const QString& column) const { return Hodn_Int(db_.ADOQuery61.field(column)); }
 int64_t ImportRun::integer64(const QString& column) const { return Hodn_Int64(db_.ADOQuery61.field(column)); }
-double ImportRun::real(const QString& column) const { return Hodn_Real(db_.ADOQuery61.field(column)); }
+double ImportRun::real(const QString& column) const {
+    // The single-precision value as the decimal it reads as (6.2, not 6.1999998): the writers
+    // cut doubles to their decimals and would store 6.19 otherwise.
+    const float value = Hodn_Real(db_.ADOQuery61.field(column));
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    double out = value;
+    std::from_chars(digits, written.ptr, out);
+    return out;
+}
 QString ImportRun::text(const QString& column) const {
     return storesql::fieldText(db_.ADOQuery61.field(column)).trimmed();
 }

@@ -63,7 +63,8 @@ public:
     bool openSource(const QString& sql, const QVariantList& params = {});
     DbQuery& source();
     // Fields of the current source row: numbers with NULL as 0, texts trimmed with NULL empty.
-    // An unknown column or a value that is no number throws DbError, which ends the run.
+    // An unknown column or a value that is no number throws DbError, which ends the run. A
+    // decimal is read in single precision and handed on as the shortest decimal of that value.
     int32_t integer(const QString& column) const;
     int64_t integer64(const QString& column) const;
     double real(const QString& column) const;

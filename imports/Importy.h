@@ -13,6 +13,14 @@ public:
     // the anchors of objects 1 to 90. Refuses a database that already holds data.
     bool Kostra_BKD();
 
+    // The material catalogues from PREVODY. Colours go under "Farby" and write their node back
+    // into SYS_FARB.ID_PARAM; grids go under "Mriežky"; glass and infills under the group each
+    // source row names; reinforcements under "Výstuže", written back into VYSTUZE.ID_PARAM.
+    bool Import_Farieb();
+    bool Import_Mriezok();
+    bool Import_Vyplni();
+    bool Import_Vystuzi();
+
 private:
     Databases& db_;
     Store& store_;

@@ -1,5 +1,5 @@
-// The button of the basic data objects on the functions panel: where it stands, and that a click
-// runs the operation on the open BKD and shows its one message after the progress window closed.
+// The import buttons of the functions panel: where they stand, and that a click runs the
+// operation on the open BKD and shows its one message after the progress window closed.
 #include "app/Hlavne_frm.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
@@ -12,8 +12,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -37,7 +41,11 @@ private slots:
         const QString target = QDir(tmp.path()).filePath(demo::kNewBkdName + ".sqlite");
         QVERIFY(QFile::copy(DemoFolder::shared().database(demo::kNewBkdName), target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        const QString prevody = QDir(tmp.path()).filePath(demo::kPrevodyName + ".sqlite");
+        QVERIFY(QFile::copy(DemoFolder::shared().database(demo::kPrevodyName), prevody));
+        QFile::setPermissions(prevody, QFile::ReadOwner | QFile::WriteOwner);
         settings.SQLK = fixture::embeddedPrefix(tmp.path());
+        settings.SQLI = fixture::embeddedPrefix(tmp.path()) + demo::kPrevodyName;
         db = std::make_unique<Databases>(settings, ui);
         store = std::make_unique<Store>(*db);
         importy = std::make_unique<Importy>(*db, *store);
@@ -70,6 +78,67 @@ private slots:
         QCOMPARE(fixture::column(QDir(tmp.path()).filePath(demo::kNewBkdName + ".sqlite"),
                                  "SELECT count(*) FROM PARAM_01"),
                  QStringList{"90"});
+    }
+
+    void prevodyImportsStandInTheirGroup() {
+        QCOMPARE(w->Importy_Dat->title(), QString("Importy dát"));
+        auto* line = w->Importy_Dat->findChild<QLabel*>();
+        QVERIFY(line);
+        QCOMPARE(line->text(), QString("cez databázu PREVODY:"));
+        QVERIFY(w->Funkcie_Layout->indexOf(w->Uprava_Databaz) < w->Funkcie_Layout->indexOf(w->Importy_Dat));
+        QVERIFY(w->Funkcie_Layout->indexOf(w->Importy_Dat) < w->Funkcie_Layout->indexOf(w->Upravy_Dat));
+        const struct {
+            const char *name, *caption;
+            int row, column;
+        } buttons[] = {{"IMP_FARBY", "Importuj farby", 0, 0},
+                       {"IMP_MRIEZKY", "Importuj mriežky", 0, 1},
+                       {"IMP_VYPLNE", "Importuj sklá a výplne", 1, 0},
+                       {"IMP_VYSTUZE", "Importuj výstuže", 1, 1}};
+        for (const auto& b : buttons) {
+            auto* button = w->findChild<QPushButton*>(b.name);
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->text(), QString::fromUtf8(b.caption));
+            QCOMPARE(button->parentWidget(), static_cast<QWidget*>(w->Importy_Dat));
+            QCOMPARE(w->Importy_Dat_Layout->itemAtPosition(b.row, b.column)->widget(), static_cast<QWidget*>(button));
+        }
+    }
+
+    // Runs after the skeleton was written by the click above.
+    void prevodyImportClicksShowTheirMessages() {
+        const struct {
+            QPushButton* button;
+            QString progress, message;
+            QStringList prevodyChange;
+        } clicks[] = {
+            {w->IMP_FARBY, "Prebieha import farieb", "Farby importované.", {}},
+            {w->IMP_MRIEZKY, "Prebieha import mriežok do skla", "Mriežky importované.", {}},
+            {w->IMP_VYPLNE, "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
+            {w->IMP_VYSTUZE, "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
+            {w->IMP_VYSTUZE, "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.", {"DROP TABLE VYSTUZE"}},
+            {w->IMP_VYPLNE, "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.",
+             {"DROP TABLE SKL_VYPL"}},
+            {w->IMP_MRIEZKY, "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.",
+             {"DROP TABLE MRIEZKY"}},
+            {w->IMP_FARBY, "Prebieha import farieb", "Nastala chyba pri importovaní farieb.", {"DROP TABLE SYS_FARB"}},
+        };
+        const QString prevody = QDir(tmp.path()).filePath(demo::kPrevodyName + ".sqlite");
+        for (const auto& c : clicks) {
+            for (const QString& statement : c.prevodyChange) {
+                {
+                    QSqlDatabase change = QSqlDatabase::addDatabase("QSQLITE", "change");
+                    change.setDatabaseName(prevody);
+                    QVERIFY(change.open());
+                    QSqlQuery q(change);
+                    QVERIFY2(q.exec(statement), qPrintable(statement));
+                }
+                QSqlDatabase::removeDatabase("change");
+            }
+            ui = ScriptedInteraction();
+            QTest::mouseClick(c.button, Qt::LeftButton);
+            const QString hide = "progress hide";
+            QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
+            QCOMPARE(ui.log.mid(ui.log.size() - 4), QStringList({hide, hide, "message: " + c.message, hide}));
+        }
     }
 };
 

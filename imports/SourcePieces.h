@@ -1,0 +1,19 @@
+#pragma once
+// Pieces of the source queries that translate numbers of PREVODY into BKD identifiers through
+// the columns earlier imports wrote back. A number without a match reads as NULL, that is 0.
+#include "db/Dialect.h"
+
+#include <QString>
+
+namespace sourcepieces {
+
+// "(CASE C_FARBYn WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_PARAM FROM SYS_FARB WHERE C_FARBY =
+// C_FARBYn) END) AS C_FARBYn, "
+QString colour(const Dialect& dialect, const QString& column);
+
+// "(CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_ARTIKEL FROM SKLAD WHERE KARTA =
+// <source>.ARTIKEL) END) AS ARTIKEL ". SKLAD has an ARTIKEL column of its own, so the source
+// row's column is named by its table: unqualified it would compare each card with itself.
+QString card(const Dialect& dialect, const QString& sourceTable);
+
+}  // namespace sourcepieces
