@@ -90,6 +90,9 @@ public:
     QPushButton* IMP_MRIEZKY;
     QPushButton* IMP_VYPLNE;
     QPushButton* IMP_VYSTUZE;
+    // The group "Importy dát zo súboru xls:" with its one button.
+    QGroupBox* Importy_Xls;
+    QPushButton* IMP_PROF_XLS;
     // Runs one import and shows its message: ok when it returned true, chyba otherwise.
     void Spusti_Import(bool (Importy::*operacia)(), const QString& ok, const QString& chyba);
     // "Premaž databázu", first in the group "Úprava databáz:", and the group "Úpravy dát:" with
@@ -138,6 +141,7 @@ public slots:
     void IMP_MRIEZKYClick();
     void IMP_VYPLNEClick();
     void IMP_VYSTUZEClick();
+    void IMP_PROF_XLSClick();
     void TRUNCClick();
     void UPRAVA1Click();
     void UPRAVA2Click();

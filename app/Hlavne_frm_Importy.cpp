@@ -47,6 +47,19 @@ void THlavne_Okno::buildImportButtons() {
                                  &THlavne_Okno::IMP_VYPLNEClick);
     IMP_VYSTUZE = addImportButton(QStringLiteral("IMP_VYSTUZE"), QStringLiteral("Importuj výstuže"),
                                   &THlavne_Okno::IMP_VYSTUZEClick);
+
+    // The spreadsheet import stands in a group of its own right after the imports from PREVODY.
+    Importy_Xls = new QGroupBox(QStringLiteral("Importy dát zo súboru xls:"), Panel_Funkcie_uprav);
+    Importy_Xls->setObjectName(QStringLiteral("Importy_Xls"));
+    Importy_Xls->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    auto* xls = new QVBoxLayout(Importy_Xls);
+    IMP_PROF_XLS = new QPushButton(QStringLiteral("Imp. profilov (popis+artikel+sklad)"), Importy_Xls);
+    IMP_PROF_XLS->setObjectName(QStringLiteral("IMP_PROF_XLS"));
+    IMP_PROF_XLS->setMinimumWidth(200);
+    xls->addWidget(IMP_PROF_XLS);
+    Funkcie_Layout->insertWidget(Funkcie_Layout->indexOf(Importy_Dat) + 1, Importy_Xls, 0,
+                                 Qt::AlignLeft | Qt::AlignTop);
+    connect(IMP_PROF_XLS, &QPushButton::clicked, this, &THlavne_Okno::IMP_PROF_XLSClick);
 }
 
 QPushButton* THlavne_Okno::addImportButton(const QString& name, const QString& caption,
@@ -71,6 +84,11 @@ void THlavne_Okno::Spusti_Import(bool (Importy::*operacia)(), const QString& ok,
 void THlavne_Okno::KOSTRAClick() {
     Spusti_Import(&Importy::Kostra_BKD, QStringLiteral("Objekty vytvorené."),
                   QStringLiteral("Nastala chyba pri vytváraní objektov."));
+}
+
+void THlavne_Okno::IMP_PROF_XLSClick() {
+    Spusti_Import(&Importy::Import_Profilov_XLS, QStringLiteral("Profily importované."),
+                  QStringLiteral("Nastala chyba pri importovaní profilov."));
 }
 
 void THlavne_Okno::IMP_FARBYClick() {

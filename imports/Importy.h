@@ -21,6 +21,10 @@ public:
     bool Import_Vyplni();
     bool Import_Vystuzi();
 
+    // The import of profiles (description, article and stock) from a spreadsheet file. This
+    // module reads no such file: the operation fails at once and changes nothing.
+    bool Import_Profilov_XLS() { return false; }
+
 private:
     Databases& db_;
     Store& store_;

@@ -140,6 +140,23 @@ private slots:
             QCOMPARE(ui.log.mid(ui.log.size() - 4), QStringList({hide, hide, "message: " + c.message, hide}));
         }
     }
+
+    // The spreadsheet import reads no file: with or without an open BKD it reports its error
+    // and changes nothing.
+    void spreadsheetImportAlwaysReportsItsError() {
+        QCOMPARE(w->Importy_Xls->title(), QString("Importy dát zo súboru xls:"));
+        QCOMPARE(w->IMP_PROF_XLS->text(), QString("Imp. profilov (popis+artikel+sklad)"));
+        QCOMPARE(w->IMP_PROF_XLS->objectName(), QString("IMP_PROF_XLS"));
+        QVERIFY(w->Funkcie_Layout->indexOf(w->Importy_Xls) == w->Funkcie_Layout->indexOf(w->Importy_Dat) + 1);
+        for (const bool bkdOpen : {true, false}) {
+            if (!bkdOpen) db->CloseBDS_BKD_IMP();
+            const qint64 sent = db->ADOConnection1.statementCount() + db->ADOConnection6.statementCount();
+            ui = ScriptedInteraction();
+            QTest::mouseClick(w->IMP_PROF_XLS, Qt::LeftButton);
+            QCOMPARE(ui.messages, QStringList{"Nastala chyba pri importovaní profilov."});
+            QCOMPARE(db->ADOConnection1.statementCount() + db->ADOConnection6.statementCount(), sent);
+        }
+    }
 };
 
 QTEST_MAIN(TstImportButtons)
