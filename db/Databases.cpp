@@ -207,4 +207,6 @@ void Databases::CloseBDS_BKD_IMP() {
     DruhaBKD.clear();
     ADOConnection5.close();
     ADOConnection6.close();
+    // A closed PREVODY connection is no longer open: the next import opens it again.
+    ImpOtvorena = false;
 }

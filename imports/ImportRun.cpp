@@ -177,23 +177,23 @@ bool ImportRun::writeBack(const QString& statement, const QVariantList& params) 
     }
 }
 
-bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& spec) const {
+bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) const {
     // A counter that ran past its table's range would write a node another table owns.
     if (table_.isEmpty() || id_ == INT32_MAX || Tabulka_Parametra(id_ + 1) != table_) return false;
     if (!valueTable.isEmpty() && hodn_.value(valueTable) == INT32_MAX) return false;
-    spec.table = table_;
-    spec.type = QString::number(type);
-    spec.owner = owner;
-    spec.object = object;
-    spec.idParam = id_ + 1;
-    spec.idHodn = valueTable.isEmpty() ? 0 : hodn_.value(valueTable) + 1;
+    node.table = table_;
+    node.type = QString::number(type);
+    node.owner = owner;
+    node.object = object;
+    node.idParam = id_ + 1;
+    node.idHodn = valueTable.isEmpty() ? 0 : hodn_.value(valueTable) + 1;
     return true;
 }
 
-void ImportRun::wrote(const NodeSpec& spec, const QString& valueTable, int32_t* id) {
-    id_ = spec.idParam;
-    if (!valueTable.isEmpty()) hodn_[valueTable] = spec.idHodn;
-    if (id) *id = spec.idParam;
+void ImportRun::wrote(const NodeSpec& node, const QString& valueTable, int32_t* id) {
+    id_ = node.idParam;
+    if (!valueTable.isEmpty()) hodn_[valueTable] = node.idHodn;
+    if (id) *id = node.idParam;
 }
 
 // One writer call with the next identifiers; the counters advance only when it succeeded.

@@ -121,8 +121,8 @@ public:
 private:
     bool highestId(const QString& table);
     // The next node of the table in use; false when the counter has left the table's range.
-    bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& spec) const;
-    void wrote(const NodeSpec& spec, const QString& valueTable, int32_t* id);
+    bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) const;
+    void wrote(const NodeSpec& node, const QString& valueTable, int32_t* id);
 
     Databases& db_;
     Store& store_;

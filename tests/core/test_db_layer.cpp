@@ -205,6 +205,9 @@ TEST_F(Layer, OpenImpOnceAndItsFailure) {
     EXPECT_TRUE(db->ADOConnection6.connected());
     db->CloseBDS_BKD_IMP();
     EXPECT_FALSE(db->ADOConnection6.connected());
+    settings.SQLI = fixture::embeddedPrefix(dir.path()) + "PREVODY";
+    ASSERT_TRUE(db->Open_IMP());
+    EXPECT_TRUE(db->ADOConnection6.connected()) << "after a close the next import connects again";
 }
 
 TEST_F(Layer, QuerySlotsAndTheResultSet) {

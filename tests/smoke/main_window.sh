@@ -6,6 +6,8 @@
 set -euo pipefail
 [ -n "${DM_SMOKE_TRACE:-}" ] && set -x
 
+# The module must reach the X server of xvfb-run, whatever platform the caller's shell asks for.
+unset QT_QPA_PLATFORM
 if [ "${1:-}" != "--inside" ]; then
   exe=$(readlink -f "$1")
   build=$(readlink -f "$2")
