@@ -11,34 +11,16 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
+#include "tests/gui/ModalScript.h"
+
 #include <functional>
 #include <memory>
 
 namespace {
-// Acts on the modal chooser once it is up; an action that leaves it open is followed by Storno,
-// so a wrong state cannot hang a test.
-class ModalScript {
-public:
-    explicit ModalScript(std::function<void(QWidget*)> act) : act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            timer_.stop();
-            ran = true;
-            act_(modal);
-            if (QApplication::activeModalWidget() == modal) {
-                stillOpen = true;
-                QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("Stotno")), Qt::LeftButton);
-            }
-        });
-        timer_.start(10);
-    }
-    bool ran = false;
-    bool stillOpen = false;
-
-private:
-    QTimer timer_;
-    std::function<void(QWidget*)> act_;
+// The chooser's own closing button ends a script that left it open.
+struct ChooserScript : ModalScript {
+    explicit ChooserScript(std::function<void(QWidget*)> act)
+        : ModalScript(std::move(act), QStringLiteral("Stotno")) {}
 };
 
 ChooserRequest colours() {
@@ -80,7 +62,7 @@ private slots:
     void opensWithTheRequestedEntryAndOkChoosesTheFocusedOne() {
         QString seen;
         bool face = false;
-        ModalScript script([&](QWidget* w) {
+        ChooserScript script([&](QWidget* w) {
             seen = currentCaption(w);
             face = w->windowTitle() == "Výber farby" && w->height() == 432 && !part<QLabel>(w, "Text")->isVisible() &&
                    part<QFrame>(w, "Panel")->isVisible() && part<QLineEdit>(w, "FINDTEXT")->isVisible() &&
@@ -117,7 +99,7 @@ private slots:
         QFETCH(int, chosen);
         ChooserRequest r = colours();
         r.focused = focused;
-        ModalScript script([&](QWidget* w) {
+        ChooserScript script([&](QWidget* w) {
             if (button.isEmpty())
                 QTest::keyClick(part<QTreeView>(w, "Zoznam_V"), Qt::Key_Escape);
             else
@@ -133,7 +115,7 @@ private slots:
         ChooserRequest r;
         r.caption = QStringLiteral("Výber šrafu");
         QString title;
-        ModalScript script([&](QWidget* w) {
+        ChooserScript script([&](QWidget* w) {
             title = w->windowTitle();
             click(w, "OK");
         });
@@ -144,7 +126,7 @@ private slots:
 
     void anEntryWithoutCaptionShowsDashes() {
         QString shown;
-        ModalScript script([&](QWidget* w) {
+        ChooserScript script([&](QWidget* w) {
             QTreeView* list = part<QTreeView>(w, "Zoznam_V");
             shown = list->model()->index(2, 0).data().toString();
             list->setCurrentIndex(list->model()->index(2, 0));
@@ -177,7 +159,7 @@ private slots:
         ChooserRequest r = colours();
         r.focused = from;
         QString seen;
-        ModalScript script([&](QWidget* w) {
+        ChooserScript script([&](QWidget* w) {
             part<QLineEdit>(w, "FINDTEXT")->setText(text);
             QTest::mouseClick(part<QToolButton>(w, "FINDBUTON"), Qt::LeftButton);
             seen = currentCaption(w);
@@ -189,7 +171,7 @@ private slots:
     }
 
     void theProgressWindowAfterAChoiceHasItsOwnFace() {
-        ModalScript script([&](QWidget* w) { click(w, "Stotno"); });
+        ChooserScript script([&](QWidget* w) { click(w, "Stotno"); });
         form->choose(colours());
         form->Hlaska(true, QStringLiteral("Úpravy"), QStringLiteral("Načítavanie dát"));
         QVERIFY(part<QLabel>(form, "Text")->isVisible());

@@ -11,31 +11,12 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include "tests/gui/ModalScript.h"
+
 #include <functional>
 #include <memory>
 
 namespace {
-// Acts on the modal dialog once it is up; the caller enters the modal loop right after.
-// The action records what it sees and closes the dialog, so a wrong state cannot hang a test.
-class ModalScript {
-public:
-    explicit ModalScript(std::function<void(QWidget*)> act) : act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            timer_.stop();
-            ran = true;
-            act_(modal);
-        });
-        timer_.start(10);
-    }
-    bool ran = false;
-
-private:
-    QTimer timer_;
-    std::function<void(QWidget*)> act_;
-};
-
 enum class Answer { Ok, Storno, Enter, Escape, ClearThenOk, TypeThenOk };
 }  // namespace
 Q_DECLARE_METATYPE(Answer)
