@@ -50,7 +50,11 @@ struct GridImportTest : ::testing::Test {
         SqliteFile f(file(demo::kDemoBkdName));
         demoMax = f.scalar(QStringLiteral("SELECT MAX(ID_PARAM) FROM PARAM_04")).toInt();
     }
-    void TearDown() override { db->CloseBDS_BKD_IMP(); }
+    void TearDown() override {
+        if (db) db->CloseBDS_BKD_IMP();
+        store.reset();  // it refers to the databases
+        db.reset();
+    }
 
     QString file(const QString& name) const { return QDir(dir.path()).filePath(name + ".sqlite"); }
     bool import(bool minimalne = true, bool ignoruj = true) {
