@@ -7,9 +7,11 @@
 #include "app/core/Davka.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
+#include "imports/gui/Import_z_Gridu.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include <QApplication>
+#include <QLayout>
 
 namespace {
 Interaction& chooseAnswerer(Interaction* given, std::unique_ptr<QtInteraction>& qt) {
@@ -50,6 +52,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     };
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
     hlavne_->Vloz_Upravy(upravy_);
+    hlavne_->Panel_Import_z_Gridu->layout()->addWidget(new Import_z_Gridu(db_, store_));
     bkd_ = new TBKD_frm(hlavne_.get());
     bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {

@@ -1,0 +1,244 @@
+#include "imports/GridImport.h"
+
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Interaction.h"
+#include "db/Konverzie.h"
+#include "imports/ImportRun.h"
+#include "store/Store.h"
+#include "store/TableRules.h"
+#include "store/ValueEdit.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <vector>
+
+StringGrid::StringGrid(int columns, int rows) : columns_(0) { resize(columns, rows); }
+
+QString StringGrid::cell(int column, int row) const {
+    if (column < 0 || column >= columns_ || row < 0 || row >= rowCount()) return QString();
+    return rows_[row][column];
+}
+
+void StringGrid::setCell(int column, int row, const QString& text) {
+    if (column < 0 || column >= columns_ || row < 0 || row >= rowCount()) return;
+    rows_[row][column] = text;
+}
+
+void StringGrid::resize(int columns, int rows) {
+    columns_ = std::clamp(columns, kMin, kMax);
+    rows_.resize(std::clamp(rows, kMin, kMax));
+    for (QStringList& r : rows_) {
+        while (r.size() < columns_) r.append(QString());
+        while (r.size() > columns_) r.removeLast();
+    }
+}
+
+namespace gridimport {
+
+const QString kBadInput =
+    QStringLiteral("Príkaz sa nevykonal, pretože niektorý údaj nebol zadaný, alebo bol chybný.");
+const QString kNoBkd = QStringLiteral("Príkaz sa  nemôžete vykonať, lebo nie ste pripojený do BKD databázy.");
+const QString kImported = QStringLiteral("Cenové rastre z tabuľky importované.");
+const QString kImportFailed = QStringLiteral("Nastala chyba pri importovaní cenových rastrov z tabuľky.");
+
+namespace {
+const QString kCellType = QStringLiteral("49");
+constexpr int32_t kCellTypeId = 49;
+constexpr int32_t kMinPrice = 136;
+constexpr int32_t kUnitPrice = 37;
+
+QString bound(double v) { return Real_Text(1, QStringLiteral("."), false, v); }
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// The conditions that find a cell of the raster by its four bounds.
+QString cellConditions(int32_t raster, const double b[4]) {
+    return QStringLiteral("(a.ID_MAJ_PARAM = ") + QString::number(raster) + QStringLiteral(") and (a.ID_TYP_PARAM = ") +
+           kCellType + QStringLiteral(") and (a.ID_HODN=b.ID_HODN)") + QStringLiteral(" and (b.HODN1 = ") +
+           bound(b[0]) + QStringLiteral(") and (b.HODN2 = ") + bound(b[1]) + QStringLiteral(") and (b.HODN3 = ") +
+           bound(b[2]) + QStringLiteral(") and (b.HODN4 = ") + bound(b[3]) + QStringLiteral(")");
+}
+
+QString lookupSql(const QString& t, int32_t raster, const double b[4], int32_t priceType) {
+    const QString where = cellConditions(raster, b);
+    return QStringLiteral("select a.ID_PARAM as ADRESA, 0 as HODN, 1 as ID from ") + t +
+           QStringLiteral(" a, HODN_031 b WHERE ") + where + QStringLiteral(" union select d.ID_HODN as ADRESA, d.HODN, 2 as ID from ") +
+           t + QStringLiteral(" a, HODN_031 b, ") + t + QStringLiteral(" c, HODN_004 d WHERE ") + where +
+           QStringLiteral(" and (a.ID_PARAM = c.ID_MAJ_PARAM)") + QStringLiteral(" and (c.ID_TYP_PARAM = ") +
+           QString::number(priceType) + QStringLiteral(")") + QStringLiteral(" and (c.ID_HODN = d.ID_HODN) ORDER BY ID");
+}
+
+struct Found {
+    int id;
+    int32_t adresa;
+    double hodn;
+};
+
+// One body cell: found by its bounds, its price updated, added, or the cell created with it.
+bool storeCell(ImportRun& run, Databases& db, const QString& t, int32_t raster, const double b[4], double price,
+               int32_t priceType) {
+    if (!db.Query(13, lookupSql(t, raster, b, priceType))) return false;
+    DbQuery& q = db.ADOQuery13;
+    std::vector<Found> rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({Hodn_Int(q.field(QStringLiteral("ID"))), Hodn_Int(q.field(QStringLiteral("ADRESA"))),
+                        double(Hodn_Real(q.field(QStringLiteral("HODN"))))});
+    q.close();
+    if (rows.size() == 2 && rows[0].id == 1 && rows[1].id == 2) {
+        // Prices are kept with two decimals: compare them as they are stored.
+        if (qRound64(rows[1].hodn * 100) == qRound64(price * 100)) return true;
+        db.Exec(db.ADOQuery13, QStringLiteral("UPDATE HODN_004 SET HODN=") + Real_Text(2, QStringLiteral("."), false, price) +
+                                   QStringLiteral(" WHERE ID_HODN=") + QString::number(rows[1].adresa));
+        return true;
+    }
+    if (!rows.empty()) return run.price(rows[0].adresa, priceType, price);
+    int32_t cell = 0;
+    if (!run.raster(raster, kCellTypeId, b[0], b[1], b[2], b[3], 0, &cell)) return false;
+    return run.price(cell, priceType, price);
+}
+
+bool importGrid(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj, int32_t raster) {
+    ImportRun run(db, store, QStringLiteral("Prebieha import cenových rastrov z tabuľky"));
+    if (!run.openImp()) return false;
+    const QString t = Tabulka_Parametra(raster);
+    if (t.isEmpty()) return false;
+    // Cells under a parameter that does not exist would be lost to every reader of the store.
+    if (!db.Query(13, QStringLiteral("select ID_PARAM from ") + t + QStringLiteral(" WHERE ID_PARAM = ") +
+                          QString::number(raster)) ||
+        db.ADOQuery13.isEmpty())
+        return false;
+    db.ADOQuery13.close();
+    const AktTabulkyT& tables = store.params.AktTabulky;
+    const QString sql = QStringLiteral("select MAX(ID_TYP_HODN) as MAX, 1 AS ID from ") + tables.TYP_HODN +
+                        QStringLiteral(" union select MAX(ID_TYP_PARAM) as MAX, 2 AS ID from ") + tables.TYP_PARAM +
+                        QStringLiteral(" union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_004") +
+                        QStringLiteral(" union select MAX(ID_HODN) as MAX, 4 AS ID from HODN_031") +
+                        QStringLiteral(" union select MAX(ID_PARAM) AS MAX, 5 AS ID from ") + t +
+                        QStringLiteral(" ORDER BY ID");
+    std::vector<int32_t> max;
+    if (!run.maxima(sql, 5, max)) return false;
+    if (max[0] < ImportRun::kMinValueType || max[1] < ImportRun::kMinParamType) return false;
+    run.setCounter(QStringLiteral("HODN_004"), max[2]);
+    run.setCounter(QStringLiteral("HODN_031"), max[3]);
+    run.useTable(t, max[4]);
+
+    const int32_t priceType = minimalne ? kMinPrice : kUnitPrice;
+    double b[4] = {0, 0, 0, 0};  // column from, column to, row from, row to
+    for (int c = 1; c < grid.columnCount(); ++c) {
+        if (blank(grid.cell(c, 0))) continue;
+        b[0] = b[1];
+        b[1] = value(grid.cell(c, 0));
+        b[2] = b[3] = 0;
+        for (int r = 1; r < grid.rowCount(); ++r) {
+            if (blank(grid.cell(0, r))) continue;
+            b[2] = b[3];
+            b[3] = value(grid.cell(0, r));
+            const QString text = grid.cell(c, r);
+            if (blank(text) && ignoruj) continue;
+            if (!storeCell(run, db, t, raster, b, value(text), priceType)) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+double value(const QString& text) { return Text_Real(text, 1, QStringLiteral(".")); }
+
+void Premaz_Tabulku(StringGrid& grid) {
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < grid.columnCount(); ++c) grid.setCell(c, r, QString());
+}
+
+void Premaz_Hodnoty(StringGrid& grid) {
+    for (int r = 1; r < grid.rowCount(); ++r)
+        for (int c = 1; c < grid.columnCount(); ++c) grid.setCell(c, r, QString());
+}
+
+void Napln_Skusobne_Udaje(StringGrid& grid) {
+    grid.setCell(1, 0, QStringLiteral("600"));
+    grid.setCell(2, 0, QStringLiteral("700"));
+    grid.setCell(0, 1, QStringLiteral("100"));
+    grid.setCell(0, 2, QStringLiteral("200"));
+    grid.setCell(2, 2, QStringLiteral("22"));
+}
+
+int Dopln_Hlavicku(StringGrid& grid, Header header, int count) {
+    const bool columns = header == Header::Columns;
+    const int last = columns ? grid.columnCount() : grid.rowCount();
+    auto at = [&](int i) { return columns ? grid.cell(i, 0) : grid.cell(0, i); };
+    auto put = [&](int i, double v) {
+        const QString text = Real_Text(1, QStringLiteral(","), true, v);
+        columns ? grid.setCell(i, 0, text) : grid.setCell(0, i, text);
+    };
+    double earlier = 0, later = 0, step = 0;
+    int written = 0;
+    for (int i = 1; i < last; ++i) {
+        if (written == 0) {
+            if (!blank(at(i))) {
+                earlier = later;
+                later = value(at(i));
+                continue;
+            }
+            if (earlier <= 0 || later <= 0 || later <= earlier) return 0;
+            step = later - earlier;
+        }
+        if (written >= count) break;
+        later += step;
+        put(i, later);
+        ++written;
+    }
+    return written;
+}
+
+bool Skontroluj_Hodnoty(const StringGrid& grid, Interaction& ui, const std::function<void(int, int)>& select) {
+    select(1, 1);
+    auto fault = [&](int c, int r, const QString& title) {
+        select(c, r);
+        return !ui.question(QStringLiteral("Chyba na riadku ") + QString::number(r) + QStringLiteral(" a stĺpci ") +
+                                QString::number(c) + QStringLiteral(". Mám pokračovať?"),
+                            title);
+    };
+    if (grid.rowCount() >= 2)
+        for (int r = 1; r < grid.rowCount(); ++r)
+            for (int c = 2; c < grid.columnCount(); ++c)
+                if (value(grid.cell(c - 1, r)) >= value(grid.cell(c, r)) &&
+                    fault(c, r, QStringLiteral("Kontrola hodnôt vodorovne")))
+                    return false;
+    if (grid.columnCount() >= 2)
+        for (int c = 1; c < grid.columnCount(); ++c)
+            for (int r = 2; r < grid.rowCount(); ++r)
+                if (value(grid.cell(c, r - 1)) >= value(grid.cell(c, r)) &&
+                    fault(c, r, QStringLiteral("Kontrola hodnôt zvyslo")))
+                    return false;
+    return true;
+}
+
+bool Import_Tab_do_Rastrov(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj,
+                           int32_t raster) {
+    try {
+        return importGrid(db, store, grid, minimalne, ignoruj, raster);
+    } catch (const DbError&) {
+        return false;  // a database error or a cell text that is no number
+    }
+}
+
+void Importuj_Tabulku(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj) {
+    Interaction& ui = db.ui();
+    if (db.AktBKD.name.isEmpty()) {
+        ui.message(kNoBkd);
+        return;
+    }
+    QString typed;
+    const bool given = valueedit::Zadanie_Hodnoty(
+        ui, QStringLiteral("Zadaj adresu rastra (parametra pod ktorý vložia záznamy)"), typed, 2);
+    const std::optional<int32_t> raster = given ? parseInt32(typed) : std::nullopt;
+    if (!raster || *raster < 1) {
+        ui.message(kBadInput);
+        return;
+    }
+    const bool ok = Import_Tab_do_Rastrov(db, store, grid, minimalne, ignoruj, *raster);
+    ui.progressHide();
+    ui.message(ok ? kImported : kImportFailed);
+}
+
+}  // namespace gridimport

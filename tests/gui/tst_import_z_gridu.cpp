@@ -1,0 +1,129 @@
+// The grid import panel: its controls as the main window shows them, the bounds entered and
+// completed through its buttons, and one import from the grid into a raster of the demo BKD.
+#include "db/Databases.h"
+#include "imports/gui/Import_z_Gridu.h"
+#include "store/Store.h"
+#include "store/schema/DemoData.h"
+#include "tests/support/DemoFolder.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqliteFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TstImportZGridu : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    ModuleSettings settings;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Import_z_Gridu> panel;
+
+    QString file(const QString& name) const { return QDir(tmp.path()).filePath(name + ".sqlite"); }
+    QString text(int row, int column) const { return panel->TAB_IMP_RASTRA->item(row, column)->text(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(tmp.isValid());
+        for (const QString& name : {demo::kDemoBkdName, demo::kPrevodyName}) {
+            QVERIFY(QFile::copy(DemoFolder::shared().database(name), file(name)));
+            QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        settings.SQLK = fixture::embeddedPrefix(tmp.path());
+        settings.SQLI = fixture::embeddedPrefix(tmp.path()) + demo::kPrevodyName;
+        db = std::make_unique<Databases>(settings, ui);
+        store = std::make_unique<Store>(*db);
+        panel = std::make_unique<Import_z_Gridu>(*db, *store);
+        panel->show();
+    }
+    void cleanupTestCase() {
+        panel.reset();
+        db->CloseBDS_BKD_IMP();
+    }
+
+    void controlsStartAsTheUserExpects() {
+        for (const char* name : {"TAB_IMP_RASTRA", "Poc_Stlpcov", "Poc_Riadkov", "NASTAV_TAB", "Dop_Pocet",
+                                 "DOP_STLPCE", "DOP_RIADKY", "HODN_MIN_CENA", "HODN_JEDN_CENA", "IGNORUJ_PRAZDNE",
+                                 "IMPORT_Z_TAB", "PREMAZ_TAB", "PREMAZ_TAB_HODN", "NAPLN_SKUS_TAB",
+                                 "SKONTROLUJ_HODNOTY", "NAPLN_SCHR_TAB"})
+            QVERIFY2(panel->findChild<QWidget*>(name), name);
+        QCOMPARE(panel->TAB_IMP_RASTRA->columnCount(), 5);
+        QCOMPARE(panel->TAB_IMP_RASTRA->rowCount(), 5);
+        QVERIFY(panel->HODN_MIN_CENA->isChecked());
+        QVERIFY(panel->IGNORUJ_PRAZDNE->isChecked());
+        QCOMPARE(panel->IGNORUJ_PRAZDNE->text(), QString("Neimoprtuj prázdne bunky"));
+        // Bounds are not typed in place; prices are.
+        QVERIFY(!(panel->TAB_IMP_RASTRA->item(0, 1)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(panel->TAB_IMP_RASTRA->item(1, 0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(panel->TAB_IMP_RASTRA->item(1, 1)->flags() & Qt::ItemIsEditable);
+
+        QTest::mouseClick(panel->NAPLN_SCHR_TAB, Qt::LeftButton);
+        QCOMPARE(ui.messages, QStringList{gridimport::kBadInput});
+    }
+
+    void boundsAreEnteredCompletedAndResized() {
+        ui = ScriptedInteraction();
+        QTest::mouseClick(panel->NAPLN_SKUS_TAB, Qt::LeftButton);
+        ui.values = {QString(" 650 "), QString("1")};
+        panel->TAB_IMP_RASTRA->cellDoubleClicked(0, 3);
+        QCOMPARE(text(0, 3), QString("650"));
+        panel->TAB_IMP_RASTRA->cellDoubleClicked(2, 2);  // a price: no dialog
+        panel->TAB_IMP_RASTRA->cellDoubleClicked(0, 0);  // the corner: no dialog
+        QCOMPARE(ui.prompts.size(), 1);
+        QCOMPARE(ui.prompts[0].lines, (QStringList{QString(), "Zadaj hodnotu"}));
+
+        panel->Dop_Pocet->setValue(2);
+        QTest::mouseClick(panel->DOP_STLPCE, Qt::LeftButton);  // 700 then 650: falling
+        QCOMPARE(text(0, 4), QString());
+        QTest::mouseClick(panel->DOP_RIADKY, Qt::LeftButton);
+        QCOMPARE(text(3, 0), QString("300"));
+        QCOMPARE(text(4, 0), QString("400"));
+
+        panel->Poc_Stlpcov->setValue(3);
+        panel->Poc_Riadkov->setValue(3);
+        QTest::mouseClick(panel->NASTAV_TAB, Qt::LeftButton);
+        QCOMPARE(panel->TAB_IMP_RASTRA->columnCount(), 3);
+        QCOMPARE(panel->TAB_IMP_RASTRA->rowCount(), 3);
+        QCOMPARE(text(2, 2), QString("22"));
+        QTest::mouseClick(panel->PREMAZ_TAB_HODN, Qt::LeftButton);
+        QCOMPARE(text(2, 2), QString());
+        QCOMPARE(text(0, 2), QString("700"));
+    }
+
+    void importButtonStoresTheGridUnderTheRaster() {
+        ui = ScriptedInteraction();
+        QTest::mouseClick(panel->IMPORT_Z_TAB, Qt::LeftButton);
+        QCOMPARE(ui.messages, QStringList{gridimport::kNoBkd});
+
+        QVERIFY(db->Open_BKD(demo::kDemoBkdName, 1, true));
+        ui = ScriptedInteraction();
+        QTest::mouseClick(panel->PREMAZ_TAB, Qt::LeftButton);
+        QTest::mouseClick(panel->NAPLN_SKUS_TAB, Qt::LeftButton);
+        panel->HODN_JEDN_CENA->setChecked(true);
+        ui.values = {QString::number(demo::node::kBezSklaRastre)};
+        QTest::mouseClick(panel->IMPORT_Z_TAB, Qt::LeftButton);
+        QCOMPARE(ui.messages, QStringList{gridimport::kImported});
+        QVERIFY(!ui.progressVisible);
+        QCOMPARE(fixture::column(file(demo::kDemoBkdName),
+                                 QString("SELECT b.HODN1 || '-' || b.HODN2 || '/' || b.HODN3 || '-' || b.HODN4 || ':' || "
+                                         "c.ID_TYP_PARAM || '=' || d.HODN FROM PARAM_04 a JOIN HODN_031 b ON "
+                                         "b.ID_HODN = a.ID_HODN JOIN PARAM_04 c ON c.ID_MAJ_PARAM = a.ID_PARAM JOIN "
+                                         "HODN_004 d ON d.ID_HODN = c.ID_HODN WHERE a.ID_MAJ_PARAM = %1 AND "
+                                         "b.HODN1 = 600")
+                                     .arg(demo::node::kBezSklaRastre)),
+                 QStringList{"600-700/100-200:37=22"});
+    }
+};
+
+QTEST_MAIN(TstImportZGridu)
+#include "tst_import_z_gridu.moc"
