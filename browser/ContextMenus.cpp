@@ -85,8 +85,10 @@ bool ContextMenus::Nacitaj_Polozky(const TPole_Poloziek_LM& polozky) {
         QAction* item = items_[size_t(i)];
         if (i < polozky.size()) {
             const TPolozka_Lok_Menu& e = polozky[i];
-            item->setSeparator(e.text == QLatin1String("-"));
-            item->setText(e.text);
+            // A caption "-" is a separator: drawn as a line only, without the dash as its text.
+            const bool separator = e.text == QLatin1String("-");
+            item->setSeparator(separator);
+            item->setText(separator ? QString() : e.text);
             item->setData(e.kod);
             item->setVisible(true);
         } else {

@@ -280,9 +280,10 @@ private slots:
             QAction* item = menus.polozka(i);
             QCOMPARE(item->objectName(), QStringLiteral("polozka") + QString::number(i));
             QVERIFY(item->isVisible());
-            QCOMPARE(item->text(), all[i - 1].text);
+            const bool separator = all[i - 1].text == QLatin1String("-");
+            QCOMPARE(item->text(), separator ? QString() : all[i - 1].text);
             QCOMPARE(item->data().toInt(), all[i - 1].kod);
-            QCOMPARE(item->isSeparator(), all[i - 1].text == QLatin1String("-"));
+            QCOMPARE(item->isSeparator(), separator);
         }
         QCOMPARE(menus.Ponuka()->actions().size(), ContextMenus::kItems);  // no 16th item
 
