@@ -6,6 +6,7 @@
 #include "db/Dialect.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -51,6 +52,12 @@ private:
 }  // namespace
 
 bool handles(const QString& sql) {
+    // Asked for every statement of the embedded engine: a look at the first letter settles
+    // almost all of them without copying the text.
+    const auto first = std::find_if(sql.cbegin(), sql.cend(), [](QChar c) { return !c.isSpace(); });
+    if (first == sql.cend()) return false;
+    const QChar letter = first->toUpper();
+    if (letter != 'R' && letter != 'B' && letter != 'E') return false;
     const QString s = normalized(sql);
     return s == QStringLiteral("RX_TRUNC") || s.startsWith(QStringLiteral("BACKUP DATABASE ")) ||
            s.startsWith(QStringLiteral("RESTORE DATABASE ")) ||
