@@ -81,8 +81,9 @@ void ImportRun::tick() {
 bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen) {
     try {
         const auto unknown = idcheck::firstUnknown(seen, [this](const QString& sql) {
-            if (!db_.Query(13, sql)) throw DbError(QStringLiteral("Kontrola identifikátorov zlyhala."));
             std::vector<std::pair<int32_t, int32_t>> rows;
+            // A parameter table the BKD does not have holds none of the nodes asked for.
+            if (!db_.Query(13, sql)) return rows;
             DbQuery& q = db_.ADOQuery13;
             for (q.first(); !q.eof(); q.next())
                 rows.emplace_back(Hodn_Int(q.field(0)), Hodn_Int(q.field(1)));
