@@ -72,6 +72,8 @@ bool Upravy::run(int cislo, F&& body) {
 }
 
 void Upravy::UPRAVAClick(int cislo) {
+    // Without a database made current nothing ran that could have changed one.
+    const bool current = !db_.AktBKD.name.isEmpty();
     bool ok = false;
     switch (cislo) {
         case 1: ok = Uprava_Dat1(); break;
@@ -84,7 +86,9 @@ void Upravy::UPRAVAClick(int cislo) {
         default: break;
     }
     ui_.progressHide();
-    ui_.message(ok ? QStringLiteral("Dáta boli upravené.") : QStringLiteral("Nastala chyba pri úprave dát.") + kUnchanged);
+    ui_.message(ok        ? QStringLiteral("Dáta boli upravené.")
+                : current ? QStringLiteral("Nastala chyba pri úprave dát.") + kUnchanged
+                          : QStringLiteral("Nastala chyba pri úprave dát."));
 }
 
 bool Upravy::Uprava_Dat1() { return run(1, [this] { return adjust1(); }); }

@@ -88,7 +88,7 @@ TEST_F(UpravyTest, ButtonsTellTheOutcome) {
     const Case cases[] = {
         {demo::kDemoBkdId, 2, "Dáta boli upravené."},
         {demo::kNewBkdId, 1, "Nastala chyba pri úprave dát. Databáza zostala bez zmeny."},  // an empty catalogue
-        {0, 7, "Nastala chyba pri úprave dát. Databáza zostala bez zmeny."},  // no database made current
+        {0, 7, "Nastala chyba pri úprave dát."},  // no database made current: nothing ran
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cislo);
