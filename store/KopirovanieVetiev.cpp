@@ -1,5 +1,6 @@
 // Copying and moving branches on the user's command.
 #include "store/KopirovanieVetiev.h"
+#include "store/StoreSql.h"
 
 #include "db/Databases.h"
 #include "db/DbError.h"
@@ -22,7 +23,6 @@ const QString kCopyFailed = QStringLiteral("Pri kopírovaní sa vyskytla chyba")
 const QString kMoveFailed = QStringLiteral("Pri presúvaní sa vyskytla chyba");
 const QString kBadNumber = QStringLiteral("Nesprávne číslo parametra: ");
 // Said after the failure of a copy: it ran in one operation scope, so nothing of it stayed.
-const QString kUnchanged = QStringLiteral(" Databáza zostala bez zmeny.");
 constexpr int32_t kFirstParameter = 100000001;  // identifiers below are tables, languages, databases
 
 QString num(int64_t n) { return QString::number(n); }
@@ -111,7 +111,7 @@ BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
         try {
             why = copyRefusal(kind, *s, f);
         } catch (const std::exception&) {
-            ui_.message(kCopyFailed + kUnchanged);
+            ui_.message(storesql::unchanged(kCopyFailed));
             return BranchOutcome::Failed;
         }
         if (why) {
@@ -139,12 +139,12 @@ BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
         } catch (const std::exception& e) {
             source.restore();
             finishCopy();
-            ui_.message(errorText(e) + kUnchanged);
+            ui_.message(storesql::unchanged(errorText(e)));
             return BranchOutcome::Failed;
         }
     }
     finishCopy();
-    ui_.message(ok ? kCopyOk : kCopyFailed + kUnchanged);
+    ui_.message(ok ? kCopyOk : storesql::unchanged(kCopyFailed));
     return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
 }
 
@@ -231,7 +231,7 @@ BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
             ui_.progressHide();
             tree_.setReady(true);
             tree_.refreshFocused();
-            ui_.message(errorText(e) + kUnchanged);
+            ui_.message(storesql::unchanged(errorText(e)));
             return BranchOutcome::Failed;
         }
     }
@@ -243,7 +243,7 @@ BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
         tree_.refreshFocused();
         tree_.jump(n);
     }
-    ui_.message(ok ? kCopyOk : kCopyFailed + kUnchanged);
+    ui_.message(ok ? kCopyOk : storesql::unchanged(kCopyFailed));
     return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
 }
 

@@ -21,7 +21,6 @@ const QString kP03 = QStringLiteral("PARAM_03");
 const QString kP02 = QStringLiteral("PARAM_02");
 const QString kDeleteTitle = QStringLiteral("Mazanie databázy");
 // Said after a failure that is known to have left the database as it was.
-const QString kUnchanged = QStringLiteral(" Databáza zostala bez zmeny.");
 
 int32_t intAt(const QVariantList& row, int i) { return Hodn_Int(row.value(i)); }
 QString textAt(const QVariantList& row, int i) { return trimBlanks(storesql::fieldText(row.value(i))); }
@@ -87,7 +86,7 @@ void Upravy::UPRAVAClick(int cislo) {
     }
     ui_.progressHide();
     ui_.message(ok        ? QStringLiteral("Dáta boli upravené.")
-                : current ? QStringLiteral("Nastala chyba pri úprave dát.") + kUnchanged
+                : current ? storesql::unchanged(QStringLiteral("Nastala chyba pri úprave dát."))
                           : QStringLiteral("Nastala chyba pri úprave dát."));
 }
 
@@ -467,7 +466,7 @@ void Upravy::TRUNCClick() {
         }
     } catch (const std::exception&) {
         ui_.progressHide();
-        ui_.message(embedded ? error + kUnchanged : error);
+        ui_.message(embedded ? storesql::unchanged(error) : error);
         return;
     }
     ui_.progressHide();

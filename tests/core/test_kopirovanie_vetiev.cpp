@@ -80,7 +80,7 @@ struct BranchCommandTest : ::testing::Test {
     bool slot12OnPrimary() const { return db->ADOQuery12.connection() == &db->ADOConnection1; }
 };
 
-const QString kCopyFailed = "Pri kopírovaní sa vyskytla chyba Databáza zostala bez zmeny.";
+const QString kCopyFailed = "Pri kopírovaní sa vyskytla chyba. Databáza zostala bez zmeny.";
 const L kCopyRun = {"tree: ready 0", "progress: Kopírovanie | Prebieha kopírovanie dátových položiek", "progress hide",
                     "tree: ready 1"};
 

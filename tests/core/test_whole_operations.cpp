@@ -79,13 +79,13 @@ const Operation kOperations[] = {
          i.kopirovanie->Kopirovanie_Vetvy(2, {n::kTypRezu, n::kVseobecneData});
          return said(i);
      },
-     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba" + kUnchanged},
+     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba." + kUnchanged},
     {"kópia parametra vedľa seba",
      [](Installation& i) {
          i.kopirovanie->Kopirovanie_Vetvy(3, {n::kPolohaKovania, n::kVseobecneData});
          return said(i);
      },
-     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba" + kUnchanged},
+     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba." + kUnchanged},
     {"mazanie vetvy",
      [](Installation& i) {
          return QString(i.store->branches.Zmaz_Vetvu(n::kZasklievaciaTabulka, true) ? "true" : "false");
