@@ -147,6 +147,22 @@ constexpr ResourceString kStrings[] = {
     {65373, "SFiFile", "QAbstractFileIconProvider", "File"},
     {65374, "SFiShortcut", "QAbstractFileIconProvider", "Shortcut"},
     {65375, "SFiUnknown", "QAbstractFileIconProvider", "Unknown"},
+    // Texts that screen readers get: the tab bar's scroll buttons, drop-down lists, actions
+    {65400, "SAccTabScrollLeft", "QTabBar", "Scroll Left"},
+    {65401, "SAccTabScrollRight", "QTabBar", "Scroll Right"},
+    {65402, "SAccComboPopup", "QComboBox", "Open the combo box selection popup"},
+    {65410, "SAccPress", "QAccessibleActionInterface", "Press"},
+    {65411, "SAccPressHint", "QAccessibleActionInterface", "Triggers the action"},
+    {65412, "SAccIncrease", "QAccessibleActionInterface", "Increase"},
+    {65413, "SAccIncreaseHint", "QAccessibleActionInterface", "Increase the value"},
+    {65414, "SAccDecrease", "QAccessibleActionInterface", "Decrease"},
+    {65415, "SAccDecreaseHint", "QAccessibleActionInterface", "Decrease the value"},
+    {65416, "SAccShowMenu", "QAccessibleActionInterface", "ShowMenu"},
+    {65417, "SAccShowMenuHint", "QAccessibleActionInterface", "Shows the menu"},
+    {65418, "SAccSetFocus", "QAccessibleActionInterface", "SetFocus"},
+    {65419, "SAccSetFocusHint", "QAccessibleActionInterface", "Sets the focus"},
+    {65420, "SAccToggle", "QAccessibleActionInterface", "Toggle"},
+    {65421, "SAccToggleHint", "QAccessibleActionInterface", "Toggles the state"},
 };
 
 QByteArray lookupKey(const char* context, const char* source) {

@@ -1,5 +1,6 @@
 #include "i18n/bsPolyglotUn.h"
 
+#include "i18n/LanguageFolder.h"
 #include "i18n/bsINIFile.h"
 #include "i18n/bsStrUtils.h"
 
@@ -219,6 +220,7 @@ std::unique_ptr<TbsCorePolyglot> InstallCorePolyglot(QCoreApplication& app, cons
     Q_ASSERT(&app == QCoreApplication::instance());
     Q_UNUSED(app);
     auto polyglot = std::make_unique<TbsCorePolyglot>();
+    polyglot->SetLanguageFolder(locateLanguageFolder(QCoreApplication::applicationDirPath()));
     polyglot->SelectLanguage(language);
     return polyglot;
 }

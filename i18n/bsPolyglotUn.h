@@ -100,8 +100,9 @@ private:
 // translator has one, else the module's own string (at most 1023 characters).
 QString LoadResStringReplacement(const TResStringRec* rec);
 
-// Start-up: creates the translator with the hook enabled in app and selects the module's
-// language, "Slovensky" (English, else the first language found, when that file is
+// Start-up: creates the translator with the hook enabled in app, takes the first folder of
+// languageFolderCandidates that holds a language file (i18n/LanguageFolder.h) and selects the
+// module's language, "Slovensky" (English, else the first language found, when that file is
 // missing). Keep the result for the whole run and destroy it last.
 std::unique_ptr<TbsCorePolyglot> InstallCorePolyglot(QCoreApplication& app,
                                                      const QString& language = QStringLiteral("Slovensky"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/Cp1250.h"
+#include "i18n/LanguageFolder.h"
 #include "i18n/ResourceStrings.h"
 #include "i18n/bsPolyglotUn.h"
 #include "i18n/bsStrUtils.h"
@@ -288,6 +289,40 @@ TEST_F(LanguageFolder, QtAsksTheTranslatorOnlyWhileItExists) {
     }
     EXPECT_EQ(yes(), QStringLiteral("&Yes"));
     EXPECT_EQ(no(), QStringLiteral("&No"));
+}
+
+// The folder of the language files: the first place that holds one, the working directory's
+// "./Language/" first; a folder without a language file is passed over.
+TEST(LanguageFolderSearch, TakesTheFirstPlaceHoldingALanguageFile) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString work = root.filePath(QStringLiteral("home"));
+    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    const QString system = root.filePath(QStringLiteral("system/Language"));
+    const QString beside = bin + QStringLiteral("/Language/");
+    const QString share = root.filePath(QStringLiteral("usr/share/datovy_modul/Language/"));
+    const QString oldCwd = QDir::currentPath();
+    for (const QString& d : {work + QStringLiteral("/Language"), beside, share, system})
+        ASSERT_TRUE(QDir().mkpath(d));
+    ASSERT_TRUE(QDir::setCurrent(work));
+    EXPECT_EQ(languageFolderCandidates(bin, system),
+              (QStringList{QStringLiteral("./Language/"), beside, share, system + QStringLiteral("/")}));
+    auto put = [](const QString& folder, const char* name) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    // Nothing anywhere, and a folder holding other files only: the working directory's.
+    put(beside, "readme.txt");
+    EXPECT_EQ(locateLanguageFolder(bin, system), QStringLiteral("./Language/"));
+    put(system, "Slovensky.lng");
+    EXPECT_EQ(locateLanguageFolder(bin, system), system + QStringLiteral("/"));
+    put(share, "Slovensky.lng");
+    EXPECT_EQ(locateLanguageFolder(bin, system), share);
+    put(beside, "English.lng");
+    EXPECT_EQ(locateLanguageFolder(bin, system), beside);
+    put(work + QStringLiteral("/Language"), "Deutsch.lng");
+    EXPECT_EQ(locateLanguageFolder(bin, system), QStringLiteral("./Language/"));
+    QDir::setCurrent(oldCwd);
 }
 
 // The shipped files: one key per identifier of the table, English exactly as the toolkit

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Checks the Debian package: its file list, its dependencies (each one installable here), the
+# validators of the desktop entry, the AppStream metadata and the manual pages, and the programs
+# of an unpacked copy (dpkg-deb -x into a temporary root) started offscreen, each finding its INI
+# and language files where an installed copy finds them.
+# Arguments: <build dir> [<package>]; without a package one is made from the build with CPack.
+set -euo pipefail
+[ -n "${DM_PACKAGE_TRACE:-}" ] && set -x
+build=$(readlink -f "$1")
+work=$(mktemp -d)
+watcher=""
+trap '[ -n "$watcher" ] && kill "$watcher" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ -n "${2:-}" ]; then
+  deb=$(readlink -f "$2")
+else
+  cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack did not make the package"; }
+  deb=$(ls "$work"/out/*.deb)
+fi
+[ -f "$deb" ] || fail "no package"
+echo "package: $deb"
+
+# --- The file list: everything below /usr, and every file the installation needs.
+dpkg-deb -c "$deb" | awk '{print $6}' | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^$' | sort >"$work/files"
+app=sk.korvata.DatovyModul
+for f in /usr/bin/datovy_modul /usr/bin/datovy_modul_cli \
+         /usr/share/datovy_modul/Language/Slovensky.lng /usr/share/datovy_modul/Language/English.lng \
+         /usr/share/datovy_modul/sql/schema_bds.sql /usr/share/datovy_modul/sql/schema_bkd.sql \
+         /usr/share/datovy_modul/sql/schema_prevody.sql /usr/share/datovy_modul/sql/demo_data.sql \
+         /usr/share/applications/$app.desktop /usr/share/metainfo/$app.metainfo.xml \
+         /usr/share/icons/hicolor/scalable/apps/$app.svg \
+         /usr/share/icons/hicolor/48x48/apps/$app.png /usr/share/icons/hicolor/256x256/apps/$app.png \
+         /usr/share/man/man1/datovy_modul.1.gz /usr/share/man/man1/datovy_modul_cli.1.gz \
+         /usr/share/doc/datovy-modul/copyright; do
+  grep -qxF "$f" "$work/files" || fail "the package lacks $f"
+done
+outside=$(grep -v -e '^/usr$' -e '^/usr/' "$work/files" || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+
+# --- Dependencies: what the libraries need (dpkg-shlibdeps) and what is loaded at run time, each
+# one a package installed on this machine in a version that satisfies it.
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libqt6sql6-sqlite libqt6sql6-odbc unixodbc tdsodbc qt6-qpa-plugins \
+         libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libodbc2 libsqlite3-0 libc6; do
+  echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -q "^$p\( \|$\)" || fail "Depends lacks $p: $depends"
+done
+echo "$depends" | tr ',' '\n' | sed -e 's/^ *//' -e 's/ *$//' | while read -r dep; do
+  name=${dep%% *}
+  version=$(dpkg-query -W -f='${Version}' "$name" 2>/dev/null) || fail "dependency $name is not a package here"
+  if [[ "$dep" =~ \(([<>=]+)\ ([^\)]+)\) ]]; then
+    op=${BASH_REMATCH[1]}
+    case $op in ">=") op=ge ;; "<=") op=le ;; ">>") op=gt ;; "<<") op=lt ;; "=") op=eq ;; esac
+    dpkg --compare-versions "$version" "$op" "${BASH_REMATCH[2]}" || fail "$name $version does not satisfy $dep"
+  fi
+done
+[ "$(dpkg-deb -f "$deb" Recommends)" = "at-spi2-core" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Package)" = "datovy-modul" ] || fail "package name"
+
+# --- The validators, on the unpacked tree.
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "desktop-file-validate"
+grep -qx 'Categories=Office;Database;' "$root/usr/share/applications/$app.desktop" || fail "categories"
+grep -qx 'Name\[sk\]=Dátový modul' "$root/usr/share/applications/$app.desktop" || fail "Slovak name"
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli validate-tree"; }
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >/dev/null ||
+  fail "appstreamcli validate"
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | grep -q "NÁZOV" || fail "$(basename "$page") does not render"
+done
+for size in 48 256; do
+  file "$root/usr/share/icons/hicolor/${size}x$size/apps/$app.png" | grep -q "$size x $size" || fail "icon $size"
+done
+
+# --- The programs of the unpacked copy, started as from a desktop menu: the working directory is
+# the home folder, nothing of the build around.
+home="$work/home"
+mkdir -p "$home/.config/datovy_modul"
+demo_tool="$build/tools/datovy_modul_demo"
+[ -x "$demo_tool" ] || fail "no demo tool at $demo_tool"
+"$demo_tool" --folder "$work/data" --module-ini "$home/.config/datovy_modul/datovy_modul.INI" --force >/dev/null
+gui="$root/usr/bin/datovy_modul"
+run() {  # run <log> <program> <arguments...>: offscreen, from the home folder, at most 60 s
+  local log=$1
+  shift
+  (cd "$home" && env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "${EXTRA_ENV[@]}" \
+     timeout 60 "$@") >"$log" 2>&1
+}
+EXTRA_ENV=()
+
+# Records which files below the folders are opened while a command runs.
+watch_start() {
+  : >"$work/events"
+  inotifywait -m -r -e open --format '%w%f' "$@" >"$work/events" 2>"$work/watch.log" &
+  watcher=$!
+  for _ in $(seq 1 100); do
+    grep -q "Watches established" "$work/watch.log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "inotifywait did not start: $(cat "$work/watch.log")"
+}
+watch_stop() {
+  sleep 0.2
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  watcher=""
+}
+opened() { grep -qxF "$1" "$work/events"; }
+
+# Mode 150 opens the system database and ends: the module INI of the user's configuration folder,
+# the Slovak language file of the package's data folder.
+watch_start "$root/usr" "$home/.config"
+run "$work/gui150.log" "$gui" 150 || fail "mode 150 from the unpacked copy: $(cat "$work/gui150.log")"
+watch_stop
+opened "$home/.config/datovy_modul/datovy_modul.INI" || fail "the INI in ~/.config was not read: $(cat "$work/events")"
+opened "$root/usr/share/datovy_modul/Language/Slovensky.lng" ||
+  fail "the language file of the package was not read: $(cat "$work/events")"
+
+# XDG_CONFIG_HOME comes before ~/.config, an INI beside the program before both.
+mkdir -p "$work/xdg/datovy_modul"
+cp "$home/.config/datovy_modul/datovy_modul.INI" "$work/xdg/datovy_modul/"
+EXTRA_ENV=(XDG_CONFIG_HOME="$work/xdg")
+watch_start "$home/.config" "$work/xdg"
+run "$work/gui150x.log" "$gui" 150 || fail "mode 150 with XDG_CONFIG_HOME: $(cat "$work/gui150x.log")"
+watch_stop
+opened "$work/xdg/datovy_modul/datovy_modul.INI" || fail "XDG_CONFIG_HOME was not used: $(cat "$work/events")"
+opened "$home/.config/datovy_modul/datovy_modul.INI" && fail "~/.config was read although XDG_CONFIG_HOME has the INI"
+cp "$home/.config/datovy_modul/datovy_modul.INI" "$root/usr/bin/datovy_modul.INI"
+watch_start "$root/usr/bin" "$work/xdg"
+run "$work/gui150b.log" "$gui" 150 || fail "mode 150 with the INI beside the program: $(cat "$work/gui150b.log")"
+watch_stop
+opened "$root/usr/bin/datovy_modul.INI" || fail "the INI beside the program was not read: $(cat "$work/events")"
+opened "$work/xdg/datovy_modul/datovy_modul.INI" && fail "XDG_CONFIG_HOME was read although an INI lies beside the program"
+rm "$root/usr/bin/datovy_modul.INI" "$work/xdg/datovy_modul/datovy_modul.INI"
+EXTRA_ENV=(XDG_CONFIG_HOME="$work/xdg")
+
+# No INI anywhere: the start-up message, and the places searched on standard error. The message
+# box waits for its OK offscreen, so the program is ended once it has said so.
+mv "$home/.config/datovy_modul/datovy_modul.INI" "$work/moved.INI"
+(cd "$home" && env HOME="$home" QT_QPA_PLATFORM=offscreen "${EXTRA_ENV[@]}" "$gui" 2 >"$work/noini.log" 2>&1) &
+pid=$!
+for _ in $(seq 1 200); do
+  grep -q "/etc/datovy_modul/datovy_modul.INI" "$work/noini.log" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+grep -q "Nebolo možné nájsť inicializačný súbor modulu. Program sa nespustí." "$work/noini.log" ||
+  fail "no start-up message without an INI: $(cat "$work/noini.log")"
+for place in "$root/usr/bin/datovy_modul.INI" "$work/xdg/datovy_modul/datovy_modul.INI" \
+             /etc/datovy_modul/datovy_modul.INI; do
+  grep -qF "$place" "$work/noini.log" || fail "the places searched lack $place: $(cat "$work/noini.log")"
+done
+mv "$work/moved.INI" "$home/.config/datovy_modul/datovy_modul.INI"
+EXTRA_ENV=()
+
+echo "package checked: $(wc -l <"$work/files") entries"
