@@ -6,6 +6,7 @@
 #include "db/Databases.h"
 #include "db/Zalohy.h"
 #include "browser/ParameterBrowser.h"
+#include "dialogs/FocusOrder.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include <QAction>
@@ -60,6 +61,7 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
     buildFunctionsPanel();
     buildImportButtons();
     buildUpravy();
+    setFocusOrderFromLayout(Panel_Funkcie_uprav);
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -174,6 +176,21 @@ void THlavne_Okno::buildActions() {
     APP_MOD_11 = action(QStringLiteral("APP_MOD_11"), Qt::Key_F2, &THlavne_Okno::APP_MOD_11Execute);
     APP_MOD_21 = action(QStringLiteral("APP_MOD_21"), Qt::Key_F3, &THlavne_Okno::APP_MOD_21Execute);
     APP_MOD_31 = action(QStringLiteral("APP_MOD_31"), Qt::Key_F4, &THlavne_Okno::APP_MOD_31Execute);
+
+    // F10 opens the first menu of the menu bar, as on the desktops around it: Qt leaves the key to
+    // the application.
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        for (QAction* menu : MainMenu1->actions())
+            if (menu->isVisible() && menu->isEnabled()) {
+                MainMenu1->setActiveAction(menu);
+                return;
+            }
+    });
+    addAction(menuKey);
 }
 
 void THlavne_Okno::buildStatusBar() {

@@ -1,3 +1,4 @@
+#include "app/Accessibility.h"
 #include "app/Spustenie.h"
 
 #include "i18n/bsPolyglotUn.h"
@@ -6,6 +7,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Before any window: the application as screen readers see it.
+    installAccessibility();
     // The translator of Qt's own texts: created before the start-up sequence and destroyed
     // after it, so every window and message box of the run, the start-up messages included,
     // shows the language file's texts.

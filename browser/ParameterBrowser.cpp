@@ -23,9 +23,11 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     left->setMinimumWidth(195);
     FINDTEXT = new QLineEdit;
     FINDTEXT->setObjectName(QStringLiteral("FINDTEXT"));
+    FINDTEXT->setAccessibleName(QStringLiteral("Hľadaný text"));
     FINDBUTON = new QToolButton;
     FINDBUTON->setObjectName(QStringLiteral("FINDBUTON"));
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
+    FINDBUTON->setAccessibleName(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
     FINDBUTON->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     L_ZOZNAM_V = new ParameterTreeView;
@@ -81,6 +83,10 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     });
     connect(P_Zoznam, &PropertyList::mouseUp, this, [this](Qt::MouseButton b, const QPoint& at, int row) {
         if (hooks_.P_ZoznamMouseUp) hooks_.P_ZoznamMouseUp(b, at, row);
+    });
+    // The keyboard's menu request stands for the right button.
+    connect(P_Zoznam, &PropertyList::menuKey, this, [this](const QPoint& at, int row) {
+        if (hooks_.P_ZoznamMouseUp) hooks_.P_ZoznamMouseUp(Qt::RightButton, at, row);
     });
 }
 

@@ -44,6 +44,9 @@ ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSetting
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { L_ZOZNAM_VChange(current); });
     connect(view_, &ParameterTreeView::mouseUp, this, &ParameterTree::L_ZOZNAM_VMouseUp);
+    // The keyboard's menu request stands for the right button, mode 0 included.
+    connect(view_, &ParameterTreeView::menuKey, this,
+            [this](const QPoint& at) { L_ZOZNAM_VMouseUp(Qt::RightButton, at); });
 }
 
 ParameterTree::~ParameterTree() {

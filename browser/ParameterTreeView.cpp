@@ -1,5 +1,7 @@
 #include "browser/ParameterTreeView.h"
 
+#include "browser/CaptionDelegate.h"
+#include "browser/KeyboardMenu.h"
 #include "browser/ParameterTreeModel.h"
 
 #include <QMouseEvent>
@@ -13,6 +15,8 @@ ParameterTreeView::ParameterTreeView(QWidget* parent) : QTreeView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAnimated(false);
+    setAccessibleName(QStringLiteral("Strom parametrov"));
+    new CaptionDelegate(this);
 }
 
 void ParameterTreeView::keyboardSearch(const QString& search) {
@@ -35,4 +39,24 @@ void ParameterTreeView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     if (button != Qt::RightButton) QTreeView::mouseReleaseEvent(event);
     emit mouseUp(button, global);
+}
+
+void ParameterTreeView::keyPressEvent(QKeyEvent* event) {
+    if (keyboardmenu::isMenuKey(event)) {
+        keyboardmenu::open(this);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void ParameterTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click opens the menu on the mouse button's release.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    scrollTo(currentIndex());
+    emit menuKey(keyboardmenu::anchor(this, currentIndex()));
+    event->accept();
 }

@@ -2,7 +2,9 @@
 // The tree control L_ZOZNAM_V: no header, no dragging, uniform row heights (so a level of tens of
 // thousands of nodes lays out without asking each row), incremental keyboard search that compares
 // only captions already resolved, and a mouse-up signal for the context menu. A right press does
-// not move the focus: the menu is for the focused node.
+// not move the focus: the menu is for the focused node. The keyboard opens the same menu (the
+// context-menu key, Shift+F10) at the focused node's row. The column follows the widest caption
+// painted so far and a cut caption shows whole as a tooltip (CaptionDelegate).
 #include <QTreeView>
 
 class ParameterTreeView : public QTreeView {
@@ -15,8 +17,12 @@ public:
 
 signals:
     void mouseUp(Qt::MouseButton button, const QPoint& globalPos);
+    // The context menu asked for from the keyboard, at the bottom left of the focused row.
+    void menuKey(const QPoint& globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

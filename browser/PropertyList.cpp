@@ -1,5 +1,8 @@
 #include "browser/PropertyList.h"
 
+#include "browser/KeyboardMenu.h"
+
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +24,7 @@ private:
 
 PropertyList::PropertyList(QWidget* parent) : QTableWidget(1, 2, parent) {
     setObjectName(QStringLiteral("P_Zoznam"));
+    setAccessibleName(QStringLiteral("Popis parametra"));
     setHorizontalHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Hodnota")});
     setColumnWidth(0, 225);
     setColumnWidth(1, 255);
@@ -99,4 +103,30 @@ void PropertyList::mouseReleaseEvent(QMouseEvent* event) {
     const int row = rowAt(event->position().toPoint().y()) + 1;
     QTableWidget::mouseReleaseEvent(event);
     emit mouseUp(button, global, row);
+}
+
+void PropertyList::keyPressEvent(QKeyEvent* event) {
+    if (keyboardmenu::isMenuKey(event)) {
+        keyboardmenu::open(this);
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        emit doubleClickedRow(currentRow() + 1);
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void PropertyList::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click opens the menu on the mouse button's release.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) scrollTo(current);
+    emit menuKey(keyboardmenu::anchor(this, current), currentRow() + 1);
+    event->accept();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The property list P_Zoznam: a caption/value grid titled "Parameter" and "Hodnota", no in-place
 // editing, every data cell painted by P_ZoznamDrawCell. A fill appends the new rows below the old
-// ones and removes the old ones afterwards, so the list is never seen empty.
+// ones and removes the old ones afterwards, so the list is never seen empty. Enter on a row does
+// what a double click does; the keyboard's menu request (the context-menu key, Shift+F10) opens
+// the menu at the current row.
 #include "browser/PropertyFiller.h"
 
 #include <QTableWidget>
@@ -35,9 +37,12 @@ public:
 signals:
     void doubleClickedRow(int row);
     void mouseUp(Qt::MouseButton button, const QPoint& globalPos, int row);
+    void menuKey(const QPoint& globalPos, int row);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int oldRows_ = 0;

@@ -1,5 +1,6 @@
 #include "dialogs/BKD_frm.h"
 
+#include "browser/CaptionDelegate.h"
 #include "browser/ParameterTree.h"
 #include "browser/ParameterTreeModel.h"
 #include "dialogs/WindowPlacement.h"
@@ -44,9 +45,11 @@ TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
     Zoznam_V->setHeaderHidden(true);
     Zoznam_V->setRootIsDecorated(false);
     Zoznam_V->setUniformRowHeights(true);
+    Zoznam_V->setAccessibleName(QStringLiteral("Zoznam na výber"));
     zoznam_ = new ParameterTreeModel(this);
     zoznam_->initNode = [this](TreeNode* n) { Zoznam_VInitNode(n); };
     Zoznam_V->setModel(zoznam_);
+    new CaptionDelegate(Zoznam_V);
     Zoznam_V->hide();
 
     Panel = new QFrame(this);
@@ -54,9 +57,11 @@ TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
     Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     FINDTEXT = new QLineEdit(Panel);
     FINDTEXT->setObjectName(QStringLiteral("FINDTEXT"));
+    FINDTEXT->setAccessibleName(QStringLiteral("Hľadaný text"));
     FINDBUTON = new QToolButton(Panel);
     FINDBUTON->setObjectName(QStringLiteral("FINDBUTON"));
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
+    FINDBUTON->setAccessibleName(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
     FINDBUTON->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     OK = new QPushButton(QStringLiteral("OK"), Panel);

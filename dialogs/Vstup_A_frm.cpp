@@ -53,11 +53,13 @@ TVstupA_frm::TVstupA_frm(QWidget* mainWindow) : QDialog(mainWindow), anchor_(mai
     Text1->setAcceptRichText(false);
     Text1->setFocusPolicy(Qt::NoFocus);
     Text1->setGeometry(Panel1->contentsRect());
+    Text1->setAccessibleName(QStringLiteral("Zadanie"));
 
     Panel2 = makePanel(this, QStringLiteral("Panel2"), kMemoHeight, kEditPanelHeight);
     Text2 = new QLineEdit(Panel2);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(3, 3, 220, kEditPanelHeight - 6);
+    Text2->setAccessibleName(QStringLiteral("Hodnota"));
     Text2->installEventFilter(this);
 
     Panel4 = makePanel(this, QStringLiteral("Panel4"), kMemoHeight + kEditPanelHeight,
@@ -74,6 +76,10 @@ TVstupA_frm::TVstupA_frm(QWidget* mainWindow) : QDialog(mainWindow), anchor_(mai
     STORNO->setFocusPolicy(Qt::StrongFocus);
     OK->setFocusPolicy(Qt::StrongFocus);
     OK->setDefault(true);
+    // What the short captions stand for, as a screen reader says them.
+    CISLA->setAccessibleName(QStringLiteral("Číselná klávesnica"));
+    SCHRANKA->setAccessibleName(QStringLiteral("Vložiť zo schránky"));
+    OK->setAccessibleName(QStringLiteral("OK"));
     connect(CISLA, &QPushButton::clicked, this, &TVstupA_frm::CISLAClick);
     connect(SCHRANKA, &QPushButton::clicked, this, &TVstupA_frm::SCHRANKAClick);
     connect(STORNO, &QPushButton::clicked, this, &TVstupA_frm::STORNOClick);
@@ -124,6 +130,9 @@ void TVstupA_frm::buildKeypad() {
                                   {right + 20, rowTop[0], 18, keyHeight});
     QPushButton* del = makeButton(Panel3, QStringLiteral("DEL"), QStringLiteral("DEL"),
                                   {right, rowTop[1], 38, keyHeight});
+    des->setAccessibleName(QStringLiteral("Desatinná čiarka"));
+    min->setAccessibleName(QStringLiteral("Znamienko mínus"));
+    del->setAccessibleName(QStringLiteral("Zmazať posledný znak"));
     connect(des, &QPushButton::clicked, this, &TVstupA_frm::DESClick);
     connect(min, &QPushButton::clicked, this, &TVstupA_frm::MINClick);
     connect(del, &QPushButton::clicked, this, &TVstupA_frm::DELClick);
@@ -174,6 +183,7 @@ void TVstupA_frm::Nastav_Vst_Dialog(int layout, const QStringList& lines, int se
     const int memoHeight = lines.size() > 3 ? kTallMemoHeight : kMemoHeight;
     Panel1->setGeometry(0, 0, kWidth, memoHeight);
     Text1->setGeometry(Panel1->contentsRect());
+    Text1->setAccessibleName(QStringLiteral("Zadanie"));
     Panel2->move(0, memoHeight);
     Panel4->move(0, memoHeight + kEditPanelHeight);
     Panel3->move(0, memoHeight + kEditPanelHeight + kButtonPanelHeight);

@@ -86,6 +86,12 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     SQL_PRIKAZ->setLineWrapMode(QPlainTextEdit::NoWrap);
     SQL_PRIKAZ->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SQL_PRIKAZ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Prikaz_Editor->setAccessibleName(QStringLiteral("Hotové príkazy"));
+    Label4->setBuddy(Prikaz_Editor);
+    PRIKAZ_PRED->setAccessibleName(QStringLiteral("Predchádzajúci príkaz"));
+    PRIKAZ_DALSI->setAccessibleName(QStringLiteral("Nasledujúci príkaz"));
+    SpeedButton1->setAccessibleName(QStringLiteral("Vymazať príkaz"));
+    SQL_PRIKAZ->setAccessibleName(QStringLiteral("Príkaz SQL"));
 
     ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
     DataSourceEditor = new ResultModel(ADOQueryEDITOR.cursor(), this);
@@ -93,6 +99,7 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     DBGrid1 = new ResultGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(DataSourceEditor);
+    DBGrid1->setAccessibleName(QStringLiteral("Výsledok príkazu"));
 
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setObjectName(QStringLiteral("Splitter"));

@@ -1,6 +1,7 @@
 #include "imports/gui/Import_z_Gridu.h"
 
 #include "db/Databases.h"
+#include "dialogs/FocusOrder.h"
 #include "db/Interaction.h"
 #include "db/Konverzie.h"
 #include "store/ValueEdit.h"
@@ -63,6 +64,14 @@ Import_z_Gridu::Import_z_Gridu(Databases& db, Store& store, QWidget* parent)
                                     QAbstractItemView::SelectedClicked);
     resizeTable(5, 5);
 
+    // What the short captions and the unlabelled fields stand for, as a screen reader says them.
+    Poc_Stlpcov->setAccessibleName(QStringLiteral("Počet stĺpcov"));
+    Poc_Riadkov->setAccessibleName(QStringLiteral("Počet riadkov"));
+    Dop_Pocet->setAccessibleName(QStringLiteral("Počet doplnených položiek v hlavičke"));
+    DOP_STLPCE->setAccessibleName(QStringLiteral("Doplniť stĺpce"));
+    DOP_RIADKY->setAccessibleName(QStringLiteral("Doplniť riadky"));
+    TAB_IMP_RASTRA->setAccessibleName(QStringLiteral("Cenová tabuľka"));
+
     auto* size = new QGroupBox(QStringLiteral("Tabuľka"));
     auto* sizeLayout = new QHBoxLayout(size);
     sizeLayout->addWidget(new QLabel(QStringLiteral("Stĺpce:")));
@@ -100,6 +109,7 @@ Import_z_Gridu::Import_z_Gridu(Databases& db, Store& store, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(TAB_IMP_RASTRA, 1);
+    setFocusOrderFromLayout(this);
 
     connect(NASTAV_TAB, &QPushButton::clicked, this, &Import_z_Gridu::NASTAV_TABClick);
     connect(TAB_IMP_RASTRA, &QTableWidget::cellDoubleClicked, this, &Import_z_Gridu::TAB_IMP_RASTRADblClick);

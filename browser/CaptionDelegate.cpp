@@ -1,0 +1,61 @@
+#include "browser/CaptionDelegate.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QTreeView>
+#include <algorithm>
+
+CaptionDelegate::CaptionDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {
+    QHeaderView* header = view_->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setItemDelegate(this);
+    view_->viewport()->installEventFilter(this);
+    fit();
+}
+
+void CaptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    // The row is painted, so its caption is known: its right edge in the column's coordinates.
+    const int right = option.rect.left() + view_->header()->offset() + sizeHint(option, index).width();
+    if (right <= widest_) return;
+    widest_ = right;
+    if (right > view_->header()->sectionSize(0) && !fitQueued_) {
+        // Not while painting: the new width lays the view out again.
+        fitQueued_ = true;
+        auto* self = const_cast<CaptionDelegate*>(this);
+        QMetaObject::invokeMethod(self, [self] { self->fit(); }, Qt::QueuedConnection);
+    }
+}
+
+bool CaptionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) {
+    if (event && view && event->type() == QEvent::ToolTip) {
+        const QString caption = index.data(Qt::DisplayRole).toString();
+        const QRect whole(option.rect.topLeft(), QSize(sizeHint(option, index).width(), option.rect.height()));
+        const bool cut = whole.width() > option.rect.width() || !view->viewport()->rect().contains(whole);
+        if (!caption.isEmpty() && cut) {
+            QToolTip::showText(event->globalPos(), caption, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool CaptionDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // The viewport is no editor: its events are not the base class's business.
+    if (watched == view_->viewport()) {
+        if (event->type() == QEvent::Resize) fit();
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void CaptionDelegate::fit() {
+    fitQueued_ = false;
+    const int width = std::max(view_->viewport()->width(), widest_);
+    if (view_->header()->sectionSize(0) != width) view_->header()->resizeSection(0, width);
+}
