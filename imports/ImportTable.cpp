@@ -19,6 +19,8 @@ const std::vector<ImportEntry>& all() {
          "Sklá a výplne importované.", "Nastala chyba pri importovaní skiel a výplní."},
         {"vystuze", "IMP_VYSTUZE", "Importuj výstuže", 3, &Importy::Import_Vystuzi, "Zoznam výstuží importovaný.",
          "Nastala chyba pri importovaní výstuží."},
+        {"sklad", "IMP_SKLAD", "Importuj sklad", 18, &Importy::Import_Skladu, "Sklad importovaný.",
+         "Nastala chyba pri importovaní skladu."},
     };
     return table;
 }

@@ -23,6 +23,10 @@ public:
     bool Import_Vyplni();
     bool Import_Vystuzi();
 
+    // Stock: a card under "Sklad" per SKLAD row, written back into SKLAD.ID_ARTIKEL, which every
+    // import that converts article numbers reads.
+    bool Import_Skladu();
+
     // The import of profiles (description, article and stock) from a spreadsheet file. This
     // module reads no such file: the operation fails at once and changes nothing.
     bool Import_Profilov_XLS() { return false; }

@@ -1,6 +1,8 @@
 #include "store/schema/DemoImports.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 
 namespace demo::detail {
@@ -87,6 +89,10 @@ void Imports::stock() {
     for (Row* r : rows) {
         Src s{t, *r};
         if (s.i("POUZITE") != 1) continue;  // "Mám konvertovať len záznami ... POZITE na TRUE ?" Yes
+        // The import refuses a supplier or an article group beyond 16 bits.
+        for (const char* column : {"DODAVATEL", "ART_SKUP"})
+            if (s.l(column) < 0 || s.l(column) > 0xFFFF)
+                throw std::runtime_error(std::string("demo stock card with ") + column + " beyond 16 bits");
         schema::Card card{s.l("KARTA"), s.s("MATER_C"), c_.tx(s.s("NAZOV")), s.d("JEDN_CENA"), s.s("M_J"),
                           s.i("DODAVATEL"), s.i("ART_SKUP")};
         const int id = b_.card(anchor, card);

@@ -88,7 +88,8 @@ const CardRow kCards[] = {
     {kRol, "RO-PVC", "Lamela rolety PVC", "PVC shutter slat", 3.10, "m", 9, 90, true},
     {kBig, nullptr, "Špeciálny diel na objednávku", "Special part to order", 0.0, "ks", 1, 99, true},
     {990001, "ST-01", "Starý profil (nepoužíva sa)", "Old profile (not used)", 3.00, "m", 1, 10, false},
-    {990002, "ST-02", "Staré tesnenie (nepoužíva sa)", "Old seal (not used)", 0.30, "m", 3, 20, false},
+    // A supplier beyond 16 bits: the stock import refuses it when every card is imported.
+    {990002, "ST-02", "Staré tesnenie (nepoužíva sa)", "Old seal (not used)", 0.30, "m", 70000, 20, false},
 };
 
 }  // namespace
