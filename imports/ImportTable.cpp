@@ -19,8 +19,13 @@ const std::vector<ImportEntry>& all() {
          "Sklá a výplne importované.", "Nastala chyba pri importovaní skiel a výplní."},
         {"vystuze", "IMP_VYSTUZE", "Importuj výstuže", 3, &Importy::Import_Vystuzi, "Zoznam výstuží importovaný.",
          "Nastala chyba pri importovaní výstuží."},
+        {"ceny-plosnych-doplnkov", "IMP_DOPLNK_PLOS_RASTRE", "Importuj ceny plošných doplnkov", 11,
+         &Importy::Import_Ceny_Plosne_Doplnky, "Ceny plošných doplnkov importované.",
+         "Nastala chyba pri importovaní cien plošných doplnkov."},
         {"sklad", "IMP_SKLAD", "Importuj sklad", 18, &Importy::Import_Skladu, "Sklad importovaný.",
          "Nastala chyba pri importovaní skladu."},
+        {"rastre-pozicii", "IMP_RASTRE_POZ", "Importuj cenové rastre pozícií", 19, &Importy::Import_Rastrov_Pozicii,
+         "Cenové rastre pozícií importované.", "Nastala chyba pri importovaní cenových rastrov pozícií."},
     };
     return table;
 }

@@ -26,6 +26,10 @@ public:
     // Stock: a card under "Sklad" per SKLAD row, written back into SKLAD.ID_ARTIKEL, which every
     // import that converts article numbers reads.
     bool Import_Skladu();
+    // Price rasters: cells with unit and minimum prices under the area accessories' raster nodes
+    // (DOP_PLOS_RASTER) and under the raster nodes of positions (CEN_POZ_RASTER).
+    bool Import_Ceny_Plosne_Doplnky();
+    bool Import_Rastrov_Pozicii();
 
     // The import of profiles (description, article and stock) from a spreadsheet file. This
     // module reads no such file: the operation fails at once and changes nothing.

@@ -1,6 +1,9 @@
 #include "store/schema/DemoImports.h"
 
+#include "db/Konverzie.h"
+
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -410,24 +413,43 @@ void Imports::areaAccessories() {
     }
 }
 
-void Imports::priceCells(const QString& table) {
+void Imports::priceCells(const QString& table, int rasterType) {
     TableData& t = c_.prev.table(table);
     auto rows = sorted(t, [&](const Row& r) {
         return std::make_tuple(t.get(r, QStringLiteral("ID_RASTER")).toInt(), t.get(r, QStringLiteral("MIN_VYSKA")).toDouble(),
                                t.get(r, QStringLiteral("MAX_VYSKA")).toDouble(),
                                t.get(r, QStringLiteral("MIN_SIRKA")).toDouble());
     });
+    // A cell whose bounds (cut to 4 decimals) its raster already has is reused with its prices.
+    auto cut = [](double v) { return Real_Text(4, QStringLiteral("."), false, v).toDouble() + 0.0; };
+    std::map<std::tuple<int, double, double, double, double>, int> cells;
+    auto price = [&](int cell, int type, double value) {
+        if (!(value > 0)) return;
+        for (int child : b_.children(cell))
+            if (b_.nodeOf(child).type == type) {
+                TableData& h4 = b_.data().table(H4);
+                for (Row& row : h4.rows)
+                    if (row[0].toInt() == b_.nodeOf(child).idHodn) row[1] = value;
+                return;
+            }
+        b_.value(cell, type, H4, {value});
+    };
     for (Row* r : rows) {
         Src s{t, *r};
-        const int cell = b_.value(s.i("ID_RASTER"), 49, H31,
-                                  {s.d("MIN_SIRKA"), s.d("MAX_SIRKA"), s.d("MIN_VYSKA"), s.d("MAX_VYSKA")});
-        if (s.d("JEDNCENA") > 0) b_.value(cell, 37, H4, {s.d("JEDNCENA")});
-        if (s.d("MINCENA") > 0) b_.value(cell, 136, H4, {s.d("MINCENA")});
+        const int raster = s.i("ID_RASTER");
+        if (!b_.exists(raster) || (rasterType && b_.nodeOf(raster).type != rasterType))
+            throw std::runtime_error("demo price row under a node that is no raster");
+        const double b[4] = {s.d("MIN_SIRKA"), s.d("MAX_SIRKA"), s.d("MIN_VYSKA"), s.d("MAX_VYSKA")};
+        const auto key = std::make_tuple(raster, cut(b[0]), cut(b[1]), cut(b[2]), cut(b[3]));
+        auto it = cells.find(key);
+        if (it == cells.end()) it = cells.emplace(key, b_.value(raster, 49, H31, {b[0], b[1], b[2], b[3]})).first;
+        price(it->second, 37, s.d("JEDNCENA"));
+        price(it->second, 136, s.d("MINCENA"));
     }
 }
 
-void Imports::areaPrices() { priceCells(QStringLiteral("DOP_PLOS_RASTER")); }
-void Imports::positionRasters() { priceCells(QStringLiteral("CEN_POZ_RASTER")); }
+void Imports::areaPrices() { priceCells(QStringLiteral("DOP_PLOS_RASTER"), 89); }
+void Imports::positionRasters() { priceCells(QStringLiteral("CEN_POZ_RASTER"), 0); }
 
 std::vector<int> Imports::sashGroups() {
     TableData& t = c_.prev.table(QStringLiteral("KRIDLA1"));
