@@ -26,6 +26,13 @@ public:
     // Stock: a card under "Sklad" per SKLAD row, written back into SKLAD.ID_ARTIKEL, which every
     // import that converts article numbers reads.
     bool Import_Skladu();
+
+    // The sash catalogue under "Kovanie": subgroups (KRIDLA1), sash types with their hardware
+    // node written back into KRIDLA2.ID_PARAMETER (KRIDLA2), and per hardware node and system
+    // a raster of size ranges whose cells are written back into SYS_KOV1.ID_PARAMETER.
+    bool Import_Skupin_Kridel();
+    bool Import_Typov_Kridel();
+    bool Import_Rastrov_Kridel();
     // Price rasters: cells with unit and minimum prices under the area accessories' raster nodes
     // (DOP_PLOS_RASTER) and under the raster nodes of positions (CEN_POZ_RASTER).
     bool Import_Ceny_Plosne_Doplnky();

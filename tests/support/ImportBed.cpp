@@ -124,6 +124,16 @@ void ImportBed::record() {
 QStringList ImportBed::bkdSent() const { return texts(db->ADOConnection1); }
 QStringList ImportBed::prevodySent() const { return texts(db->ADOConnection6); }
 
+QStringList ImportBed::prevodyBound() const {
+    QStringList out;
+    for (const SentStatement& s : db->ADOConnection6.recorded()) {
+        QStringList values;
+        for (const QVariant& v : s.params) values << v.toString();
+        out << (values.isEmpty() ? s.sql : s.sql + QStringLiteral(" | ") + values.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
 QStringList ImportBed::bkdWrites() const {
     QStringList out;
     for (const QString& s : bkdSent())

@@ -50,6 +50,8 @@ public:
     void record();
     QStringList bkdSent() const;
     QStringList prevodySent() const;
+    // The same with the bound values: "statement | value, value".
+    QStringList prevodyBound() const;
     QStringList bkdWrites() const;  // the BKD statements that are no SELECT
     // Every row of every table of BKD_NOVA and PREVODY, to tell that nothing changed.
     QStringList both() const;
