@@ -33,6 +33,12 @@ public:
     bool Import_Skupin_Kridel();
     bool Import_Typov_Kridel();
     bool Import_Rastrov_Kridel();
+    // Hardware attached to that structure: the fittings of each raster cell (SYS_KOV2), of each
+    // sash type per hardware system (SYS_KOV3), and the handle heights per cell or per sash type
+    // and system (VYS_KLUCIEK).
+    bool Import_Zoznamu_Kov_Rastrov_Kridel();
+    bool Import_Zoznamu_Kov_Kridel();
+    bool Import_Vysok_kluciek();
     // Price rasters: cells with unit and minimum prices under the area accessories' raster nodes
     // (DOP_PLOS_RASTER) and under the raster nodes of positions (CEN_POZ_RASTER).
     bool Import_Ceny_Plosne_Doplnky();

@@ -615,9 +615,10 @@ void Imports::handleHeights() {
         const int z = t.get(r, QStringLiteral("C_ZOZN")).toInt();
         return z == 0 ? 0 : zozn(z);
     };
+    // The height breaks ties: the lowest height of a pair of sash and system is kept.
     auto rows = sorted(t, [&](const Row& r) {
         return std::make_tuple(conv(r), t.get(r, QStringLiteral("C_KRIDLO")).toInt(),
-                               t.get(r, QStringLiteral("C_SYSTEMU")).toInt());
+                               t.get(r, QStringLiteral("C_SYSTEMU")).toInt(), t.get(r, QStringLiteral("VYS_KLUC")).toDouble());
     });
     int sash = 0, system = 0;
     bool haveSystem = false;
@@ -626,6 +627,8 @@ void Imports::handleHeights() {
         if (s.d("VYS_KLUC") <= 0) continue;
         const int cell = conv(*r);
         if (cell > 0) {
+            if (!b_.exists(cell) || b_.nodeOf(cell).type != 49)
+                throw std::runtime_error("demo handle height under a node that is no raster cell");
             b_.value(cell, 90, H2, {s.d("VYS_KLUC")});
             continue;
         }
