@@ -167,11 +167,13 @@ DemoDatabases buildDemo(const DemoOptions& options) {
     detail::writeBigStructures(c, options);
     detail::writeScaleRows(c, options.scale);
     detail::fillSourceZeros(d.prevody);
-    if (options.freshPrevody)
+    if (options.freshPrevody) {
+        detail::undoAdministratorFills(c);
         for (const auto& [table, column] : writeBackColumns()) {
             TableData& t = d.prevody.table(table);
             for (Row& r : t.rows) t.set(r, column, QVariant());
         }
+    }
 
     TableData& bkds = d.bds.table(QStringLiteral("BKDS"));
     bkds.add({{"ID_BKD", kDemoBkdId},
