@@ -10,19 +10,23 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int32_t kCell = 49, kUnitPrice = 37, kMinimumPrice = 136;
 constexpr size_t kListLimit = 1000;
 
-// A bound as the writer stores it: cut to 4 decimals. Adding 0 turns -0 into 0, which compare
-// equal but hash apart.
-double stored(double v) { return Real_Text(4, QStringLiteral("."), false, v).toDouble() + 0.0; }
-
-// Prices are kept with 2 decimals, cut: compare them as they are stored.
-bool samePrice(double storedValue, double value) {
-    return qRound64(storedValue * 100) == qRound64(Real_Text(2, QStringLiteral("."), false, value).toDouble() * 100);
+// A number as the writer stores it with that many decimals, cut; a whole number is written as it
+// is (most bounds and many prices are). Adding 0 turns -0 into 0, which compare equal but hash
+// apart.
+double cut(double v, uint8_t decimals) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return v + 0.0;
+    return Real_Text(decimals, QStringLiteral("."), false, v).toDouble() + 0.0;
 }
+double stored(double v) { return cut(v, 4); }
+
+// Prices are kept with 2 decimals: compare them as they are stored.
+bool samePrice(double storedValue, double value) { return qRound64(storedValue * 100) == qRound64(cut(value, 2) * 100); }
 }  // namespace
 
 size_t qHash(const PriceCells::Key& key, size_t seed) {
