@@ -458,6 +458,8 @@ std::vector<int> Imports::sashGroups() {
              return std::make_pair(t.get(r, QStringLiteral("C_SKUPINY")).toInt(), t.get(r, QStringLiteral("PORADIE")).toInt());
          })) {
         Src s{t, *r};
+        if (!b_.exists(s.i("C_SKUPINY")) || schema::tableOf(s.i("C_SKUPINY")) != 4)
+            throw std::runtime_error("demo sash subgroup outside PARAM_04");
         out.push_back(b_.ordered(s.i("C_SKUPINY"), 22, c_.tx(s.s("NAZOV"))));
     }
     return out;
@@ -469,6 +471,8 @@ void Imports::sashTypes() {
              return std::make_pair(t.get(r, QStringLiteral("C_SKUPINY")).toInt(), t.get(r, QStringLiteral("PORADIE")).toInt());
          })) {
         Src s{t, *r};
+        if (!b_.exists(s.i("C_SKUPINY")) || b_.nodeOf(s.i("C_SKUPINY")).type != 22)
+            throw std::runtime_error("demo sash type outside a subgroup");
         const int item = b_.ordered(s.i("C_SKUPINY"), 16, c_.tx(s.s("NAZOV")));
         b_.value(item, 33, H21, {s.i("C_KLUCKY"), s.i("C_OTVAR"), s.i("C_KRID_STAT")});
         if (s.i("ID_REZIA") > 0) b_.node(item, 116, s.i("ID_REZIA"));
