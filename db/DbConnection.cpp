@@ -5,6 +5,7 @@
 #include "db/DbQuery.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,7 +17,22 @@
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
+
+// A connection waits this long for a restore of its database to end before it fails.
+constexpr int kRestoreWaitMs = 2000;
+
+// The temporary files of restores that died (killed, power lost) are removed by the next
+// connection to the folder. A restore in progress holds its database's lock exclusively, so
+// the shared lock is free only when nobody is writing that file any more.
+void removeDeadRestoreFiles(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.sqlite.obnova")}, QDir::Files | QDir::Hidden)) {
+        const QString temp = dir.filePath(name);
+        SidecarLock probe;
+        if (probe.acquire(temp.chopped(int(qstrlen(".obnova"))), SidecarLock::Mode::Shared, 0)) QFile::remove(temp);
+    }
 }
+}  // namespace
 
 DbConnection::DbConnection(QString role)
     : role_(std::move(role)),
@@ -49,6 +65,7 @@ bool DbConnection::connected() const {
 }
 
 void DbConnection::noteStatement(const QString& sql, const QVariantList& params) {
+    if (!file_.isEmpty()) checkFileIdentity();
     ++statementCount_;
     if (recording_) recorded_.append({sql, params});
 }
@@ -58,6 +75,17 @@ void DbConnection::attach(DbQuery* q) {
 }
 
 void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
+
+void DbConnection::checkFileIdentity() const {
+    if (!(FileIdentity::of(file_) == identity_))
+        throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
+}
+
+std::optional<RestoreRequirement> DbConnection::takeRestoreRequirement() {
+    std::optional<RestoreRequirement> r;
+    r.swap(restoreRequirement_);
+    return r;
+}
 
 void DbConnection::dropQtConnection() {
     for (DbQuery* q : queries_) q->releaseStatement();
@@ -69,6 +97,10 @@ void DbConnection::dropQtConnection() {
         }
         QSqlDatabase::removeDatabase(qtName_);
     }
+    // SQLite has let go of the file: only now may a restore take it.
+    lock_.release();
+    file_.clear();
+    identity_ = FileIdentity();
 }
 
 void DbConnection::close() {
@@ -117,8 +149,19 @@ void DbConnection::openEmbedded() {
 
     const bool master = databaseName_.compare(QStringLiteral("MASTER"), Qt::CaseInsensitive) == 0;
     const QString file = QDir(folder_).filePath(databaseName_ + QStringLiteral(".sqlite"));
+    removeDeadRestoreFiles(folder_);
     if (!master && !QFileInfo(file).isFile())
         throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
+    if (!master) {
+        if (!lock_.acquire(file, SidecarLock::Mode::Shared, kRestoreWaitMs))
+            throw DbError(QStringLiteral("Databáza sa práve obnovuje zo zálohy: ") + databaseName_);
+        // Taken under the lock: no restore can replace the file between this and the open.
+        identity_ = FileIdentity::of(file);
+        if (!identity_.valid) {
+            lock_.release();
+            throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
+        }
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
     db.setDatabaseName(master ? QStringLiteral(":memory:") : file);
@@ -149,6 +192,7 @@ void DbConnection::openEmbedded() {
         dropQtConnection();
         throw DbError(QStringLiteral("SQLite nie je dostupné."));
     }
+    if (!master) file_ = file;
 }
 
 void DbConnection::openOdbc(const QString& user, const QString& password) {

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-inline void PrintTo(const QStringList& l, std::ostream* out) { *out << l.join(QStringLiteral(" | ")).toStdString(); }
 
 namespace {
 

@@ -51,10 +51,10 @@ struct ZalohyTest : ::testing::Test {
         backups = dir.filePath("zalohy") + "/";
         const QString server = dir.filePath("servery");
         fixture::makeDatabase(server, "SYS", 3,
-                              {"CREATE TABLE BKDS (ID_BKD INTEGER, DATABAZA TEXT)",
-                               "INSERT INTO BKDS VALUES (1, ' KATALOG ')"});
-        fixture::makeDatabase(server, "KATALOG", 4, {"CREATE TABLE PARAM_01 (ID_PARAM INTEGER)",
-                                                     "INSERT INTO PARAM_01 VALUES (100000001), (100000002)"});
+                              fixture::bdsSchema() << "INSERT INTO BKDS (ID_BKD, DATABAZA) VALUES (1, ' KATALOG ')");
+        fixture::makeDatabase(server, "KATALOG", 4,
+                              fixture::bkdSchema() << "INSERT INTO PARAM_01 (ID_PARAM, ID_MAJ_PARAM, ID_TYP_PARAM, ID_HODN) "
+                                                      "VALUES (100000001, 0, 1, 0), (100000002, 100000001, 1, 0)");
         for (const char* name : {"OBJ", "UCT", "ZAK"})
             fixture::makeDatabase(server, name, 1, {"CREATE TABLE T (A INTEGER)"});
         s.SQLK = fixture::embeddedPrefix(server);
@@ -93,20 +93,20 @@ TEST(ZalohyNazvy, NextFreeFileNameInTheFolder) {
     QTemporaryDir tmp;
     const QString folder = tmp.path();
     for (const char* existing : {"X_1.bak", "X_2.bak", "X_4.bak", "Y_1000.bak"}) writeFile(folder + "/" + existing, "");
-    EXPECT_EQ(volnyNazovZalohy(folder + "/", "X"), folder + "/X_3.bak");
-    EXPECT_EQ(volnyNazovZalohy(folder, "X"), folder + "/X_3.bak") << "the folder without a separator";
-    EXPECT_EQ(volnyNazovZalohy(folder, "Y"), folder + "/Y_1.bak");
-    EXPECT_EQ(cestaVZlozke("D:\\Zalohy", "X_1.bak"), "D:\\Zalohy\\X_1.bak") << "a server path keeps its separator";
-    EXPECT_EQ(cestaVZlozke("D:\\Zalohy\\", "X_1.bak"), "D:\\Zalohy\\X_1.bak");
+    EXPECT_EQ(nextBackupPath(folder + "/", "X"), folder + "/X_3.bak");
+    EXPECT_EQ(nextBackupPath(folder, "X"), folder + "/X_3.bak") << "the folder without a separator";
+    EXPECT_EQ(nextBackupPath(folder, "Y"), folder + "/Y_1.bak");
+    EXPECT_EQ(joinBackupFolder("D:\\Zalohy", "X_1.bak"), "D:\\Zalohy\\X_1.bak") << "a server path keeps its separator";
+    EXPECT_EQ(joinBackupFolder("D:\\Zalohy\\", "X_1.bak"), "D:\\Zalohy\\X_1.bak");
     for (const char* name : {"", "..", "a/b", "..\\x", "c:x"})
-        EXPECT_EQ(volnyNazovZalohy(folder, name), QString()) << "a name leading out of the folder: " << name;
+        EXPECT_EQ(nextBackupPath(folder, name), QString()) << "a name leading out of the folder: " << name;
 
     for (int n = 1; n <= 1000; ++n) writeFile(folder + "/Z_" + QString::number(n) + ".bak", "");
-    EXPECT_EQ(volnyNazovZalohy(folder, "Z"), QString()) << "all 1000 names are taken";
+    EXPECT_EQ(nextBackupPath(folder, "Z"), QString()) << "all 1000 names are taken";
 
     for (auto [path, proposal] : {std::pair{"/z/X_3.bak", "X_3"}, {"/z/abcd", "abcd"}, {"/z/abcde", "a"},
                                   {"/z/BKD.BAK", "BKD"}})
-        EXPECT_EQ(navrhNazvuDatabazy(path), proposal) << path;
+        EXPECT_EQ(proposedDatabaseName(path), proposal) << path;
 }
 
 TEST_F(ZalohyTest, BackupOfOneDatabaseTakesTheNextNumberAndNeverOverwrites) {
@@ -303,13 +303,15 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
     EXPECT_FALSE(ui.progressVisible);
     db->CloseBDS_BKD_IMP();
 
-    // A file that is not a backup, or a name that cannot be a database, fails and changes nothing.
+    // A file that is not a backup, or a name that cannot be a database, fails with the reason
+    // and the failure message, and changes nothing.
     for (const char* name : {"KATALOG", "a;Folder=/etc"}) {
         ui = ScriptedInteraction();
         ui.files = {backups + (QString(name) == "KATALOG" ? "KATALOG_2.bak" : "KATALOG_1.bak")};
         ui.values = {QString(name)};
         EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
-        EXPECT_EQ(ui.messages, QStringList{"Nastala chyba pri načítavaní databázy: " + QString(name)});
+        ASSERT_EQ(ui.messages.size(), 2);
+        EXPECT_EQ(ui.messages[1], "Nastala chyba pri načítavaní databázy: " + QString(name));
         EXPECT_FALSE(ui.progressVisible);
         EXPECT_FALSE(db->ADOConnection1.connected());
     }
@@ -352,11 +354,12 @@ TEST_F(ZalohyTest, RestoreCancelledShowsNothing) {
 TEST_F(ZalohyTest, BatchRunLearnsTheBkdFromTheListAndBacksUpEverything) {
     s.BKD_DATABAZA.clear();
     fixture::makeDatabase(dir.filePath("servery"), "SYS", 3,
-                          {"INSERT INTO BKDS VALUES (2, 'INY'), (1, 'KATALOG  ')"});
+                          {"INSERT INTO BKDS (ID_BKD, DATABAZA) VALUES (2, 'INY')",
+                           "UPDATE BKDS SET DATABAZA = 'KATALOG  ' WHERE ID_BKD = 1"});
     ZalohaVysledok r = Davkove_Spracovanie(101, *db, *z);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.shown);
-    EXPECT_EQ(s.BKD_DATABAZA, "KATALOG") << "the later matching row, trimmed";
+    EXPECT_EQ(s.BKD_DATABAZA, "KATALOG") << "the matching row, trimmed";
     EXPECT_EQ(ui.messages, QStringList{kOk});
     EXPECT_EQ(backupFiles().size(), 5);
 

@@ -1,5 +1,7 @@
 #include "tests/support/SqliteFixture.h"
 
+#include "store/schema/Schema.h"
+
 #include <QDir>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -31,6 +33,17 @@ void makeDatabase(const QString& folder, const QString& name, int userVersion,
     }
     sqlite3_close(db);
 }
+
+namespace {
+QStringList statementsOf(const std::vector<schema::TableDef>& tables) {
+    QStringList out;
+    for (const schema::TableDef& t : tables) out << schema::sqliteStatements(t);
+    return out;
+}
+}  // namespace
+
+QStringList bdsSchema() { return statementsOf(schema::bdsTables()); }
+QStringList bkdSchema() { return statementsOf(schema::bkdTables()); }
 
 QStringList column(const QString& file, const QString& sql) {
     QStringList out;
