@@ -66,7 +66,7 @@ bool Upravy::run(int cislo, F&& body) {
     return ok;
 }
 
-void Upravy::UPRAVAClick(int cislo) {
+bool Upravy::UPRAVAClick(int cislo) {
     bool ok = false;
     switch (cislo) {
         case 1: ok = Uprava_Dat1(); break;
@@ -80,6 +80,7 @@ void Upravy::UPRAVAClick(int cislo) {
     }
     ui_.progressHide();
     ui_.message(ok ? QStringLiteral("Dáta boli upravené.") : QStringLiteral("Nastala chyba pri úprave dát."));
+    return ok;
 }
 
 bool Upravy::Uprava_Dat1() { return run(1, [this] { return adjust1(); }); }
@@ -423,28 +424,29 @@ bool Upravy::adjust7() {
     return true;
 }
 
-void Upravy::TRUNCClick() {
+bool Upravy::TRUNCClick() {
     const QString error = QStringLiteral("Nastala chyba pri premazávaní databáz.");
     const QString name = db_.AktBKD.name;
     // Without a database made current there is nothing the questions could name.
     if (name.isEmpty()) {
         ui_.progressHide();
         ui_.message(error);
-        return;
+        return false;
     }
-    if (!ui_.question(QStringLiteral("Naozaj si prajete premazať databázu: ") + name, kDeleteTitle)) return;
+    if (!ui_.question(QStringLiteral("Naozaj si prajete premazať databázu: ") + name, kDeleteTitle)) return false;
     if (!ui_.question(QStringLiteral("Všetky záznamy vo všetkých tabuľkách vybranej databázy budú zrušené - "
                                      "Naozaj si prajete premazať databázu: ") +
                           name,
                       kDeleteTitle))
-        return;
+        return false;
     try {
         exec(Dialect::truncateProcedure());
     } catch (const std::exception&) {
         ui_.progressHide();
         ui_.message(error);
-        return;
+        return false;
     }
     ui_.progressHide();
     ui_.message(QStringLiteral("Databázy premazané."));
+    return true;
 }
