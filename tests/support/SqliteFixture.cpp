@@ -65,3 +65,20 @@ QStringList column(const QString& file, const QString& sql) {
 }
 
 }  // namespace fixture
+
+namespace fixture {
+
+QStringList dump(const QString& file) {
+    QStringList out;
+    for (const QString& table : column(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        out << "table " + table;
+        // Every column of a row joined into one text by SQLite itself.
+        const QStringList columns = column(file, "SELECT name FROM pragma_table_info('" + table + "')");
+        QStringList parts;
+        for (const QString& c : columns) parts << "quote(\"" + c + "\")";
+        out << column(file, "SELECT " + parts.join(" || '|' || ") + " FROM \"" + table + "\" ORDER BY rowid");
+    }
+    return out;
+}
+
+}  // namespace fixture
