@@ -157,7 +157,9 @@ void DbConnection::openEmbedded() {
     if (!master && !QFileInfo(file).isFile())
         throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
     if (!master) {
-        if (!lock_.acquire(file, SidecarLock::Mode::Shared, kRestoreWaitMs))
+        // Without a sidecar (a folder this user cannot write) the connection goes on unlocked; a
+        // restore replacing its file meanwhile is still caught by the identity check.
+        if (lock_.tryAcquire(file, SidecarLock::Mode::Shared, kRestoreWaitMs) == SidecarLock::Result::Busy)
             throw DbError(QStringLiteral("Databáza sa práve obnovuje zo zálohy: ") + databaseName_);
         // Taken under the lock: no restore can replace the file between this and the open.
         identity_ = FileIdentity::of(file);

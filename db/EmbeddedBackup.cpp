@@ -17,14 +17,13 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace embedded_backup {
 namespace {
 
 constexpr int kMaxNumber = 1000;
-constexpr int kBusyMs = 60000;       // a source that stays locked longer fails the backup
+constexpr int kBusyMs = 60000;       // a source locked longer than this fails the backup
 constexpr int kLockWaitMs = 2000;    // a backup waits this long for a restore of its source to end
 constexpr int kExclusiveWaitMs = 200;
 
@@ -124,9 +123,9 @@ void copyPages(sqlite3* source, const QString& dest) {
     target.exec("PRAGMA synchronous=OFF");
     sqlite3_backup* b = sqlite3_backup_init(target.get(), "main", source, "main");
     if (!b) fail(target.error());
-    int rc;
-    while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // One step for all pages: one read transaction, so the copy is one consistent state of the
+    // source. A source locked longer than its busy time-out fails the copy.
+    const int rc = sqlite3_backup_step(b, -1);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) {
         // The destination holds the reason of a full disk; the source that of a damaged file.
@@ -267,7 +266,7 @@ QString backup(const QString& databaseFile, const QString& path) {
 
     // A restore of the source cannot swap it while it is being copied.
     SidecarLock lock;
-    if (!lock.acquire(databaseFile, SidecarLock::Mode::Shared, kLockWaitMs))
+    if (lock.tryAcquire(databaseFile, SidecarLock::Mode::Shared, kLockWaitMs) == SidecarLock::Result::Busy)
         fail(QStringLiteral("Databáza sa práve obnovuje zo zálohy: ") + name);
     removeDeadBackupFiles(folder);
 
@@ -329,7 +328,10 @@ void restore(const QString& databaseFile, const QString& backupFile,
         fail(QStringLiteral("Databázu nemožno obnoviť zo seba samej: ") + name);
 
     SidecarLock lock;
-    if (!lock.acquire(databaseFile, SidecarLock::Mode::Exclusive, kExclusiveWaitMs)) failInUse(name);
+    const SidecarLock::Result locked = lock.tryAcquire(databaseFile, SidecarLock::Mode::Exclusive, kExclusiveWaitMs);
+    if (locked == SidecarLock::Result::Unavailable)
+        fail(QStringLiteral("Zámok databázy sa nedá vytvoriť: ") + SidecarLock::pathFor(databaseFile));
+    if (locked == SidecarLock::Result::Busy) failInUse(name);
     settleOldDatabase(databaseFile, name);
 
     const QString temp = restoreTempFile(databaseFile);

@@ -8,23 +8,24 @@
 #include <thread>
 #include <unistd.h>
 
-bool SidecarLock::acquire(const QString& databaseFile, Mode mode, int waitMs) {
+SidecarLock::Result SidecarLock::tryAcquire(const QString& databaseFile, Mode mode, int waitMs) {
     release();
     const QByteArray path = QFile::encodeName(pathFor(databaseFile));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
-    if (fd < 0) return false;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+    if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);  // flock needs no write access
+    if (fd < 0) return Result::Unavailable;
     const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     const int stepMs = 10;
     for (int waited = 0;; waited += stepMs) {
         if (::flock(fd, operation) == 0) {
             fd_ = fd;
-            return true;
+            return Result::Acquired;
         }
         if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
     }
     ::close(fd);
-    return false;
+    return Result::Busy;
 }
 
 void SidecarLock::release() {

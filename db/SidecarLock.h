@@ -12,6 +12,11 @@
 class SidecarLock {
 public:
     enum class Mode { Shared, Exclusive };
+    enum class Result {
+        Acquired,
+        Busy,        // another holder kept it for the whole wait
+        Unavailable  // the sidecar can neither be opened nor created (a folder without write access)
+    };
 
     SidecarLock() = default;
     ~SidecarLock() { release(); }
@@ -19,8 +24,11 @@ public:
     SidecarLock& operator=(const SidecarLock&) = delete;
 
     // Takes the lock of the database file, retrying for up to waitMs while another holder keeps
-    // it; false when it stays held or the sidecar cannot be created.
-    bool acquire(const QString& databaseFile, Mode mode, int waitMs);
+    // it. A sidecar that exists is used even where it cannot be written.
+    Result tryAcquire(const QString& databaseFile, Mode mode, int waitMs);
+    bool acquire(const QString& databaseFile, Mode mode, int waitMs) {
+        return tryAcquire(databaseFile, mode, waitMs) == Result::Acquired;
+    }
     void release();
     bool held() const { return fd_ >= 0; }
 
