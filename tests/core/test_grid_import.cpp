@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+inline void PrintTo(const QStringList& l, std::ostream* out) { *out << l.join(QStringLiteral(" | ")).toStdString(); }
 
 namespace {
 

@@ -4,11 +4,3 @@
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
-#include <QStringList>
-
-inline void PrintTo(const QStringList& list, std::ostream* out) {
-    *out << '{';
-    for (qsizetype i = 0; i < list.size(); ++i) *out << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
-    *out << '}';
-}
