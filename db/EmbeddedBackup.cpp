@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -116,8 +117,10 @@ void syncFolder(const QString& folder) {
 }
 
 // Copies every page of the source into the empty file at dest. No journal and no syncing while
-// it runs: the file is a temporary one, synced once when it is complete.
-void copyPages(sqlite3* source, const QString& dest) {
+// it runs: the file is a temporary one, synced once when it is complete. A source that cannot be
+// read fails with unreadable + its reason, a copy that cannot be written (a full disk) with the
+// destination's.
+void copyPages(sqlite3* source, const QString& dest, const QString& unreadable) {
     Handle target(dest, SQLITE_OPEN_READWRITE);
     target.exec("PRAGMA journal_mode=OFF");
     target.exec("PRAGMA synchronous=OFF");
@@ -127,11 +130,11 @@ void copyPages(sqlite3* source, const QString& dest) {
     // source. A source locked longer than its busy time-out fails the copy.
     const int rc = sqlite3_backup_step(b, -1);
     sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) {
-        // The destination holds the reason of a full disk; the source that of a damaged file.
-        const int destError = sqlite3_errcode(target.get());
-        fail(destError != SQLITE_OK ? target.error() : QString::fromUtf8(sqlite3_errstr(rc)));
-    }
+    if (rc == SQLITE_DONE) return;
+    if (sqlite3_errcode(target.get()) != SQLITE_OK)
+        fail(QStringLiteral("Kópiu sa nepodarilo zapísať: ") + QFileInfo(dest).fileName() + QStringLiteral(" (") +
+             target.error() + ')');
+    fail(unreadable + QStringLiteral(" (") + QString::fromUtf8(sqlite3_errstr(rc)) + ')');
 }
 
 // The copy carries the source's header, which names WAL for a live database: the file is made a
@@ -273,7 +276,7 @@ QString backup(const QString& databaseFile, const QString& path) {
     TempFile temp(folder, QLatin1Char('.') + QFileInfo(path).fileName() + QStringLiteral(".%1.part"));
     {
         Handle source(databaseFile, SQLITE_OPEN_READWRITE);
-        copyPages(source.get(), temp.path());
+        copyPages(source.get(), temp.path(), QStringLiteral("Databázu sa nepodarilo prečítať: ") + name);
     }
     markRollbackJournal(temp.fd(), temp.path());
     check(temp.path(), false);
@@ -349,12 +352,15 @@ void restore(const QString& databaseFile, const QString& backupFile,
         Fd created(::open(native(temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (created.get() < 0) fail(QStringLiteral("Dočasný súbor sa nedá vytvoriť: ") + temp + QStringLiteral(" (") + systemError(errno) + ')');
     }
-    try {
-        Handle source(immutableUri(backupFile), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        copyPages(source.get(), temp);
-    } catch (const DbError& e) {
-        fail(QStringLiteral("Súbor nie je úplná záloha databázy: ") + QFileInfo(backupFile).fileName() +
-             QStringLiteral(" (") + e.text() + ')');
+    {
+        const QString unreadable = QStringLiteral("Súbor nie je úplná záloha databázy: ") + QFileInfo(backupFile).fileName();
+        std::unique_ptr<Handle> source;
+        try {
+            source = std::make_unique<Handle>(immutableUri(backupFile), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        } catch (const DbError& e) {
+            fail(unreadable + QStringLiteral(" (") + e.text() + ')');
+        }
+        copyPages(source->get(), temp, unreadable);
     }
     Fd fd(::open(native(temp).constData(), O_RDWR | O_CLOEXEC));
     if (fd.get() < 0) fail(QStringLiteral("Dočasný súbor sa nedá otvoriť: ") + temp);

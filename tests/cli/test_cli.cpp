@@ -363,28 +363,63 @@ TEST_F(Cli, ARestoreIsRefusedWhileAnotherModuleHoldsTheDatabaseAndNoEditIsLost) 
     EXPECT_TRUE(fixture::column(db("BOD"), "SELECT count(*) FROM sqlite_master WHERE name = 'ZAPISY'") == QStringList{"0"});
 }
 
-TEST_F(Cli, AFullDiskLeavesNoBackupAndNoTemporaryFile) {
-    // A tmpfs too small for the copy, mounted over the backup folder in a mount namespace of
-    // the test's own (as root, or as the root of a user namespace).
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=64k tmpfs '%1' || exit 99; "
-        "'%2' --ini '%3' backup BKD_DEMO; echo \"rc=$?\"; ls -A '%1'; "
-        "'%2' --ini '%3' backup BOD; echo \"rc=$?\"; ls -A '%1'")
-                               .arg(backups, kCli, ini);
+// Runs a shell script in a mount namespace of the test's own (as root, or as the root of a user
+// namespace), where it can mount a small tmpfs; exit code 99 from the script means it could not.
+Result inMountNamespace(const QString& script) {
     QProcess p;
     p.setProgram("unshare");
     p.setArguments((::geteuid() == 0 ? QStringList{"-m", "--propagation", "private"} : QStringList{"-Urm"}) +
                    QStringList{"sh", "-c", script});
     p.start();
     p.closeWriteChannel();
-    const Result r = finish(p);
-    if (r.code == 99 || r.code < 0 || (r.code != 0 && !r.out.contains("rc="))) GTEST_SKIP() << "no tmpfs can be mounted here: " << show(r);
+    return Cli::finish(p);
+}
+
+bool mountFailed(const Result& r) { return r.code == 99 || r.code < 0 || !r.out.contains("rc="); }
+
+TEST_F(Cli, AFullDiskLeavesNoBackupAndNoTemporaryFile) {
+    // A tmpfs too small for the copy of BKD_DEMO, over the backup folder.
+    const Result r = inMountNamespace(QStringLiteral("mount -t tmpfs -o size=64k tmpfs '%1' || exit 99; "
+                                                     "'%2' --ini '%3' backup BKD_DEMO; echo \"rc=$?\"; ls -A '%1'; "
+                                                     "'%2' --ini '%3' backup BOD; echo \"rc=$?\"; ls -A '%1'")
+                                          .arg(backups, kCli, ini));
+    if (mountFailed(r)) GTEST_SKIP() << "no tmpfs can be mounted here: " << show(r);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3) << show(r);
     EXPECT_EQ(lines[0], "Nastala chyba pri načítavaní databázy: BKD_DEMO. ") << show(r);
     EXPECT_EQ(lines[1], "rc=1") << show(r);
     // The small database fits: its backup, and nothing of the failed one.
     EXPECT_EQ(lines.mid(2), (QStringList{"Zálohovanie prebehlo v poriadku.", "rc=0", "BOD_1.bak"})) << show(r);
+}
+
+TEST_F(Cli, AFullDiskDuringARestoreLeavesTheDatabaseAsItWas) {
+    ASSERT_EQ(run({"backup", "BKD_DEMO"}).code, 0);
+    // The whole installation on a tmpfs with room for everything but the restore's copy.
+    qint64 used = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) used += f.size();
+    const qint64 room = used + QFileInfo(backups + "BKD_DEMO_1.bak").size() + 64 * 1024;
+    const QString count = "SELECT count(*) FROM PARAM_01";
+    const Result r = inMountNamespace(
+        QStringLiteral("cp -a '%1' '%1.kopia' && mount -t tmpfs -o size=%4 tmpfs '%1' || exit 99; "
+                       "cp -a '%1.kopia/.' '%1/' && rm -f '%1'/zalohy/*.bak && "
+                       "cp '%1.kopia/zalohy/BKD_DEMO_1.bak' '%1/BKD_DEMO_1.bak' || exit 98; "
+                       "sqlite3 '%1/BKD_DEMO.sqlite' '%5'; "
+                       "'%2' --ini '%3' restore BKD_DEMO '%1/BKD_DEMO_1.bak'; echo \"rc=$?\"; "
+                       "sqlite3 '%1/BKD_DEMO.sqlite' '%5'; sqlite3 '%1/BKD_DEMO.sqlite' 'PRAGMA quick_check'; "
+                       "ls -A '%1' | grep -c obnova")
+            .arg(folder, kCli, ini)
+            .arg(room)
+            .arg(count));
+    if (mountFailed(r)) GTEST_SKIP() << "no tmpfs can be mounted here: " << show(r);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << show(r);
+    const QString before = lines[0];
+    EXPECT_TRUE(lines[1].startsWith("Kópiu sa nepodarilo zapísať")) << "the disk, not the backup, is the reason: " << show(r);
+    EXPECT_EQ(lines[2], "Nastala chyba pri načítavaní databázy: BKD_DEMO") << show(r);
+    EXPECT_EQ(lines[3], "rc=1") << show(r);
+    EXPECT_EQ(lines[4], before) << "the database as it was";
+    EXPECT_EQ(lines[5], "ok");
+    EXPECT_EQ(lines[6], "0") << "no temporary file is left";
 }
 
 }  // namespace
