@@ -44,9 +44,9 @@ void ProgressLine::hide() {
         std::unique_lock<std::mutex> lock(mutex_);
         printed_.clear();
         if (!visible_) return;
+        clearLine();
         visible_ = false;
         stop_ = true;
-        clearLine();
         ticker.swap(ticker_);
     }
     wake_.notify_all();

@@ -227,6 +227,7 @@ TEST_F(Cli, QuestionsAreAskedOnATerminalAndProgressIsABar) {
     EXPECT_TRUE(r.out.contains("Otázka 2: Mazanie databázy:")) << show(r);
     EXPECT_TRUE(r.out.contains("Databázy premazané.")) << show(r);
     EXPECT_TRUE(r.out.contains("\r\033[K[")) << "the progress line is redrawn in place";
+    EXPECT_TRUE(r.out.contains("\r\033[KZálohovanie prebehlo v poriadku.")) << "and cleared before the message";
     EXPECT_TRUE(fixture::column(db("BKD_NOVA"), "SELECT count(*) FROM PARAM_01") == QStringList{"0"});
 }
 
