@@ -77,10 +77,10 @@ public:
     void setRecording(bool on) { recording_ = on; }
     const QList<SentStatement>& recorded() const { return recorded_; }
     void clearRecorded() { recorded_.clear(); }
-    // Called before every statement the layer sends: counts and records it, and on the embedded
-    // engine checks that the database file is still the one that was opened. A file deleted or
-    // replaced underneath fails the statement (DbError) instead of taking writes nobody will
-    // ever read.
+    // Called before every statement the layer sends: counts and records it. Throws DbError on the
+    // embedded engine when the database file is no longer the one that was opened (deleted or
+    // replaced underneath: writes nobody would ever read), and when the statement belongs to an
+    // operation scope whose transaction is no longer open (it would commit on its own).
     void noteStatement(const QString& sql, const QVariantList& params);
 
     // Transactions of operation scopes (see OperationScope): the outermost enter begins one, the
