@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
 
@@ -69,6 +70,24 @@ struct Cli : ::testing::Test {
         return finish(p);
     }
 };
+
+// The first column of every row, through a read-write connection of SQLite's own.
+QStringList readWrite(const QString& file, const QString& sql) {
+    QStringList out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    } else {
+        out << "<" + QString::fromUtf8(sqlite3_errmsg(db)) + ">";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
 
 std::string show(const Result& r) {
     return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err).toStdString();
@@ -325,9 +344,11 @@ TEST_F(CliLarge, KilledRestoresLeaveTheDatabaseWholeAndNoTemporaryFile) {
         std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(int(duration))));
         p.kill();
         p.waitForFinished();
-        const QStringList now = fixture::column(db("BKD_DEMO"), rows);
+        // Read as the module reads it, read-write: a process killed inside a checkpoint leaves a
+        // WAL that the next connection recovers, which a read-only one may not do.
+        const QStringList now = readWrite(db("BKD_DEMO"), rows);
         EXPECT_TRUE(now == changed || now == backedUp) << "the old database or the restored one, nothing between";
-        EXPECT_EQ(fixture::column(db("BKD_DEMO"), "PRAGMA quick_check"), QStringList{"ok"});
+        EXPECT_EQ(readWrite(db("BKD_DEMO"), "PRAGMA quick_check"), QStringList{"ok"});
         if (now == backedUp) fixture::makeDatabase(folder, "BKD_DEMO", 4, {halve});
     }
     const Result r = run({"list"});  // the next start
