@@ -36,7 +36,7 @@ std::string lines(const QStringList& l) { return l.join('\n').toStdString(); }
 TEST(HardwareImport, RasterListsStartANewItemUnlessTheRowAddsASystemToTheItemBefore) {
     ImportBed bed;
     bed.change(kPrevody, {"DELETE FROM SYS_KOV2",
-                          kov2({// The Part's rows: (A,7,3), (A,7,4), (A,8,0) with the item's children.
+                          kov2({// (A,7,3), (A,7,4), (A,8,0), the first item with its children.
                                 "(400000101, 7, 3, 2, 100000009, 100000003, 100000005)", "(400000101, 7, 4, 9, 0, 0, 0)",
                                 "(400000101, 8, 0, 1, 0, 5, 0)", "(400000101, 0, 3, 1, 0, 0, 0)",
                                 // (B,7,0), (B,7,3)

@@ -15,7 +15,7 @@ namespace {
 struct Hand {
     Store& store;
     bool ok = true;
-    NodeSpec spec(int32_t owner, int type) const {
+    NodeSpec at(int32_t owner, int type) const {
         NodeSpec n;
         n.table = Tabulka_Parametra(owner);
         n.type = QString::number(type);
@@ -28,31 +28,31 @@ struct Hand {
     }
     int32_t ordered(int32_t owner, int type, const QString& text) {
         NodeIds ids;
-        return done(store.writers.Napln_Parameter_HODN_010(spec(owner, type), text, 0, &ids), ids);
+        return done(store.writers.Napln_Parameter_HODN_010(at(owner, type), text, 0, &ids), ids);
     }
     int32_t label(int32_t owner, int type, const QString& text) {
         NodeIds ids;
-        return done(store.writers.Napln_Parameter_HODN_001(spec(owner, type), text, &ids), ids);
+        return done(store.writers.Napln_Parameter_HODN_001(at(owner, type), text, &ids), ids);
     }
     int32_t node(int32_t owner, int type, int32_t hodn = 0) {
         NodeIds ids;
-        return done(store.writers.Napln_Parameter_Hodn(spec(owner, type), hodn, &ids), ids);
+        return done(store.writers.Napln_Parameter_Hodn(at(owner, type), hodn, &ids), ids);
     }
     void number(int32_t owner, int type, double v) {
         NodeIds ids;
-        done(store.writers.Napln_Parameter_HODN_002(spec(owner, type), v, &ids), ids);
+        done(store.writers.Napln_Parameter_HODN_002(at(owner, type), v, &ids), ids);
     }
     void price(int32_t owner, int type, double v) {
         NodeIds ids;
-        done(store.writers.Napln_Parameter_HODN_004(spec(owner, type), v, &ids), ids);
+        done(store.writers.Napln_Parameter_HODN_004(at(owner, type), v, &ids), ids);
     }
     void three(int32_t owner, int type, double a, double b, double c) {
         NodeIds ids;
-        done(store.writers.Napln_Parameter_HODN_020(spec(owner, type), a, b, c, &ids), ids);
+        done(store.writers.Napln_Parameter_HODN_020(at(owner, type), a, b, c, &ids), ids);
     }
     void raster(int32_t owner, int type, double a, double b, double c, double d) {
         NodeIds ids;
-        done(store.writers.Napln_Parameter_HODN_031(spec(owner, type), a, b, c, d, &ids), ids);
+        done(store.writers.Napln_Parameter_HODN_031(at(owner, type), a, b, c, d, &ids), ids);
     }
 };
 
