@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth imagemagick xdotool x11-utils
   fonts-dejavu-core
   qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream librsvg2-bin inotify-tools man-db
+  util-linux bsdutils mount
 )
 
 missing=()
