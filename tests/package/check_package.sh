@@ -121,6 +121,16 @@ opened "$home/.config/datovy_modul/datovy_modul.INI" || fail "the INI in ~/.conf
 opened "$root/usr/share/datovy_modul/Language/Slovensky.lng" ||
   fail "the language file of the package was not read: $(cat "$work/events")"
 
+# The command-line program: its version, and the databases listed through the same INI.
+cli="$root/usr/bin/datovy_modul_cli"
+run "$work/cliv.log" "$cli" --version || fail "datovy_modul_cli --version: $(cat "$work/cliv.log")"
+grep -qx "datovy_modul_cli $(dpkg-deb -f "$deb" Version)" "$work/cliv.log" || fail "version: $(cat "$work/cliv.log")"
+watch_start "$home/.config"
+run "$work/clilist.log" "$cli" list || fail "datovy_modul_cli list: $(cat "$work/clilist.log")"
+watch_stop
+grep -q "BKD_DEMO" "$work/clilist.log" || fail "datovy_modul_cli list: $(cat "$work/clilist.log")"
+opened "$home/.config/datovy_modul/datovy_modul.INI" || fail "the command line did not read ~/.config: $(cat "$work/events")"
+
 # XDG_CONFIG_HOME comes before ~/.config, an INI beside the program before both.
 mkdir -p "$work/xdg/datovy_modul"
 cp "$home/.config/datovy_modul/datovy_modul.INI" "$work/xdg/datovy_modul/"
@@ -156,6 +166,11 @@ grep -q "Nebolo možné nájsť inicializačný súbor modulu. Program sa nespus
 for place in "$root/usr/bin/datovy_modul.INI" "$work/xdg/datovy_modul/datovy_modul.INI" \
              /etc/datovy_modul/datovy_modul.INI; do
   grep -qF "$place" "$work/noini.log" || fail "the places searched lack $place: $(cat "$work/noini.log")"
+done
+if run "$work/clinoini.log" "$cli" list; then fail "datovy_modul_cli without an INI ended with 0"; fi
+for place in "$root/usr/bin/datovy_modul.INI" "$work/xdg/datovy_modul/datovy_modul.INI" \
+             /etc/datovy_modul/datovy_modul.INI; do
+  grep -qF "$place" "$work/clinoini.log" || fail "the command line's places searched lack $place: $(cat "$work/clinoini.log")"
 done
 mv "$work/moved.INI" "$home/.config/datovy_modul/datovy_modul.INI"
 EXTRA_ENV=()
