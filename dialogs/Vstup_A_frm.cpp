@@ -79,6 +79,8 @@ TVstupA_frm::TVstupA_frm(QWidget* mainWindow) : QDialog(mainWindow), anchor_(mai
     // What the short captions stand for, as a screen reader says them.
     CISLA->setAccessibleName(QStringLiteral("Číselná klávesnica"));
     SCHRANKA->setAccessibleName(QStringLiteral("Vložiť zo schránky"));
+    // The paste button from the keyboard too: the edit line takes no paste key for numbers.
+    SCHRANKA->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
     OK->setAccessibleName(QStringLiteral("OK"));
     connect(CISLA, &QPushButton::clicked, this, &TVstupA_frm::CISLAClick);
     connect(SCHRANKA, &QPushButton::clicked, this, &TVstupA_frm::SCHRANKAClick);

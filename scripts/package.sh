@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DDM_BUILD_TESTS=OFF >/dev/null
-cmake --build build-package -j "$(nproc)"
+cmake --build build-package -j "${DM_JOBS:-$(nproc)}"
 rm -f build-package/package/*.deb
 (cd build-package && cpack -G DEB -B "$PWD/package" >/dev/null)
 deb=$(ls "$PWD"/build-package/package/*.deb)

@@ -316,6 +316,13 @@ private slots:
         QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
         QCOMPARE(ok->actionInterface()->localizedActionDescription(QAccessibleActionInterface::pressAction()),
                  QStringLiteral("Vykoná akciu"));
+        // The paste button, which takes no focus, from the keyboard.
+        QGuiApplication::clipboard()->setText(QStringLiteral("345"));
+        auto* edit = vstup->findChild<QLineEdit*>(QStringLiteral("Text2"));
+        QApplication::setActiveWindow(vstup);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(edit->text(), QStringLiteral("345"));
         vstup->hide();
     }
 
