@@ -70,7 +70,7 @@ void ParameterTree::Inicializuj_L_Zoznam() {
     db_.OpenBDS(db_.BdsNazov, mode_);
     if (!db_.Query(51, QStringLiteral("SELECT * FROM BKDS ORDER BY ID_BKD"))) return;
     model_.removeChildren(model_.root());
-    std::vector<std::unique_ptr<TreeNode>> roots;
+    std::vector<TreeNode> roots;
     try {
         DbQuery& q = db_.ADOQuery51;
         const int idColumn = q.fieldIndex(QStringLiteral("ID_BKD"));
@@ -93,7 +93,7 @@ bool ParameterTree::Napln_L_Zoznam(TreeNode* node) {
     model_.removeChildren(node);
     bool ok = false;
     try {
-        std::vector<std::unique_ptr<TreeNode>> children;
+        std::vector<TreeNode> children;
         ok = loadChildren(node, children);
         if (ok) model_.setChildren(node, std::move(children));
     } catch (const std::exception&) {
@@ -109,7 +109,7 @@ bool ParameterTree::makeLanguageCurrent(const TreeNode* node) {
     return store_.Kontrola_BKD(uint16_t(language->parent->id), uint16_t(language->id));
 }
 
-bool ParameterTree::loadChildren(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out) {
+bool ParameterTree::loadChildren(TreeNode* node, std::vector<TreeNode>& out) {
     const int level = node->level();
     if (level < 0) return false;
     if (level == 0) return loadLanguages(node, out);
@@ -118,7 +118,7 @@ bool ParameterTree::loadChildren(TreeNode* node, std::vector<std::unique_ptr<Tre
     return loadParameters(node, out);
 }
 
-bool ParameterTree::loadLanguages(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out) {
+bool ParameterTree::loadLanguages(TreeNode* node, std::vector<TreeNode>& out) {
     out.push_back(ParameterTreeModel::makeNode(0, baseLanguageCaption(), true));
     const bool read = db_.Query(52, QStringLiteral("SELECT * FROM MUTACIE WHERE ID_BKD = ") + num(node->id));
     if (Zabudni_Zoznam_Jazykov) Zabudni_Zoznam_Jazykov();
@@ -131,7 +131,7 @@ bool ParameterTree::loadLanguages(TreeNode* node, std::vector<std::unique_ptr<Tr
     return true;
 }
 
-bool ParameterTree::loadTableRoots(std::vector<std::unique_ptr<TreeNode>>& out) {
+bool ParameterTree::loadTableRoots(std::vector<TreeNode>& out) {
     if (!db_.Query(11, db_.ADOConnection1.dialect().listParamTables())) return false;
     DbQuery& objects = db_.ADOQuery11;
     QStringList selects;
@@ -162,7 +162,7 @@ bool ParameterTree::loadTableRoots(std::vector<std::unique_ptr<TreeNode>>& out) 
     return true;
 }
 
-bool ParameterTree::loadParameters(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out) {
+bool ParameterTree::loadParameters(TreeNode* node, std::vector<TreeNode>& out) {
     const int32_t p = node->id;
     const QString t = Tabulka_Parametra(p);
     if (t.isEmpty()) return false;
@@ -181,7 +181,7 @@ bool ParameterTree::loadParameters(TreeNode* node, std::vector<std::unique_ptr<T
     }
     q.close();  // a large level's rows are in the nodes now; nothing reads them from the slot
     if (captionsNow)
-        for (auto& child : out) child->caption = store_.Nazov_Parametra(3, child->id, p);
+        for (TreeNode& child : out) child.caption = store_.Nazov_Parametra(3, child.id, p);
     return true;
 }
 

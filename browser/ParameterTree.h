@@ -58,10 +58,10 @@ public:
     static QString baseLanguageCaption();
 
 private:
-    bool loadChildren(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
-    bool loadLanguages(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
-    bool loadTableRoots(std::vector<std::unique_ptr<TreeNode>>& out);
-    bool loadParameters(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
+    bool loadChildren(TreeNode* node, std::vector<TreeNode>& out);
+    bool loadLanguages(TreeNode* node, std::vector<TreeNode>& out);
+    bool loadTableRoots(std::vector<TreeNode>& out);
+    bool loadParameters(TreeNode* node, std::vector<TreeNode>& out);
     bool makeLanguageCurrent(const TreeNode* node);
 
     Databases& db_;

@@ -19,12 +19,12 @@ public:
     // passed by a search.
     std::function<void(TreeNode*)> initNode;
 
-    static std::unique_ptr<TreeNode> makeNode(int32_t id, const QString& caption, bool withPlaceholder);
+    static TreeNode makeNode(int32_t id, const QString& caption, bool withPlaceholder);
 
     TreeNode* root() { return &root_; }
     TreeNode* node(const QModelIndex& index) const;
     QModelIndex indexOf(const TreeNode* node) const;
-    TreeNode* firstRoot() const { return root_.children.empty() ? nullptr : root_.children.front().get(); }
+    TreeNode* firstRoot() { return root_.children().empty() ? nullptr : &root_.children().front(); }
 
     // Runs the initialisation of a node once.
     void initialise(TreeNode* node);
@@ -34,11 +34,11 @@ public:
     // The child at a row, its placeholder made when needed; null outside the rows.
     TreeNode* child(TreeNode* node, int row);
     static int childCount(const TreeNode* node) {
-        return int(node->children.size()) + (node->placeholderPending ? 1 : 0);
+        return int(node->children().size()) + (node->placeholderPending ? 1 : 0);
     }
 
     void removeChildren(TreeNode* node);
-    void setChildren(TreeNode* node, std::vector<std::unique_ptr<TreeNode>> children);
+    void setChildren(TreeNode* node, std::vector<TreeNode> children);
     void setCaption(TreeNode* node, const QString& caption);
 
     // While suspended, data() answers uninitialised nodes with an empty caption and runs no
@@ -54,6 +54,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    static void makePlaceholder(TreeNode* node);
+
     TreeNode root_;
     bool lookupsSuspended_ = false;
 };

@@ -157,7 +157,7 @@ std::optional<int32_t> TBKD_frm::choose(const ChooserRequest& request) {
     std::optional<int32_t> chosen;
     // The progress window may still be up: the chooser reshapes the same form.
     Hlaska(false);
-    std::vector<std::unique_ptr<TreeNode>> entries;
+    std::vector<TreeNode> entries;
     entries.reserve(size_t(request.entries.size()));
     for (const ChooserEntry& e : request.entries) entries.push_back(ParameterTreeModel::makeNode(e.id, e.caption, false));
     zoznam_->setChildren(zoznam_->root(), std::move(entries));

@@ -94,12 +94,12 @@ private slots:
         bed.browser->Inicializuj_L_Zoznam();
         QVERIFY(bed.expand(bed.root(0)));
         TreeNode* db = bed.root(0);
-        QCOMPARE(db->children.size(), size_t(2));
-        QCOMPARE(db->children[0]->caption, QStringLiteral("Základný jazyk") + blanks(14));
-        QCOMPARE(db->children[0]->id, 0);
-        QCOMPARE(db->children[1]->caption, QStringLiteral("Angličtina"));
-        QCOMPARE(db->children[1]->id, 1);
-        for (auto& lang : db->children) QCOMPARE(BrowserBed::childCount(lang.get()), 1);
+        QCOMPARE(db->children().size(), size_t(2));
+        QCOMPARE(db->children()[0].caption, QStringLiteral("Základný jazyk") + blanks(14));
+        QCOMPARE(db->children()[0].id, 0);
+        QCOMPARE(db->children()[1].caption, QStringLiteral("Angličtina"));
+        QCOMPARE(db->children()[1].id, 1);
+        for (TreeNode& lang : db->children()) QCOMPARE(BrowserBed::childCount(&lang), 1);
 
         QVERIFY(bed.store->params.Kontrola_BKD(1, 0));
         bed.db->ADOConnection1.setRecording(true);
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(countMatching(sent, QStringLiteral("ID_MAJ_PARAM")), 4);
         const QStringList captions{"Všeobecné dáta", "Sklá / Výplne / Mriežky /Sieťky / Žalúzie / Rolety", "Profily",
                                    "Kovanie"};
-        QCOMPARE(lang->children.size(), size_t(4));
+        QCOMPARE(lang->children().size(), size_t(4));
         for (int i = 0; i < 4; ++i) {
             TreeNode* r = bed.child(lang, i);
             QCOMPARE(r->id, (i + 1) * 100000000 + 1);
@@ -144,9 +144,9 @@ private slots:
         const qint64 before = bed.bkdStatements();
         QVERIFY(bed.expand(level));
         const qint64 fill = bed.bkdStatements() - before;
-        QCOMPARE(int(level->children.size()), children);
+        QCOMPARE(int(level->children().size()), children);
         int named = 0;
-        for (auto& c : level->children) named += c->caption.isEmpty() ? 0 : 1;
+        for (TreeNode& c : level->children()) named += c.caption.isEmpty() ? 0 : 1;
         if (children < 25) {
             QCOMPARE(named, children);
             QCOMPARE(bed.child(level, 2)->caption, QStringLiteral("3.- Položka 03"));
@@ -159,7 +159,7 @@ private slots:
         const qint64 beforePaint = bed.bkdStatements();
         bed.view()->viewport()->repaint();
         int shown = 0;
-        for (auto& c : level->children) shown += c->caption.isEmpty() ? 0 : 1;
+        for (TreeNode& c : level->children()) shown += c.caption.isEmpty() ? 0 : 1;
         QVERIFY(shown > 0);
         QVERIFY(shown < children);
         QCOMPARE(bed.child(level, 0)->caption, QStringLiteral("1.- Položka 01"));
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(bed.expand(group));
         TreeNode* level = BrowserBed::childWithId(group, kP25);
         QVERIFY(bed.expand(level));
-        QCOMPARE(level->children.size(), size_t(25));
+        QCOMPARE(level->children().size(), size_t(25));
 
         TreeNode* profil = BrowserBed::childWithId(baseGroup, kProfil);
         bed.select(profil);
@@ -231,11 +231,11 @@ private slots:
         TreeNode* group = openGroup(bed);
         TreeNode* level = BrowserBed::childWithId(group, kP24);
         QVERIFY(bed.expand(level));
-        QCOMPARE(level->children.size(), size_t(24));
+        QCOMPARE(level->children().size(), size_t(24));
         bed.view()->collapse(bed.model().indexOf(level));
         bed.bkd({"DELETE FROM PARAM_01 WHERE ID_PARAM = 100091005"});
         QVERIFY(bed.expand(level));
-        QCOMPARE(level->children.size(), size_t(23));
+        QCOMPARE(level->children().size(), size_t(23));
         QVERIFY(!BrowserBed::childWithId(level, 100091005));
     }
 
@@ -248,7 +248,7 @@ private slots:
         TreeNode* lang = bed.child(missing, 0);
         for (int attempt = 0; attempt < 2; ++attempt) {
             QVERIFY(!bed.expand(lang));
-            QVERIFY(lang->children.empty());
+            QVERIFY(lang->children().empty());
             QVERIFY(bed.model().hasChildren(bed.model().indexOf(lang)));
             QVERIFY(bed.tree().L_Zoznam_Pripraveny);
         }
@@ -348,9 +348,9 @@ private slots:
         bed.bkd({"INSERT INTO HODN_001 VALUES (9050, 'Nová')", "INSERT INTO PARAM_01 VALUES (100090050, 100090001, 4, 9050)"});
         bed.browser->Obnov_L_Zoznam(1);
         QVERIFY(bed.view()->isExpanded(bed.model().indexOf(group)));
-        QCOMPARE(group->children.size(), size_t(6));
-        QCOMPARE(group->children.back()->caption, QStringLiteral("Nová"));
-        for (auto& c : group->children) QVERIFY(!bed.view()->isExpanded(bed.model().indexOf(c.get())));
+        QCOMPARE(group->children().size(), size_t(6));
+        QCOMPARE(group->children().back().caption, QStringLiteral("Nová"));
+        for (TreeNode& c : group->children()) QVERIFY(!bed.view()->isExpanded(bed.model().indexOf(&c)));
 
         bed.select(BrowserBed::childWithId(group, kProfil));
         bed.bkd({"UPDATE HODN_001 SET HODN = 'Profil oceľový' WHERE ID_HODN = 9012"});
