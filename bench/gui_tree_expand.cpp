@@ -10,6 +10,7 @@
 #include "browser/ParameterTreeView.h"
 #include "db/Databases.h"
 #include "store/Store.h"
+#include "store/TreeCaptions.h"
 #include "store/schema/DemoData.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
@@ -79,6 +80,11 @@ std::map<int, int32_t> makeLevels(const QString& folder) {
                                 "WHERE ID_MAJ_PARAM IN (%3)").arg(t).arg(offset).arg(first));
         parents[n] = parent;
     }
+    // Leaves after the levels, so that each level can stand at the top of the view with a
+    // screenful of its children below it.
+    exec(db, QStringLiteral("INSERT INTO %1 SELECT ID_PARAM - %2 + %3, %4, ID_TYP_PARAM, ID_HODN FROM %1 "
+                            "WHERE ID_MAJ_PARAM IN (SELECT ID_PARAM FROM %1 WHERE ID_MAJ_PARAM = %2 ORDER BY ID_PARAM LIMIT 20) "
+                            "ORDER BY ID_PARAM LIMIT 60").arg(t).arg(big).arg(kCopyParent + 1000).arg(kTableRoot));
     exec(db, QStringLiteral("COMMIT"));
     sqlite3_close(db);
     return parents;
@@ -169,10 +175,16 @@ int memoryRun(const QString& folder, int32_t parent) {
     Bed bed(folder);
     TreeNode* n = bed.level(parent);
     bed.showAtTop(n);
-    // SQLite's page cache of the connection is filled by the same statement first: those pages
-    // belong to the connection, not to the nodes.
-    bed.db->Query(11, fillText(parent));
-    bed.db->ADOQuery11.close();
+    // SQLite's page cache of the connection is filled by the same statements first (the fill and
+    // the captions of the first screenful), and the query slots get their buffers: those belong
+    // to the connection and the slots, not to the nodes.
+    std::vector<int32_t> first;
+    bed.db->ADOQuery11.setSql(fillText(parent));
+    bed.db->ADOQuery11.forEachIntPair([&](qint64 id, qint64) {
+        first.push_back(int32_t(id));
+        return first.size() < 100;
+    });
+    treeCaptions(*bed.db, bed.store->params, parent, first);
     const size_t before = bench::heapInUse();
     bed.expandAndPaint(n);
     const size_t after = bench::heapInUse();
@@ -208,29 +220,35 @@ int main(int argc, char** argv) {
                 "each connection's page cache filled by the same statement)\n");
     std::printf("verdict: the median of the per-round ratios expand-to-first-paint / raw fill statement\n");
     bool ok = true;
+    // An argument limits the run to one level (for profiling).
+    const int only = argc > 1 ? QByteArray(argv[1]).toInt() : 0;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
     for (int n : kSizes) {
+        if (only && n != only) continue;
         TreeNode* level = bed.level(parents.at(n));
         const QByteArray sql = fillText(parents.at(n)).toUtf8();
-        const qint64 sentBefore = bed.db->ADOConnection1.statementCount();
+        qint64 sent = 0;
         int shown = 0;
         const bench::Pairs p = bench::alternate(
-            n >= 65535 ? 7 : 11, 1,
+            rounds > 0 ? rounds : n >= 65535 ? 7 : 11, 1,
             [&] {
                 bed.showAtTop(level);
+                const qint64 before = bed.db->ADOConnection1.statementCount();
                 const double ms = bench::timeMs([&] { bed.expandAndPaint(level); });
+                sent = bed.db->ADOConnection1.statementCount() - before;
                 shown = shownCaptions(level);
                 return ms;
             },
             [&] { return rawFill(raw, sql, sink); });
-        const qint64 sent = bed.db->ADOConnection1.statementCount() - sentBefore;
         const double bound = n >= 65535 ? 1.2 : n >= 10000 ? 1.5 : 0;
         char what[96];
         std::snprintf(what, sizeof what, "expand %5d children", n);
         ok = bench::report(what, p, bound) && ok;
-        std::printf("    %d captions painted; %.1f statements per expansion\n", shown,
-                    double(sent) / double(p.ratios.size() + 1));
+        std::printf("    %d captions painted; %lld statements sent by the last expansion\n", shown,
+                    static_cast<long long>(sent));
     }
     sqlite3_close(raw);
+    if (only) return 0;
 
     std::printf("memory: heap in use (mallinfo2) around the first expansion, in a fresh process per level\n");
     for (int n : kSizes) {

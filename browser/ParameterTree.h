@@ -46,6 +46,9 @@ public:
     void L_ZOZNAM_VExpanding(const QModelIndex& index);
     void L_ZOZNAM_VChange(const QModelIndex& current);
     void L_ZOZNAM_VInitNode(TreeNode* node);
+    // The same for the nodes of one paint: the captions of the children of one parent are read
+    // together.
+    void L_ZOZNAM_VInitNodes(const std::vector<TreeNode*>& nodes);
     QString L_ZOZNAM_VGetText(TreeNode* node);
     void L_ZOZNAM_VMouseUp(Qt::MouseButton button, const QPoint& globalPos);
 

@@ -32,6 +32,22 @@ void ParameterTreeModel::initialise(TreeNode* n) {
     if (initNode) initNode(n);
 }
 
+bool ParameterTreeModel::lookupsAllowed() const { return !lookupsSuspended_ && !OperationScope::active(); }
+
+void ParameterTreeModel::initialiseShown(const std::vector<TreeNode*>& nodes) {
+    if (!lookupsAllowed()) return;
+    std::vector<TreeNode*> pending;
+    for (TreeNode* n : nodes)
+        if (n && !n->initialised) pending.push_back(n);
+    if (pending.empty()) return;
+    if (!initShown) {
+        for (TreeNode* n : pending) initialise(n);
+        return;
+    }
+    for (TreeNode* n : pending) n->initialised = true;
+    initShown(pending);
+}
+
 void ParameterTreeModel::makePlaceholder(TreeNode* n) {
     if (!n->placeholderPending) return;
     n->placeholderPending = false;
@@ -117,7 +133,7 @@ QVariant ParameterTreeModel::data(const QModelIndex& index, int role) const {
     if (!n || role != Qt::DisplayRole) return {};
     // While an operation runs, painting shows what the tree has: a lookup would read inside (or
     // beside) the operation's unfinished transaction and move the current database and language.
-    if (!n->initialised && !lookupsSuspended_ && !OperationScope::active()) const_cast<ParameterTreeModel*>(this)->initialise(n);
+    if (!n->initialised && lookupsAllowed()) const_cast<ParameterTreeModel*>(this)->initialise(n);
     return n->caption.text();
 }
 

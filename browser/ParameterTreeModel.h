@@ -18,6 +18,9 @@ public:
     // Sets the caption of a node that has none; run once per node, when it is first shown or
     // passed by a search.
     std::function<void(TreeNode*)> initNode;
+    // The same for the nodes of one paint at once (the tree reads their captions together);
+    // without it they are initialised one by one.
+    std::function<void(const std::vector<TreeNode*>&)> initShown;
 
     static TreeNode makeNode(int32_t id, const QString& caption, bool withPlaceholder);
 
@@ -28,6 +31,9 @@ public:
 
     // Runs the initialisation of a node once.
     void initialise(TreeNode* node);
+    // Initialises the nodes about to be painted, together; nothing while lookups are suspended
+    // or an operation runs (painting then shows what the tree has).
+    void initialiseShown(const std::vector<TreeNode*>& nodes);
     // The next node in pre-order over every node that exists, collapsed or not, placeholders
     // included; null at the end.
     TreeNode* next(TreeNode* node);
@@ -55,6 +61,7 @@ public:
 
 private:
     static void makePlaceholder(TreeNode* node);
+    bool lookupsAllowed() const;
 
     TreeNode root_;
     bool lookupsSuspended_ = false;

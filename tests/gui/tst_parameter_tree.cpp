@@ -164,10 +164,12 @@ private slots:
         QVERIFY(shown < children);
         QCOMPARE(bed.child(level, 0)->caption, QStringLiteral("1.- Položka 01"));
         QVERIFY(bed.child(level, 24)->caption.isEmpty());
-        // Each shown caption costs the same few primary-key lookups, nothing more.
-        const qint64 perCaption = (bed.bkdStatements() - beforePaint) / shown;
-        QCOMPARE((bed.bkdStatements() - beforePaint) % shown, qint64(0));
-        QVERIFY(perCaption >= 1 && perCaption <= 4);
+        // The captions of one paint are read together: the parameter rows, their types, the
+        // value types and the value rows, each table once, however many rows are shown.
+        QVERIFY(shown >= 5);
+        QCOMPARE(bed.bkdStatements() - beforePaint, qint64(4));
+        QCOMPARE(bed.child(level, shown - 1)->caption,
+                 QStringLiteral("%1.- Položka %2").arg(shown).arg(shown, 2, 10, QLatin1Char('0')));
 
         // The keyboard search compares resolved captions only.
         const qint64 beforeKeys = bed.bkdStatements();
