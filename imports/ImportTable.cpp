@@ -35,4 +35,13 @@ const ImportEntry* byObjectName(const QString& objectName) {
     return nullptr;
 }
 
+QString outcomeMessage(bool succeeded, const ImportOutcome& outcome, const QString& ok, const QString& error) {
+    if (succeeded)
+        return outcome.skipped > 0
+                   ? ok + QStringLiteral(" Preskočené riadky: ") + QString::number(outcome.skipped) + QStringLiteral(".")
+                   : ok;
+    return error + QStringLiteral("\n") +
+           (outcome.refusal.isEmpty() ? QStringLiteral("Nič nebolo importované.") : outcome.refusal);
+}
+
 }  // namespace importtable

@@ -5,6 +5,7 @@
 #include <vector>
 
 class Importy;
+struct ImportOutcome;
 
 struct ImportEntry {
     const char* kind;        // the command line's name, e.g. "farby"
@@ -23,6 +24,9 @@ const std::vector<ImportEntry>& all();
 // The row of a kind or a button; nullptr when there is none.
 const ImportEntry* byKind(const QString& kind);
 const ImportEntry* byObjectName(const QString& objectName);
+// The message after a run: ok with " Preskočené riadky: n." when rows were skipped; error
+// with the line naming what refused the run, or "Nič nebolo importované.".
+QString outcomeMessage(bool succeeded, const ImportOutcome& outcome, const QString& ok, const QString& error);
 // The panel's columns.
 constexpr int kColumns = 2;
 

@@ -2,6 +2,7 @@
 // operation on the open BKD and shows its one message after the progress window closed.
 #include "app/Hlavne_frm.h"
 #include "db/Databases.h"
+#include "db/OperationScope.h"
 #include "db/Zalohy.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
@@ -34,6 +35,8 @@ class TstImportButtons : public QObject {
     std::unique_ptr<Importy> importy;
     std::unique_ptr<Zalohy> zalohy;
     std::unique_ptr<THlavne_Okno> w;
+
+    QPushButton* button(const char* name) const { return w->findChild<QPushButton*>(name); }
 
 private slots:
     void initTestCase() {
@@ -74,7 +77,7 @@ private slots:
         QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Objekty vytvorené.", hide}));
         ui = ScriptedInteraction();
         QTest::mouseClick(w->KOSTRA, Qt::LeftButton);
-        QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Nastala chyba pri vytváraní objektov.", hide}));
+        QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Nastala chyba pri vytváraní objektov.\nNič nebolo importované.", hide}));
         QCOMPARE(fixture::column(QDir(tmp.path()).filePath(demo::kNewBkdName + ".sqlite"),
                                  "SELECT count(*) FROM PARAM_01"),
                  QStringList{"90"});
@@ -110,16 +113,16 @@ private slots:
             QString progress, message;
             QStringList prevodyChange;
         } clicks[] = {
-            {w->IMP_FARBY, "Prebieha import farieb", "Farby importované.", {}},
-            {w->IMP_MRIEZKY, "Prebieha import mriežok do skla", "Mriežky importované.", {}},
-            {w->IMP_VYPLNE, "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
-            {w->IMP_VYSTUZE, "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
-            {w->IMP_VYSTUZE, "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.", {"DROP TABLE VYSTUZE"}},
-            {w->IMP_VYPLNE, "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.",
+            {button("IMP_FARBY"), "Prebieha import farieb", "Farby importované.", {}},
+            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Mriežky importované.", {}},
+            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
+            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
+            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nNič nebolo importované.", {"DROP TABLE VYSTUZE"}},
+            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nNič nebolo importované.",
              {"DROP TABLE SKL_VYPL"}},
-            {w->IMP_MRIEZKY, "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.",
+            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.\nNič nebolo importované.",
              {"DROP TABLE MRIEZKY"}},
-            {w->IMP_FARBY, "Prebieha import farieb", "Nastala chyba pri importovaní farieb.", {"DROP TABLE SYS_FARB"}},
+            {button("IMP_FARBY"), "Prebieha import farieb", "Nastala chyba pri importovaní farieb.\nNič nebolo importované.", {"DROP TABLE SYS_FARB"}},
         };
         const QString prevody = QDir(tmp.path()).filePath(demo::kPrevodyName + ".sqlite");
         for (const auto& c : clicks) {
@@ -139,6 +142,25 @@ private slots:
             QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
             QCOMPARE(ui.log.mid(ui.log.size() - 4), QStringList({hide, hide, "message: " + c.message, hide}));
         }
+    }
+
+    // While an operation runs, a close request (the window manager's, answered between
+    // statements) is ignored without a question; afterwards the close question comes back.
+    void closeRequestsWaitForTheOperation() {
+        QVERIFY(db->Open_BKD(demo::kNewBkdName, demo::kNewBkdId, true));
+        w->show();
+        ui = ScriptedInteraction();
+        {
+            OperationScope busy(db->ADOConnection1);
+            QVERIFY(!w->close());
+            QVERIFY(ui.log.isEmpty());
+            busy.rollback();
+        }
+        ui.answers = {false};
+        QVERIFY(!w->close());
+        QCOMPARE(ui.log.size(), 1);
+        QVERIFY(ui.log.first().startsWith("question: "));
+        w->hide();
     }
 
     // The spreadsheet import reads no file: with or without an open BKD it reports its error
