@@ -3,6 +3,7 @@
 // bar and the four keyboard actions that switch the mode where the mode allows it.
 #include "app/core/ModuleSettings.h"
 #include "db/Interaction.h"
+#include "sqlbrowser/CommandHistory.h"
 
 #include <QMainWindow>
 #include <array>
@@ -56,6 +57,8 @@ public:
     std::function<void()> Vymaz_SQL_Historiu;     // empties the SQL command history
     // The file-open dialog of the window, as Interaction asks for it.
     QString OpenDialog1Execute(const FileRequest& request);
+    // The dialog itself, made when it is first needed (it reads the file system as it is made).
+    QFileDialog* openDialog();
 
     // The work panels. The basic view, the SQL browser and the grid import are containers
     // with an empty vertical layout that their own parts fill.
@@ -63,8 +66,12 @@ public:
     QWidget* Panel_SQL_Prehliadac;
     QWidget* Panel_Funkcie_uprav;
     QWidget* Panel_Import_z_Gridu;
-    // The SQL browser behind Panel_SQL_Prehliadac.
-    ::Panel_SQL_Prehliadac* SQL_Prehliadac;
+    // The SQL browser behind Panel_SQL_Prehliadac, built when the panel is first shown (null
+    // until then). Its history is kept here, so that emptying it at the first showing and the
+    // command list of the settings reach the browser whenever it is built.
+    ::Panel_SQL_Prehliadac* SQL_Prehliadac = nullptr;
+    ::Panel_SQL_Prehliadac* sqlPrehliadac();
+    CommandHistory SQL_Historia;
     // The tree and the property list of the basic view, once attached.
     ParameterBrowser* Zakladny_Obraz = nullptr;
     // Puts the basic view into Panel_zakl_obraz: it builds the tree when the mode asks for it
@@ -115,7 +122,7 @@ public:
     QAction* APP_MOD_11;
     QAction* APP_MOD_21;
     QAction* APP_MOD_31;
-    QFileDialog* OpenDialog1;
+    QFileDialog* OpenDialog1 = nullptr;  // see openDialog()
 
 public slots:
     void FormShow();

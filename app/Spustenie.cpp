@@ -71,7 +71,9 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         return failedStart();
     AppMode = start.mode;
     hlavne_->AppMode = AppMode;
-    hlavne_->SQL_Prehliadac->loadPreparedCommands();
+    // The command list is the settings' list; a browser built already shows it now, one built
+    // later shows it when it is built.
+    if (hlavne_->SQL_Prehliadac) hlavne_->SQL_Prehliadac->loadPreparedCommands();
     if (AppMode == 19) {
         QGuiApplication::setApplicationDisplayName(start.title);
         hlavne_->setWindowTitle(start.title);

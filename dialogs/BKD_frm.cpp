@@ -2,6 +2,7 @@
 
 #include "browser/ParameterTree.h"
 #include "browser/ParameterTreeModel.h"
+#include "dialogs/Glyphs.h"
 #include "dialogs/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
     FINDBUTON->setObjectName(QStringLiteral("FINDBUTON"));
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
-    FINDBUTON->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    FINDBUTON->setIcon(glyphs::find());
     OK = new QPushButton(QStringLiteral("OK"), Panel);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);

@@ -4,6 +4,7 @@
 #include "app/Hlavne_frm.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
+#include "sqlbrowser/Panel_SQL_Prehliadac.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -88,7 +90,7 @@ private slots:
         QCOMPARE(w->objectName(), QString("Hlavne_Okno"));
         QCOMPARE(w->windowTitle(), QString("Dátový modul"));
         for (const char* name : {"Panel_zakl_obraz", "Panel_SQL_Prehliadac", "Panel_Funkcie_uprav",
-                                 "Panel_Import_z_Gridu", "SBar", "MainMenu1", "ActionList1", "OpenDialog1"})
+                                 "Panel_Import_z_Gridu", "SBar", "MainMenu1", "ActionList1"})
             QVERIFY2(w->findChild<QObject*>(name), name);
         for (const char* name : {"Koniec", "M_ZALOHA_VSETKO", "M_ZALOHA_JEDNA", "M_OBNOVA", "Omodule1", "APP_MOD_2",
                                  "APP_MOD_11", "APP_MOD_21", "APP_MOD_31"})
@@ -118,8 +120,15 @@ private slots:
             QVERIFY2(b, name);
             QCOMPARE(b->text(), QString(caption));
         }
+        // The SQL browser is built when its panel is first shown; its history is the window's.
+        QVERIFY(!w->SQL_Prehliadac && !w->Panel_SQL_Prehliadac->findChild<QWidget*>("VYKONAJ"));
+        w->SQL_Historia.add("SELECT 1");
+        w->Prepni_Mod(11);
         QVERIFY(w->Panel_SQL_Prehliadac->findChild<QWidget*>("VYKONAJ"));
         QVERIFY(w->Panel_SQL_Prehliadac->findChild<QWidget*>("DBGrid1"));
+        QCOMPARE(w->SQL_Prehliadac->history().entries(), QStringList{"SELECT 1"});
+        QVERIFY(!w->SQL_Prehliadac->PRIKAZ_PRED->isEnabled());
+        w->Prepni_Mod(2);
 
         const QList<QLabel*> sbar = w->SBar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(sbar.size(), 3);
@@ -134,6 +143,10 @@ private slots:
         QCOMPARE(w->APP_MOD_11->shortcut(), QKeySequence("Ctrl+Shift+F2"));
         QCOMPARE(w->APP_MOD_21->shortcut(), QKeySequence("Ctrl+Shift+F3"));
         QCOMPARE(w->APP_MOD_31->shortcut(), QKeySequence("Ctrl+Shift+F4"));
+        // The file-open dialog is made when it is first needed.
+        QVERIFY(!w->OpenDialog1);
+        QCOMPARE(w->openDialog()->objectName(), QString("OpenDialog1"));
+        QVERIFY(w->findChild<QFileDialog*>("OpenDialog1") == w->OpenDialog1);
         QVERIFY(w->OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(w->OpenDialog1->nameFilters(), QStringList{"záloha databázy (.bak) (*.bak)"});
     }
