@@ -34,7 +34,7 @@ bool isOneOf(AppModeT mode, std::initializer_list<int> modes) {
 }  // namespace
 
 THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalohy,
-                           Interaction& ui, QWidget* parent)
+                           Interaction& ui, QWidget* parent, PanelBuild build)
     : QMainWindow(parent), settings_(settings), db_(db), zalohy_(zalohy), ui_(ui) {
     setObjectName(QStringLiteral("Hlavne_Okno"));
     setWindowTitle(kTitle);
@@ -61,9 +61,7 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
         panel->hide();
     }
     setCentralWidget(client);
-    buildFunctionsPanel();
-    buildImportButtons();
-    buildUpravy();
+    if (build == PanelBuild::AllNow) buildFunctions();
 
     buildMenu();
     buildActions();
@@ -79,6 +77,23 @@ THlavne_Okno::~THlavne_Okno() = default;
         Panel_SQL_Prehliadac->layout()->addWidget(SQL_Prehliadac);
     }
     return SQL_Prehliadac;
+}
+
+void THlavne_Okno::buildFunctions() {
+    if (functionsBuilt_) return;
+    functionsBuilt_ = true;
+    buildFunctionsPanel();
+    buildImportButtons();
+    buildUpravy();
+}
+
+void THlavne_Okno::buildPanel(const QString& name) {
+    if (name == Panel_SQL_Prehliadac->objectName()) sqlPrehliadac();
+    if (name == Panel_Funkcie_uprav->objectName()) buildFunctions();
+    if (name == Panel_Import_z_Gridu->objectName() && !gridImportBuilt_ && Vytvor_Import_z_Gridu) {
+        gridImportBuilt_ = true;
+        Panel_Import_z_Gridu->layout()->addWidget(Vytvor_Import_z_Gridu());
+    }
 }
 
 QFileDialog* THlavne_Okno::openDialog() {
@@ -233,7 +248,7 @@ QWidget* THlavne_Okno::visiblePanel() const {
 void THlavne_Okno::Prepni_Mod(AppModeT mode) {
     AppMode = mode;
     const QString shown = panelForMode(mode);
-    if (Panel_SQL_Prehliadac->objectName() == shown) sqlPrehliadac();
+    buildPanel(shown);
     for (QWidget* panel : {Panel_zakl_obraz, Panel_SQL_Prehliadac, Panel_Funkcie_uprav, Panel_Import_z_Gridu})
         panel->setVisible(panel->objectName() == shown);
     if (Panel_SQL_Prehliadac->objectName() == shown && Aktualizuj_SQL_sipky) Aktualizuj_SQL_sipky();

@@ -36,7 +36,8 @@ Spustenie::~Spustenie() { closeWindows(); }
 
 int Spustenie::run(const QStringList& arguments, const QString& executablePath, bool runLoop) {
     // The main window first: it becomes the application's main window.
-    hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_);
+    hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_, nullptr,
+                                             THlavne_Okno::PanelBuild::WhenShown);
     hlavne_->Importy_BKD = &importy_;
     BrowserHooks hooks;
     // A double click on a row of the property list edits it.
@@ -52,7 +53,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     };
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
     hlavne_->Vloz_Upravy(upravy_);
-    hlavne_->Panel_Import_z_Gridu->layout()->addWidget(new Import_z_Gridu(db_, store_));
+    hlavne_->Vytvor_Import_z_Gridu = [this] { return new Import_z_Gridu(db_, store_); };
     bkd_ = new TBKD_frm(hlavne_.get());
     bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {

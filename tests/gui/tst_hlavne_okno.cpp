@@ -85,6 +85,35 @@ private slots:
         db->CloseBDS_BKD_IMP();
     }
 
+    // The module's own start builds a panel the mode does not show when it is first shown.
+    void hiddenPanelsAreBuiltWhenFirstShown() {
+        w.reset();
+        ui = TitledInteraction();
+        w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui, nullptr, THlavne_Okno::PanelBuild::WhenShown);
+        int grids = 0;
+        w->Vytvor_Import_z_Gridu = [&grids] {
+            ++grids;
+            auto* content = new QLabel("mriežka");
+            content->setObjectName("Obsah");
+            return content;
+        };
+        w->AppMode = 2;
+        showAndActivate();
+        QCOMPARE(mode(), QString("Mod: A (2)"));
+        QVERIFY(!w->TRUNC && !w->Uprava_Databaz && !w->SQL_Prehliadac);
+        QCOMPARE(grids, 0);
+        QTest::keyClick(w.get(), Qt::Key_F3, kCtrlShift);
+        QCOMPARE(mode(), QString("Mod: C (21)"));
+        QVERIFY(w->TRUNC && w->UPRAVA[6] && w->IMP_PROF_XLS);
+        QCOMPARE(w->Uprava_Databaz->parentWidget(), w->Panel_Funkcie_uprav);
+        QCOMPARE(w->findChild<QPushButton*>("Backups")->text(), QString("Záloha všetkých databáz"));
+        for (int key : {Qt::Key_F4, Qt::Key_F3, Qt::Key_F4}) QTest::keyClick(w.get(), Qt::Key(key), kCtrlShift);
+        QCOMPARE(mode(), QString("Mod: C (31)"));
+        QCOMPARE(grids, 1);
+        QVERIFY(w->Panel_Import_z_Gridu->findChild<QLabel*>("Obsah"));
+        QCOMPARE(w->visiblePanel(), w->Panel_Import_z_Gridu);
+    }
+
     void componentsAndCaptions() {
         make(2);
         QCOMPARE(w->objectName(), QString("Hlavne_Okno"));
