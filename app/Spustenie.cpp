@@ -44,12 +44,12 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     hooks.P_ZoznamDblClick = [this](int) {
         if (hlavne_ && hlavne_->Zakladny_Obraz) hlavne_->Zakladny_Obraz->editing().P_Zoznam_Akcia(false);
     };
-    // Right clicks open the context menus once the dialogs are attached.
+    // Right clicks open the context menus once the dialogs are due.
     hooks.Otvor_ponuku_L_Zoznam = [this](const QPoint& at) {
-        if (menus_) menus_->Otvor_ponuku_L_Zoznam(at);
+        if (ContextMenus* m = menus()) m->Otvor_ponuku_L_Zoznam(at);
     };
     hooks.P_ZoznamMouseUp = [this](Qt::MouseButton button, const QPoint& at, int) {
-        if (menus_) menus_->P_ZoznamMouseUp(button, at);
+        if (ContextMenus* m = menus()) m->P_ZoznamMouseUp(button, at);
     };
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
     hlavne_->Vloz_Upravy(upravy_);
@@ -82,7 +82,10 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     if (!db_.OpenBDS(start.settings.BDS, AppMode)) return failedStart();
 
     if (AppMode <= 100) {
-        attachDialogs();
+        // The value entry dialog (and the pop-up menu it owns) exists for the interactive run; it
+        // is made when first needed, since it stays hidden until a value is asked for.
+        dialogsDue_ = true;
+        if (qt_) qt_->valueDialog = [this](const ValuePrompt& p) { return VstupA_frm()->askValue(p); };
         echo_.setEcho(false);
         hlavne_->Zobraz();
         if (!runLoop) return 0;
@@ -99,9 +102,18 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     return outcome.ok ? 0 : 1;
 }
 
+TVstupA_frm* Spustenie::VstupA_frm() {
+    if (!vstup_ && dialogsDue_ && hlavne_) attachDialogs();
+    return vstup_;
+}
+
+ContextMenus* Spustenie::menus() {
+    VstupA_frm();
+    return menus_.get();
+}
+
 void Spustenie::attachDialogs() {
     vstup_ = new TVstupA_frm(hlavne_.get());
-    if (qt_) qt_->valueDialog = [this](const ValuePrompt& p) { return vstup_->askValue(p); };
     // The pop-up menu belongs to the value entry form; the main window's mode is read at each click.
     if (hlavne_->Zakladny_Obraz)
         menus_ = std::make_unique<ContextMenus>(*hlavne_->Zakladny_Obraz, db_, store_, hlavne_->AppMode, vstup_);
@@ -134,6 +146,7 @@ void Spustenie::closeWindows() {
     }
     db_.ZobrazKonekt = nullptr;
     vstup_ = nullptr;
+    dialogsDue_ = false;
     bkd_ = nullptr;
     hlavne_.reset();
 }
