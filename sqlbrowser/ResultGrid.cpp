@@ -222,10 +222,16 @@ ResultGrid::ResultGrid(QWidget* parent) : QAbstractItemView(parent) {
     connect(corner_, &QAbstractButton::clicked, this, &QAbstractItemView::selectAll);
 }
 
-ResultGrid::~ResultGrid() = default;
+ResultGrid::~ResultGrid() {
+    // The headers and the model outlive this part of the object: nothing of theirs may reach it.
+    columns_->disconnect(this);
+    corner_->disconnect(this);
+    for (const QMetaObject::Connection& c : modelConnections_) disconnect(c);
+}
 
 void ResultGrid::setModel(QAbstractItemModel* m) {
-    if (model()) disconnect(model(), nullptr, this, nullptr);
+    for (const QMetaObject::Connection& c : modelConnections_) disconnect(c);
+    modelConnections_.clear();
     columns_->setModel(m);
     QAbstractItemView::setModel(m);
     if (m) {
@@ -234,9 +240,9 @@ void ResultGrid::setModel(QAbstractItemModel* m) {
             viewport()->update();
             rowNumbers_->update();
         };
-        connect(m, &QAbstractItemModel::rowsInserted, this, changed);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, changed);
-        connect(m, &QAbstractItemModel::layoutChanged, this, changed);
+        modelConnections_ = {connect(m, &QAbstractItemModel::rowsInserted, this, changed),
+                             connect(m, &QAbstractItemModel::rowsRemoved, this, changed),
+                             connect(m, &QAbstractItemModel::layoutChanged, this, changed)};
     }
     updateGeometries();
 }

@@ -85,6 +85,7 @@ private:
     int rowAnchor_ = 0, columnAnchor_ = 0;
     QItemSelectionModel::SelectionFlag ctrlDragFlag_ = QItemSelectionModel::Select;
     QPersistentModelIndex hover_;
+    QList<QMetaObject::Connection> modelConnections_;
     mutable int numbersWidthRows_ = -1;  // the row count the cached width is for
     mutable int numbersWidth_ = 0;
 };
