@@ -21,6 +21,8 @@ signals:
     void menuKey(const QPoint& globalPos);
 
 protected:
+    // The captions of the rows about to be painted are resolved first, all together.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -32,7 +32,7 @@ private slots:
         ParameterTreeView view;
         view.setModel(&model);
         view.resize(220, 200);
-        std::vector<std::unique_ptr<TreeNode>> nodes;
+        std::vector<TreeNode> nodes;
         nodes.push_back(ParameterTreeModel::makeNode(100000002, kLong, false));
         nodes.push_back(ParameterTreeModel::makeNode(100000003, QStringLiteral("Krátky"), false));
         model.setChildren(model.root(), std::move(nodes));
@@ -77,10 +77,10 @@ private slots:
         ParameterTreeView view;
         view.setModel(&model);
         view.resize(220, 300);
-        std::vector<std::unique_ptr<TreeNode>> level;
+        std::vector<TreeNode> level;
         level.push_back(ParameterTreeModel::makeNode(100000001, QStringLiteral("Koreň"), false));
         model.setChildren(model.root(), std::move(level));
-        std::vector<std::unique_ptr<TreeNode>> children;
+        std::vector<TreeNode> children;
         for (int i = 0; i < 5000; ++i) children.push_back(ParameterTreeModel::makeNode(100000100 + i, QString(), false));
         TreeNode* parent = model.firstRoot();
         model.setChildren(parent, std::move(children));
