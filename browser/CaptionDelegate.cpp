@@ -3,9 +3,20 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QStyle>
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
+
+namespace {
+// The width a caption takes in its row: the text and the style's margins on either side. Cheaper
+// than the full size hint, which paints would pay for on every row.
+int captionWidth(const QStyleOptionViewItem& option, const QString& caption, const QWidget* widget) {
+    const QStyle* style = widget ? widget->style() : option.widget ? option.widget->style() : nullptr;
+    const int margin = (style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) : 0) + 1;
+    return option.fontMetrics.horizontalAdvance(caption) + 2 * margin;
+}
+}  // namespace
 
 CaptionDelegate::CaptionDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {
     QHeaderView* header = view_->header();
@@ -20,7 +31,8 @@ CaptionDelegate::CaptionDelegate(QTreeView* view) : QStyledItemDelegate(view), v
 void CaptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     // The row is painted, so its caption is known: its right edge in the column's coordinates.
-    const int right = option.rect.left() + view_->header()->offset() + sizeHint(option, index).width();
+    const int right = option.rect.left() + view_->header()->offset() +
+                      captionWidth(option, index.data(Qt::DisplayRole).toString(), view_);
     if (right <= widest_) return;
     widest_ = right;
     if (right > view_->header()->sectionSize(0) && !fitQueued_) {
@@ -35,7 +47,7 @@ bool CaptionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
                                 const QModelIndex& index) {
     if (event && view && event->type() == QEvent::ToolTip) {
         const QString caption = index.data(Qt::DisplayRole).toString();
-        const QRect whole(option.rect.topLeft(), QSize(sizeHint(option, index).width(), option.rect.height()));
+        const QRect whole(option.rect.topLeft(), QSize(captionWidth(option, caption, view), option.rect.height()));
         const bool cut = whole.width() > option.rect.width() || !view->viewport()->rect().contains(whole);
         if (!caption.isEmpty() && cut) {
             QToolTip::showText(event->globalPos(), caption, view->viewport(), option.rect);
