@@ -4,9 +4,13 @@
 #include "i18n/bsPolyglotUn.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The desktop entry and icon of the installed package belong to this program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("sk.korvata.DatovyModul"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("sk.korvata.DatovyModul")));
     // Before any window: the application as screen readers see it.
     installAccessibility();
     // The translator of Qt's own texts: created before the start-up sequence and destroyed

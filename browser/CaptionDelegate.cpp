@@ -24,7 +24,8 @@ CaptionDelegate::CaptionDelegate(QTreeView* view) : QStyledItemDelegate(view), v
     header->setSectionResizeMode(QHeaderView::Fixed);
     view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view_->setItemDelegate(this);
-    view_->viewport()->installEventFilter(this);
+    viewport_ = view_->viewport();
+    viewport_->installEventFilter(this);
     fit();
 }
 
@@ -58,8 +59,9 @@ bool CaptionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
 }
 
 bool CaptionDelegate::eventFilter(QObject* watched, QEvent* event) {
-    // The viewport is no editor: its events are not the base class's business.
-    if (watched == view_->viewport()) {
+    // The viewport is no editor: its events are not the base class's business. (Compared with the
+    // pointer kept: while the view is destroyed its viewport still sends events.)
+    if (watched == viewport_) {
         if (event->type() == QEvent::Resize) fit();
         return false;
     }

@@ -30,6 +30,7 @@ private:
     void fit();
 
     QTreeView* view_;
+    QObject* viewport_;
     mutable int widest_ = 0;
     mutable bool fitQueued_ = false;
 };
