@@ -36,7 +36,10 @@ void DbConnection::setTimeouts(int connectSeconds, int commandSeconds) {
 void DbConnection::applyCommandTimeout(QSqlQuery& query) const {
     if (engine_ != Engine::SqlServer || commandTimeout_ <= 0) return;
     const QVariant h = query.result() ? query.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "SQLHANDLE") != 0) return;
+    // Qt 6 names the statement handle's type "void*" (SQLHANDLE is a typedef of it); older
+    // versions named it "SQLHANDLE".
+    if (!h.isValid() || (qstrcmp(h.typeName(), "void*") != 0 && qstrcmp(h.typeName(), "SQLHANDLE") != 0))
+        return;
     SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
     if (stmt)
         SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
