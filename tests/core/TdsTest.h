@@ -20,8 +20,8 @@ struct TdsTest : ::testing::Test {
 
     // The rules are a JSON array as text. Every connection is bounded to a few seconds, so a
     // statement that hangs ends the test quickly instead of at the module's 60 s.
-    void start(const QByteArray& rules, int commandSeconds = 5) {
-        server = std::make_unique<TdsResponder>(rules, 60);
+    void start(const QByteArray& rules, int commandSeconds = 5, int responderSeconds = 60) {
+        server = std::make_unique<TdsResponder>(rules, responderSeconds);
         ASSERT_TRUE(server->ready()) << server->error().toStdString();
         settings.SQLK = server->prefix();
         settings.SYSUSER = QStringLiteral("modul");

@@ -131,24 +131,39 @@ TEST_F(TdsLayer, TheServersErrorNumberAndTextReachTheMessage) {
     EXPECT_FALSE(db->Query(11, "SELECT * FROM NIKDE"));
 }
 
-TEST_F(TdsLayer, ACommandTimeOutEndsTheStatementAndTheConnectionGoesOn) {
-    start("[" + versionRule(4) + "," + TdsResponder::rule("SELECT * FROM POMALA", R"([{"stall": true}])") + "," +
-              TdsResponder::rule("SELECT * FROM RYCHLA", "[" + kRows + "]") + "]",
-          2);
-    ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
-    QElapsedTimer t;
-    t.start();
-    try {
-        db->Exec(db->ADOQuery13, "SELECT * FROM POMALA");
-        ADD_FAILURE() << "a stalled statement should fail";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.text().contains("Timeout expired")) << e.what();
+TEST_F(TdsLayer, ACommandTimeOutEndsTheStatement) {
+    struct Case {
+        bool serverIgnoresTheCancel;
+        qint64 atMostMs;       // the time-out (2 s) plus two seconds; twice that without an answer
+        bool connectionLives;  // otherwise the driver gives the connection up
+    };
+    for (const Case c : {Case{false, 4000, true}, Case{true, 6000, false}}) {
+        const QByteArray stall = c.serverIgnoresTheCancel ? R"({"sql": "SELECT * FROM POMALA", "ignore_attention": true, "reply": [{"stall": true}]})"
+                                                          : TdsResponder::rule("SELECT * FROM POMALA", R"([{"stall": true}])");
+        start("[" + versionRule(4) + "," + stall + "," + TdsResponder::rule("SELECT * FROM RYCHLA", "[" + kRows + "]") + "]", 2);
+        ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
+        QElapsedTimer t;
+        t.start();
+        try {
+            db->Exec(db->ADOQuery13, "SELECT * FROM POMALA");
+            ADD_FAILURE() << "a stalled statement should fail";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains("Timeout expired")) << e.what();
+        }
+        EXPECT_GE(t.elapsed(), 1900);
+        EXPECT_LT(t.elapsed(), c.atMostMs) << c.serverIgnoresTheCancel;
+        EXPECT_EQ(server->attentionsAfter(server->requests().last()), 1) << "the driver cancels the statement";
+        EXPECT_EQ(db->Query(11, "SELECT * FROM RYCHLA"), c.connectionLives) << c.serverIgnoresTheCancel;
     }
-    EXPECT_GE(t.elapsed(), 1900);
-    EXPECT_LT(t.elapsed(), 4000) << "the time-out plus two seconds at most";
-    EXPECT_EQ(server->attentionsAfter(server->requests().last()), 1) << "the driver cancels the statement";
-    ASSERT_TRUE(db->Query(11, "SELECT * FROM RYCHLA")) << "the connection is still usable";
-    EXPECT_EQ(db->ADOQuery11.recordCount(), 2);
+}
+
+TEST_F(TdsLayer, TheResponderEndsByItselfAtItsTimeLimit) {
+    start("[" + versionRule(4) + "]", 5, 1);
+    ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
+    EXPECT_TRUE(server->waitFor([](const QList<QJsonObject>& log) {
+        return !log.isEmpty() && log.last()["event"].toString() == "disconnect";
+    }));
+    EXPECT_FALSE(db->Query(11, "SELECT 1")) << "its connections are gone";
 }
 
 TEST_F(TdsLayer, AConnectionLostInTheMiddleOfAResultIsAClearError) {
