@@ -8,12 +8,14 @@
 #include "store/ValueEdit.h"
 #include "tests/core/TdsTest.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 
 namespace {
 
+const QString kText = QStringLiteral("Žltá ľadová okenná");
 const QByteArray kRows =
     R"j({"result": {"columns": [["N", "int"], ["TEXT", "nvarchar(40)"]], "rows": [[1, "a"], [2, "b"]]}})j";
 
@@ -108,6 +110,37 @@ TEST_F(Truncation, AResultSetInTheMiddleDoesNotEndTheStatement) {
 TEST_F(Truncation, AnErrorAfterTheFirstResultFailsIt) {
     run("[" + kRows + R"(, {"count": 5}, {"error": "The DELETE statement conflicted with the REFERENCE constraint.", "number": 547}])",
         "Nastala chyba pri premazávaní databáz.");
+}
+
+TEST_F(TdsLayer, EveryColumnTypeTheModuleReads) {
+    const QString sql = "SELECT * FROM TYPY";
+    start("[" + versionRule(4) + "," +
+          TdsResponder::rule(sql, "[" + TdsResponder::result(
+              R"j([["I", "int"], ["B", "bigint"], ["S", "smallint"], ["T", "tinyint"], ["X", "bit"], ["F", "float"],
+                   ["R", "real"], ["D", "decimal(18,4)"], ["NU", "numeric(9,2)"], ["NV", "nvarchar(100)"],
+                   ["V", "varchar(100)"], ["DT", "datetime"]])j",
+              "[[-7, 3000000000, -300, 200, true, 0.1, 2.5, \"12.3456\", \"-1.05\", " + jsonText(kText) + ", " +
+                  jsonText(kText) + ", \"2024-05-03 12:34:56.790\"], [null, null, null, null, null, null, null, null, "
+                  "null, null, null, null]]") + "]") +
+          "]");
+    ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
+    ASSERT_TRUE(db->Query(11, sql));
+    DbQuery& q = db->ADOQuery11;
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field("I").toInt(), -7);
+    EXPECT_EQ(q.field("B").toLongLong(), 3000000000LL);
+    EXPECT_EQ(q.field("S").toInt(), -300);
+    EXPECT_EQ(q.field("T").toInt(), 200);
+    EXPECT_TRUE(q.field("X").toBool());
+    EXPECT_DOUBLE_EQ(q.field("F").toDouble(), 0.1);
+    EXPECT_DOUBLE_EQ(q.field("R").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(q.field("D").toDouble(), 12.3456);
+    EXPECT_DOUBLE_EQ(q.field("NU").toDouble(), -1.05);
+    EXPECT_EQ(q.field("NV").toString(), kText) << "UCS-2 on the wire";
+    EXPECT_EQ(q.field("V").toString(), kText) << "code page 1250 on the wire, by the collation";
+    EXPECT_EQ(q.field("DT").toDateTime(), QDateTime(QDate(2024, 5, 3), QTime(12, 34, 56, 790)));
+    q.next();
+    for (int i = 0; i < q.fieldCount(); ++i) EXPECT_TRUE(q.field(i).isNull()) << q.fieldName(i).toStdString();
 }
 
 TEST_F(TdsLayer, TheServersErrorNumberAndTextReachTheMessage) {
