@@ -11,9 +11,19 @@ What it speaks
   PRELOGIN (no encryption), LOGIN7 answered by a LOGINACK naming "Microsoft SQL Server" 7.4 with
   ENVCHANGEs for the database asked for, the language, the packet size and the collation
   Slovak_CI_AS (LCID 0x041B, code page 1250); SQL batches; RPC requests by name and by ProcID
-  (sp_executesql 10, sp_prepare 11, sp_execute 12, sp_prepexec 13, sp_unprepare 15); transaction
-  manager requests (begin, commit, rollback, with ENVCHANGEs carrying a transaction descriptor);
+  (sp_executesql 10, sp_prepare 11, sp_execute 12, sp_prepexec 13, sp_unprepare 15, and
+  sp_cursoropen 2 / sp_cursorclose 9 for statements without rows, which run directly as SQL
+  Server does it: Qt opens such a cursor for its own SET statement); transaction manager
+  requests (begin, commit, rollback, with ENVCHANGEs carrying a transaction descriptor);
   ATTENTION, acknowledged with DONE(ATTN) unless the rule being answered ignores it.
+
+What FreeTDS 1.3 sends through Qt's ODBC driver, as seen here: a text without bound values
+prepared by Qt goes out as sp_prepexec all the same, and Qt binds its values anew for every run,
+so each run is sp_prepexec followed by sp_unprepare (sp_execute is not used); the ODBC call
+escape "{call name(?)}" goes out as an RPC by name; the type probe is a batch
+"sp_datatype_info_100 11" whose remaining rows Qt cancels with an ATTENTION. FreeTDS takes every
+RETURNVALUE of an sp_prepexec for its own handle, so the outputs of a prepared EXEC text never
+reach the application.
 
 The log (--log): one JSON object per line, written and flushed as it happens. Every entry has
 "t" (seconds since start), "conn" (connection number from 1) and "event":
@@ -22,8 +32,10 @@ The log (--log): one JSON object per line, written and flushed as it happens. Ev
   batch | rpc | tm               one request: "sql" is its text with the driver's placeholders
                                  @P1, @P2 ... mapped back to "?", "params" the bound values in
                                  order, "types" their declared SQL types, "outputs" the indexes of
-                                 output parameters, "proc" the RPC's procedure, "database" the
-                                 connection's current database, "rule" the rule that answered
+                                 output parameters, "proc" the RPC's procedure, "handle" a
+                                 prepared statement's handle, "database" the connection's current
+                                 database, "transaction" the transaction descriptor the request
+                                 carries (0 outside a transaction), "rule" the rule that answered
                                  (its "name", its index in the rules file, "default:<name>", or
                                  null when none did and an error was sent)
   attention                      the client cancelled; "acknowledged": true/false
@@ -60,10 +72,14 @@ request answers it. A rule:
                                         order, typed as the request declared them (without this
                                         item an RPC gets its input values back)
     {"return_status": N}                a RETURNSTATUS (an RPC gets 0 at its end without it)
+    {"proc_end": true}                  a procedure called inside the request ends: its
+                                        RETURNSTATUS ("status", 0) and a DONEPROC with more to come
     {"database": "NAME"}                an ENVCHANGE of the current database
     {"delay": seconds}                  sends what is ready, then pauses
     {"stall": true}                     sends what is ready, then answers nothing more (until
                                         an ATTENTION, a disconnect or the time limit)
+  A reply answers one request: the statement text of a batch, the prepared text of an
+  sp_prepexec, or the procedure's name of an RPC by name (matched with "kind": "rpc").
     {"drop": true}                      sends what is ready, then closes the connection
   Every DONE but the last of a reply carries the more-results flag; inside an RPC the DONEs are
   DONEINPROCs and the last is a DONEPROC.
@@ -1172,11 +1188,9 @@ def result_rows(res):
 
 
 def param_coltype(p):
-    name = type_name(p.info)
-    if name.startswith('nvarchar(max)') or name.startswith('varchar(max)'):
-        return ColType(name)
+    """The type an output parameter goes back in: as it came, or text for types not sent here."""
     try:
-        return ColType(name)
+        return ColType(type_name(p.info))
     except ValueError:
         return ColType('nvarchar(4000)')
 
