@@ -1,5 +1,7 @@
 #include "app/Hlavne_frm.h"
 
+#include "db/OperationScope.h"
+
 #include "app/QtInteraction.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
@@ -261,7 +263,9 @@ bool THlavne_Okno::FormCloseQuery() {
 }
 
 void THlavne_Okno::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    // While an operation runs the progress window lets the window system's events through, a
+    // close request among them: it is ignored, the operation ends first.
+    if (OperationScope::active() || !FormCloseQuery()) {
         event->ignore();
         return;
     }

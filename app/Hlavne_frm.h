@@ -81,19 +81,15 @@ public:
     // The imports of the database form behind the import buttons; set by the start-up.
     Importy* Importy_BKD = nullptr;
     QPushButton* KOSTRA;
-    // The group "Importy dát" with its line "cez databázu PREVODY:" and the import buttons, each
-    // in its fixed place of a two-column grid whichever import adds it.
+    // The group "Importy dát" with its line "cez databázu PREVODY:" and one button per row of
+    // the table of imports, each in its fixed place of a two-column grid.
     QGroupBox* Importy_Dat;
     QGridLayout* Importy_Dat_Layout;
-    QPushButton* addImportButton(const QString& name, const QString& caption, void (THlavne_Okno::*handler)());
-    QPushButton* IMP_FARBY;
-    QPushButton* IMP_MRIEZKY;
-    QPushButton* IMP_VYPLNE;
-    QPushButton* IMP_VYSTUZE;
     // The group "Importy dát zo súboru xls:" with its one button.
     QGroupBox* Importy_Xls;
     QPushButton* IMP_PROF_XLS;
-    // Runs one import and shows its message: ok when it returned true, chyba otherwise.
+    // Runs one import and shows its message: ok when it returned true (with the rows it
+    // skipped), chyba and what was refused otherwise.
     void Spusti_Import(bool (Importy::*operacia)(), const QString& ok, const QString& chyba);
     // "Premaž databázu", first in the group "Úprava databáz:", and the group "Úpravy dát:" with
     // "Úprava 1" to "Úprava 7"; they run the operations of the data adjustments once attached.
@@ -137,10 +133,6 @@ public slots:
     void RESTOREClick();
     void M_OBNOVAClick();
     void KOSTRAClick();
-    void IMP_FARBYClick();
-    void IMP_MRIEZKYClick();
-    void IMP_VYPLNEClick();
-    void IMP_VYSTUZEClick();
     void IMP_PROF_XLSClick();
     void TRUNCClick();
     void UPRAVA1Click();

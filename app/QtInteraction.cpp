@@ -24,8 +24,10 @@ void QtInteraction::message(const QString& text, const QString& title) {
 }
 
 bool QtInteraction::question(const QString& text, const QString& title) {
-    return QMessageBox::question(parent_, title.isEmpty() ? kTitle : title, text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    // Without an icon, as the messages.
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? kTitle : title, text, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> QtInteraction::askValue(const ValuePrompt& prompt) {

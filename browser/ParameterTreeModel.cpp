@@ -1,5 +1,7 @@
 #include "browser/ParameterTreeModel.h"
 
+#include "db/OperationScope.h"
+
 ParameterTreeModel::ParameterTreeModel(QObject* parent) : QAbstractItemModel(parent) {
     root_.initialised = true;
     root_.expandable = true;
@@ -117,7 +119,9 @@ bool ParameterTreeModel::hasChildren(const QModelIndex& parent) const {
 QVariant ParameterTreeModel::data(const QModelIndex& index, int role) const {
     TreeNode* n = node(index);
     if (!n || role != Qt::DisplayRole) return {};
-    if (!n->initialised && !lookupsSuspended_) const_cast<ParameterTreeModel*>(this)->initialise(n);
+    // While an operation runs, painting shows what the tree has: a lookup would read inside (or
+    // beside) the operation's unfinished transaction and move the current database and language.
+    if (!n->initialised && !lookupsSuspended_ && !OperationScope::active()) const_cast<ParameterTreeModel*>(this)->initialise(n);
     return n->caption;
 }
 

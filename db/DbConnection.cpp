@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <atomic>
+#include <sqlite3.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -75,6 +76,9 @@ void DbConnection::dropQtConnection() {
 }
 
 void DbConnection::close() {
+    // SQLite and the server both roll back what a closed connection left open.
+    txOpen_ = false;
+    if (txDepth_ > 0) txDoomed_ = true;
     dropQtConnection();
     user_.clear();
     password_.clear();
@@ -177,4 +181,67 @@ void DbConnection::openOdbc(const QString& user, const QString& password) {
         dropQtConnection();
         throw DbError(text);
     }
+}
+
+void DbConnection::enterTransaction() {
+    if (txDepth_ == 0) {
+        beginTransaction();
+        txDoomed_ = false;
+        txOpen_ = true;
+    }
+    ++txDepth_;
+}
+
+bool DbConnection::leaveTransaction(bool ok) {
+    if (txDepth_ == 0) return false;
+    if (!ok) txDoomed_ = true;
+    if (--txDepth_ > 0) return !txDoomed_;
+    const bool commit = !txDoomed_ && txOpen_;
+    bool committed = false;
+    if (txOpen_) {
+        if (commit) committed = commitTransaction();
+        if (!committed) rollbackTransaction();
+    }
+    txOpen_ = false;
+    txDoomed_ = false;
+    return committed;
+}
+
+void DbConnection::beginTransaction() {
+    if (!connected()) throw DbError(QStringLiteral("Databáza nie je pripojená."));
+    if (engine_ == Engine::Embedded) {
+        // IMMEDIATE takes the write lock now (waiting out the busy time-out), so a second
+        // writer is refused before any work is done rather than at the commit.
+        char* error = nullptr;
+        if (sqlite3_exec(sqlite_, "BEGIN IMMEDIATE", nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(sqlite_));
+            sqlite3_free(error);
+            throw DbError(text);
+        }
+        return;
+    }
+    QSqlDatabase db = database();
+    if (!db.transaction()) throw DbError(db.lastError().text());
+}
+
+bool DbConnection::commitTransaction() {
+    if (!connected()) return false;
+    if (engine_ == Engine::Embedded) {
+        // A statement that failed with an I/O or full-disk error may have ended the
+        // transaction already: there is nothing left to commit then.
+        if (sqlite3_get_autocommit(sqlite_)) return false;
+        return sqlite3_exec(sqlite_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    QSqlDatabase db = database();
+    return db.commit();
+}
+
+void DbConnection::rollbackTransaction() {
+    if (!connected()) return;
+    if (engine_ == Engine::Embedded) {
+        if (!sqlite3_get_autocommit(sqlite_)) sqlite3_exec(sqlite_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    QSqlDatabase db = database();
+    db.rollback();
 }

@@ -66,6 +66,15 @@ public:
     void clearRecorded() { recorded_.clear(); }
     void noteStatement(const QString& sql, const QVariantList& params);
 
+    // Transactions of operation scopes (see OperationScope): the outermost enter begins one, the
+    // matching leave commits (ok and not doomed) or rolls back; an inner leave that is not ok
+    // dooms it. enterTransaction throws DbError when the transaction cannot begin; leave returns
+    // false when the work was rolled back. Closing the connection rolls back what is open.
+    int transactionDepth() const { return txDepth_; }
+    void enterTransaction();
+    bool leaveTransaction(bool ok);
+    bool inTransaction() const { return txDepth_ > 0; }
+
     // Query objects bound to this connection drop their statements before it closes.
     void attach(DbQuery* q);
     void detach(DbQuery* q);
@@ -74,6 +83,9 @@ private:
     void openEmbedded();
     void openOdbc(const QString& user, const QString& password);
     void dropQtConnection();
+    void beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
 
     QString role_;
     QString qtName_;
@@ -89,4 +101,7 @@ private:
     bool recording_ = false;
     QList<SentStatement> recorded_;
     QList<DbQuery*> queries_;
+    int txDepth_ = 0;
+    bool txDoomed_ = false;
+    bool txOpen_ = false;  // a transaction was begun on the live connection
 };

@@ -121,7 +121,11 @@ void TBKD_frm::Hlaska(bool show, const QString& caption, const QString& text) {
 
 void TBKD_frm::progressText(const QString& text) {
     Text->setText(text);
-    if (isVisible()) repaint();
+    if (!isVisible()) return;
+    repaint();
+    // Long work calls this every so often: the window system's own events (pings, exposures) are
+    // answered so the module is not marked as hanging; keyboard and mouse input stays queued.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // A window that was just shown can be painted only once the window system has mapped it.

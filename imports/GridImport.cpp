@@ -9,6 +9,7 @@
 #include "store/TableRules.h"
 #include "store/ValueEdit.h"
 
+#include <QHash>
 #include <QtGlobal>
 #include <algorithm>
 #include <vector>
@@ -51,50 +52,86 @@ constexpr int32_t kUnitPrice = 37;
 QString bound(double v) { return Real_Text(1, QStringLiteral("."), false, v); }
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
-// The conditions that find a cell of the raster by its four bounds.
-QString cellConditions(int32_t raster, const double b[4]) {
-    return QStringLiteral("(a.ID_MAJ_PARAM = ") + QString::number(raster) + QStringLiteral(") and (a.ID_TYP_PARAM = ") +
-           kCellType + QStringLiteral(") and (a.ID_HODN=b.ID_HODN)") + QStringLiteral(" and (b.HODN1 = ") +
-           bound(b[0]) + QStringLiteral(") and (b.HODN2 = ") + bound(b[1]) + QStringLiteral(") and (b.HODN3 = ") +
-           bound(b[2]) + QStringLiteral(") and (b.HODN4 = ") + bound(b[3]) + QStringLiteral(")");
+// A cell of the raster by its four bounds, as the database compares them: the bound's text
+// read back as the number the statement would compare with.
+struct Bounds {
+    double v[4];
+    bool operator==(const Bounds& o) const {
+        return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2] && v[3] == o.v[3];
+    }
+};
+size_t qHash(const Bounds& b, size_t seed = 0) { return qHashMulti(seed, b.v[0], b.v[1], b.v[2], b.v[3]); }
+
+Bounds keyOf(const double b[4]) {
+    Bounds k{};
+    for (int i = 0; i < 4; ++i) k.v[i] = bound(b[i]).toDouble();
+    return k;
 }
 
-QString lookupSql(const QString& t, int32_t raster, const double b[4], int32_t priceType) {
-    const QString where = cellConditions(raster, b);
-    return QStringLiteral("select a.ID_PARAM as ADRESA, 0 as HODN, 1 as ID from ") + t +
-           QStringLiteral(" a, HODN_031 b WHERE ") + where + QStringLiteral(" union select d.ID_HODN as ADRESA, d.HODN, 2 as ID from ") +
-           t + QStringLiteral(" a, HODN_031 b, ") + t + QStringLiteral(" c, HODN_004 d WHERE ") + where +
-           QStringLiteral(" and (a.ID_PARAM = c.ID_MAJ_PARAM)") + QStringLiteral(" and (c.ID_TYP_PARAM = ") +
-           QString::number(priceType) + QStringLiteral(")") + QStringLiteral(" and (c.ID_HODN = d.ID_HODN) ORDER BY ID");
-}
-
-struct Found {
-    int id;
-    int32_t adresa;
-    double hodn;
+struct Cell {
+    int32_t id = 0;
+    int32_t priceHodn = 0;  // ID_HODN of its price of the type imported; 0 when it has none
+    double price = 0;
 };
 
-// One body cell: found by its bounds, its price updated, added, or the cell created with it.
-bool storeCell(ImportRun& run, Databases& db, const QString& t, int32_t raster, const double b[4], double price,
-               int32_t priceType) {
-    if (!db.Query(13, lookupSql(t, raster, b, priceType))) return false;
+// The raster's cells and their prices of the type, read once: a cell found by its bounds is the
+// lowest-numbered one with them, its price the first one found under it.
+bool readCells(Databases& db, const QString& t, int32_t raster, int32_t priceType, QHash<Bounds, Cell>& cells) {
+    const QString owner = QString::number(raster);
+    if (!db.Query(13, QStringLiteral("select a.ID_PARAM, b.HODN1, b.HODN2, b.HODN3, b.HODN4 from ") + t +
+                          QStringLiteral(" a, HODN_031 b WHERE (a.ID_MAJ_PARAM = ") + owner +
+                          QStringLiteral(") and (a.ID_TYP_PARAM = ") + kCellType +
+                          QStringLiteral(") and (a.ID_HODN=b.ID_HODN) ORDER BY a.ID_PARAM")))
+        return false;
     DbQuery& q = db.ADOQuery13;
-    std::vector<Found> rows;
-    for (q.first(); !q.eof(); q.next())
-        rows.push_back({Hodn_Int(q.field(QStringLiteral("ID"))), Hodn_Int(q.field(QStringLiteral("ADRESA"))),
-                        double(Hodn_Real(q.field(QStringLiteral("HODN"))))});
+    QHash<int32_t, Bounds> byId;
+    for (q.first(); !q.eof(); q.next()) {
+        Bounds k{};
+        for (int i = 0; i < 4; ++i) k.v[i] = q.field(i + 1).toDouble();
+        const int32_t id = Hodn_Int(q.field(0));
+        if (!cells.contains(k)) cells.insert(k, Cell{id, 0, 0});
+        byId.insert(id, k);
+    }
+    if (!db.Query(13, QStringLiteral("select c.ID_MAJ_PARAM, d.ID_HODN, d.HODN from ") + t + QStringLiteral(" a, ") + t +
+                          QStringLiteral(" c, HODN_004 d WHERE (a.ID_MAJ_PARAM = ") + owner +
+                          QStringLiteral(") and (a.ID_TYP_PARAM = ") + kCellType +
+                          QStringLiteral(") and (a.ID_PARAM = c.ID_MAJ_PARAM) and (c.ID_TYP_PARAM = ") +
+                          QString::number(priceType) + QStringLiteral(") and (c.ID_HODN = d.ID_HODN) ORDER BY c.ID_PARAM")))
+        return false;
+    for (q.first(); !q.eof(); q.next()) {
+        const auto k = byId.constFind(Hodn_Int(q.field(0)));
+        if (k == byId.constEnd()) continue;
+        Cell& c = cells[*k];
+        if (c.id != Hodn_Int(q.field(0)) || c.priceHodn != 0) continue;
+        c.priceHodn = Hodn_Int(q.field(1));
+        c.price = double(Hodn_Real(q.field(2)));
+    }
     q.close();
-    if (rows.size() == 2 && rows[0].id == 1 && rows[1].id == 2) {
+    return true;
+}
+
+// One body cell: its price updated, added, or the cell created with it.
+bool storeCell(ImportRun& run, Databases& db, QHash<Bounds, Cell>& cells, int32_t raster, const double b[4],
+               double price, int32_t priceType) {
+    const Bounds k = keyOf(b);
+    auto it = cells.find(k);
+    if (it != cells.end() && it->priceHodn != 0) {
         // Prices are kept with two decimals: compare them as they are stored.
-        if (qRound64(rows[1].hodn * 100) == qRound64(price * 100)) return true;
+        if (qRound64(it->price * 100) == qRound64(price * 100)) return true;
         db.Exec(db.ADOQuery13, QStringLiteral("UPDATE HODN_004 SET HODN=") + Real_Text(2, QStringLiteral("."), false, price) +
-                                   QStringLiteral(" WHERE ID_HODN=") + QString::number(rows[1].adresa));
+                                   QStringLiteral(" WHERE ID_HODN=") + QString::number(it->priceHodn));
+        it->price = price;
         return true;
     }
-    if (!rows.empty()) return run.price(rows[0].adresa, priceType, price);
-    int32_t cell = 0;
-    if (!run.raster(raster, kCellTypeId, b[0], b[1], b[2], b[3], 0, &cell)) return false;
-    return run.price(cell, priceType, price);
+    if (it == cells.end()) {
+        int32_t cell = 0;
+        if (!run.raster(raster, kCellTypeId, b[0], b[1], b[2], b[3], 0, &cell)) return false;
+        it = cells.insert(k, Cell{cell, 0, 0});
+    }
+    if (!run.price(it->id, priceType, price)) return false;
+    it->priceHodn = run.counter(QStringLiteral("HODN_004"));
+    it->price = price;
+    return true;
 }
 
 bool importGrid(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj, int32_t raster) {
@@ -123,8 +160,11 @@ bool importGrid(Databases& db, Store& store, const StringGrid& grid, bool minima
     run.useTable(t, max[4]);
 
     const int32_t priceType = minimalne ? kMinPrice : kUnitPrice;
+    QHash<Bounds, Cell> cells;
+    if (!readCells(db, t, raster, priceType, cells)) return false;
     double b[4] = {0, 0, 0, 0};  // column from, column to, row from, row to
     for (int c = 1; c < grid.columnCount(); ++c) {
+        run.progress(c - 1, grid.columnCount() - 1);
         if (blank(grid.cell(c, 0))) continue;
         b[0] = b[1];
         b[1] = value(grid.cell(c, 0));
@@ -135,10 +175,10 @@ bool importGrid(Databases& db, Store& store, const StringGrid& grid, bool minima
             b[3] = value(grid.cell(0, r));
             const QString text = grid.cell(c, r);
             if (blank(text) && ignoruj) continue;
-            if (!storeCell(run, db, t, raster, b, value(text), priceType)) return false;
+            if (!storeCell(run, db, cells, raster, b, value(text), priceType)) return false;
         }
     }
-    return true;
+    return run.finish();
 }
 }  // namespace
 

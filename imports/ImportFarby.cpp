@@ -15,7 +15,7 @@ int32_t byteOf(int32_t value) { return int32_t(uint8_t(value)); }
 }  // namespace
 
 bool Importy::Import_Farieb() {
-    ImportRun run(db_, store_, QStringLiteral("Prebieha import farieb"));
+    ImportRun run(db_, store_, QStringLiteral("Prebieha import farieb"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
     OpeningQuery opening(t);
@@ -43,5 +43,5 @@ bool Importy::Import_Farieb() {
     } catch (const DbError&) {
         return false;
     }
-    return true;
+    return run.finish();
 }

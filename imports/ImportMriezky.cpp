@@ -4,12 +4,13 @@
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
 
+#include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/DbQuery.h"
 #include "store/Store.h"
 
 bool Importy::Import_Mriezok() {
-    ImportRun run(db_, store_, QStringLiteral("Prebieha import mriežok do skla"));
+    ImportRun run(db_, store_, QStringLiteral("Prebieha import mriežok do skla"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
     OpeningQuery opening(t);
@@ -29,7 +30,25 @@ bool Importy::Import_Mriezok() {
                                "b.ID_PARAM as C_FARBY1,c.ID_PARAM as C_FARBY2 from MRIEZKY a, SYS_FARB b, SYS_FARB c "
                                "WHERE (a.C_FARBY1 = b.C_FARBY) and (a.C_FARBY2 = c.C_FARBY) ORDER BY a.C_MRIEZKY")
               : QStringLiteral("select * from MRIEZKY ORDER BY C_MRIEZKY");
+    if (farby) {
+        // The join leaves out a grid whose colour has no SYS_FARB row: those rows are counted as
+        // skipped. The colours it does find must name nodes of this BKD.
+        const QString join = QStringLiteral(" from MRIEZKY a, SYS_FARB b, SYS_FARB c WHERE (a.C_FARBY1 = b.C_FARBY) and "
+                                            "(a.C_FARBY2 = c.C_FARBY) ORDER BY a.C_MRIEZKY");
+        if (!run.checkConversion(QStringLiteral("MRIEZKY"), QStringLiteral("C_FARBY1"),
+                                 QStringLiteral("select a.C_MRIEZKY AS K, a.C_FARBY1 AS V, b.ID_PARAM AS M") + join) ||
+            !run.checkConversion(QStringLiteral("MRIEZKY"), QStringLiteral("C_FARBY2"),
+                                 QStringLiteral("select a.C_MRIEZKY AS K, a.C_FARBY2 AS V, c.ID_PARAM AS M") + join))
+            return false;
+        if (!run.db().Query(61, QStringLiteral("select count(*) AS POCET from MRIEZKY"))) return false;
+        try {
+            run.skip(run.integer(QStringLiteral("POCET")));
+        } catch (const DbError&) {
+            return false;
+        }
+    }
     if (!run.openSource(sql)) return false;
+    if (farby) run.skip(-run.source().recordCount());
 
     try {
         DbQuery& q = run.source();
@@ -48,5 +67,5 @@ bool Importy::Import_Mriezok() {
     } catch (const DbError&) {
         return false;
     }
-    return true;
+    return run.finish();
 }

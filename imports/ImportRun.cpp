@@ -25,15 +25,128 @@ const QString kHodn031 = QStringLiteral("HODN_031");
 const QString kHodn032 = QStringLiteral("HODN_032");
 }  // namespace
 
-ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText) : db_(db), store_(store) {
+ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, ImportOutcome* outcome)
+    : db_(db), store_(store), progressText_(progressText), outcome_(outcome ? outcome : &ownOutcome_) {
+    *outcome_ = ImportOutcome();
     db_.ui().progressShow(QStringLiteral("Importy"), progressText);
+    shown_.start();
 }
 
-ImportRun::~ImportRun() { db_.ui().progressHide(); }
+ImportRun::~ImportRun() {
+    // Unfinished scopes roll back here: the BKD first, as the commit order is the reverse.
+    bkd_.reset();
+    prevody_.reset();
+    db_.ui().progressHide();
+}
+
+bool ImportRun::begin() {
+    if (bkd_) return true;
+    try {
+        if (db_.ImpOtvorena && db_.ADOConnection6.connected())
+            prevody_ = std::make_unique<OperationScope>(db_.ADOConnection6);
+        bkd_ = std::make_unique<OperationScope>(db_.ADOConnection1);
+        return true;
+    } catch (const DbError&) {
+        prevody_.reset();
+        return false;
+    }
+}
+
+bool ImportRun::finish() {
+    if (!bkd_) return false;
+    // PREVODY first: a death between the two commits leaves write-backs naming nodes that do not
+    // exist, which the identifier checks of the next run refuse and a new run overwrites.
+    const bool prevody = !prevody_ || prevody_->commit();
+    if (!prevody) return false;  // the BKD rolls back with the run
+    return bkd_->commit();
+}
+
+void ImportRun::refuse(const QString& sentence) {
+    if (outcome_->refusal.isEmpty()) outcome_->refusal = sentence;
+}
+
+void ImportRun::skip(int rows) { outcome_->skipped += rows; }
+
+void ImportRun::progress(int done, int total) {
+    if (shown_.elapsed() < 200) return;
+    shown_.restart();
+    db_.ui().progressText(progressText_ + QStringLiteral(" (") + QString::number(done) + QStringLiteral(" z ") +
+                          QString::number(total) + QStringLiteral(")"));
+}
+
+void ImportRun::tick() {
+    if (sourceOpen_) progress(db_.ADOQuery61.recNo(), db_.ADOQuery61.recordCount());
+}
+
+bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen) {
+    try {
+        const auto unknown = idcheck::firstUnknown(seen, [this](const QString& sql) {
+            std::vector<std::pair<int32_t, int32_t>> rows;
+            // A parameter table the BKD does not have holds none of the nodes asked for.
+            if (!db_.Query(13, sql)) return rows;
+            DbQuery& q = db_.ADOQuery13;
+            for (q.first(); !q.eof(); q.next())
+                rows.emplace_back(Hodn_Int(q.field(0)), Hodn_Int(q.field(1)));
+            q.close();
+            return rows;
+        });
+        if (!unknown) return true;
+        refuse(idcheck::refusal(sourceTable, *unknown, db_.AktBKD.name));
+        return false;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn,
+                            const std::vector<idcheck::Rule>& rules) {
+    std::vector<idcheck::Seen> seen;
+    try {
+        DbQuery& q = source();
+        seen.reserve(size_t(q.recordCount()) * rules.size());
+        for (q.first(); !q.eof(); q.next()) {
+            const QString key = keyColumn.isEmpty() ? QString::number(q.recNo() + 1) : text(keyColumn);
+            for (const idcheck::Rule& r : rules) {
+                const int64_t v = integer64(r.column);
+                const int32_t id = v < INT32_MIN || v > INT32_MAX ? 0 : int32_t(v);
+                seen.push_back({key, r.column, QString::number(v), id, &r});
+            }
+        }
+        q.first();
+    } catch (const DbError&) {
+        return false;
+    }
+    return refuseUnknown(sourceTable, seen);
+}
+
+bool ImportRun::checkConversion(const QString& sourceTable, const QString& column, const QString& sql,
+                                const idcheck::Rule& rule) {
+    idcheck::Rule r = rule;
+    r.column = column;
+    r.zeroIsNone = true;
+    std::vector<idcheck::Seen> seen;
+    try {
+        if (!db_.Query(61, sql)) return false;
+        DbQuery& q = db_.ADOQuery61;
+        const bool keyed = q.fieldIndex(QStringLiteral("K")) >= 0;
+        for (q.first(); !q.eof(); q.next()) {
+            const int64_t raw = Hodn_Int64(q.field(QStringLiteral("V")));
+            if (raw == 0) continue;
+            const int64_t m = Hodn_Int64(q.field(QStringLiteral("M")));
+            const QString key = keyed ? storesql::fieldText(q.field(QStringLiteral("K"))).trimmed()
+                                      : QString::number(q.recNo() + 1);
+            seen.push_back({key, column, QString::number(raw), m < INT32_MIN || m > INT32_MAX ? 0 : int32_t(m), &r});
+        }
+        q.close();
+    } catch (const DbError&) {
+        return false;
+    }
+    return refuseUnknown(sourceTable, seen);
+}
 
 const AktTabulkyT& ImportRun::tables() const { return store_.params.AktTabulky; }
 
-bool ImportRun::openImp() { return db_.Open_IMP(); }
+bool ImportRun::openImp() { return db_.Open_IMP() && begin(); }
 
 bool ImportRun::maxima(const QString& sql, int count, std::vector<int32_t>& out) {
     if (!db_.Query(13, sql)) return false;
@@ -136,7 +249,8 @@ bool ImportRun::ownerGroup(int32_t owner, OrderReset reset, const QString& itemT
 bool ImportRun::ask(const QString& question, const QString& title) { return db_.ui().question(question, title); }
 
 bool ImportRun::openSource(const QString& sql, const QVariantList& params) {
-    if (params.isEmpty()) return db_.Query(61, sql);
+    sourceOpen_ = false;
+    if (params.isEmpty()) return sourceOpen_ = db_.Query(61, sql);
     // A source query with bound values: the slot's object, run as Query runs it.
     try {
         DbQuery& q = db_.ADOQuery61;
@@ -144,7 +258,7 @@ bool ImportRun::openSource(const QString& sql, const QVariantList& params) {
         q.setSql(sql);
         q.setParams(params);
         q.open();
-        return true;
+        return sourceOpen_ = true;
     } catch (const DbError&) {
         return false;
     }
@@ -194,6 +308,7 @@ void ImportRun::wrote(const NodeSpec& node, const QString& valueTable, int32_t* 
     id_ = node.idParam;
     if (!valueTable.isEmpty()) hodn_[valueTable] = node.idHodn;
     if (id) *id = node.idParam;
+    tick();
 }
 
 // One writer call with the next identifiers; the counters advance only when it succeeded.

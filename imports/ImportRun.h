@@ -7,35 +7,75 @@
 // Identifiers come from the counters alone: a node takes the identifier counter plus 1, a value
 // row its value-table counter plus 1, so an item and its subtree occupy one run of consecutive
 // identifiers and nothing is looked up per row that the counters already give.
+#include "db/OperationScope.h"
+#include "imports/IdentifierCheck.h"
 #include "imports/OpeningQuery.h"
 #include "store/StoreTypes.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Databases;
 class DbQuery;
 struct Store;
 
+// What a run tells its button beyond true or false: why it was refused, how many source rows
+// its rules skipped.
+struct ImportOutcome {
+    QString refusal;  // a sentence naming the row and value that refused the run; empty: none
+    int skipped = 0;
+};
+
+// A run ends whole: everything it writes goes into one operation scope on the BKD connection
+// and, for the write-backs, one on PREVODY. finish() commits PREVODY first, then the BKD; a run
+// that returns without finish() (a refused row, a failed write, an exception) leaves both as
+// they were.
 class ImportRun {
 public:
     static constexpr int32_t kMinValueType = 40;
     static constexpr int32_t kMinParamType = 148;
     static constexpr int32_t kTableStep = 100000000;
 
-    // Shows the progress window with the caption "Importy" and the text.
-    ImportRun(Databases& db, Store& store, const QString& progressText);
+    // Shows the progress window with the caption "Importy" and the text. The outcome, when
+    // given, is cleared now and filled as the run goes.
+    ImportRun(Databases& db, Store& store, const QString& progressText, ImportOutcome* outcome = nullptr);
     // Hides the progress window, whatever the run came to.
     ~ImportRun();
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
 
-    // Opens PREVODY (once per session); on failure the message has been shown.
+    // Opens PREVODY (once per session; on failure the message has been shown) and begins the
+    // run's operation on both databases.
     bool openImp();
+    // Begins the operation on the BKD and, when PREVODY is open, on PREVODY; false (nothing
+    // written) when a transaction cannot begin. openImp() calls it.
+    bool begin();
+    // Commits PREVODY, then the BKD: true when both held. Every import ends with it.
+    bool finish();
+
+    // Checks, before the first write, that identifiers of the open source result name nodes as
+    // the rules ask. The key column names the row in the message (empty: the row's number in
+    // the source's order). A value that fails refuses the run with its sentence.
+    bool checkSource(const QString& sourceTable, const QString& keyColumn, const std::vector<idcheck::Rule>& rules);
+    // The same for a converted column: sql runs on PREVODY and gives, in the source's order, the
+    // column's raw value V, the identifier M it converts to and optionally the row's key K. A
+    // non-zero V must convert to an existing node; run it before the source query.
+    bool checkConversion(const QString& sourceTable, const QString& column, const QString& sql,
+                         const idcheck::Rule& rule = {});
+    // Refuses the run with a sentence of its own.
+    void refuse(const QString& sentence);
+    // Rows the import's rules left out, for the success message.
+    void skip(int rows = 1);
+
+    // The progress window's text with the rows done out of the total, at most every 200 ms; the
+    // writers call it for the source row being written.
+    void progress(int done, int total);
 
     // Runs the opening query on slot 13: it must give one row per piece, the highest value type
     // at least 40, the highest parameter type at least 148 and a checked anchor that names a
@@ -120,6 +160,8 @@ public:
 
 private:
     bool highestId(const QString& table);
+    bool refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen);
+    void tick();
     // The next node of the table in use; false when the counter has left the table's range.
     bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) const;
     void wrote(const NodeSpec& node, const QString& valueTable, int32_t* id);
@@ -131,4 +173,10 @@ private:
     int32_t id_ = 0;
     int32_t anchor_ = 0;
     int32_t owner_ = 0;
+    QString progressText_;
+    ImportOutcome* outcome_;
+    ImportOutcome ownOutcome_;
+    std::unique_ptr<OperationScope> prevody_, bkd_;
+    QElapsedTimer shown_;
+    bool sourceOpen_ = false;
 };

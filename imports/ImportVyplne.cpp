@@ -57,7 +57,7 @@ bool writeItem(ImportRun& run, int32_t owner) {
 }  // namespace
 
 bool Importy::Import_Vyplni() {
-    ImportRun run(db_, store_, QStringLiteral("Prebieha import skiel a výplní"));
+    ImportRun run(db_, store_, QStringLiteral("Prebieha import skiel a výplní"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
     OpeningQuery opening(t);
@@ -70,17 +70,29 @@ bool Importy::Import_Vyplni() {
 
     const QString title = QStringLiteral("Import skiel a výpĺní");
     const Dialect& dialect = db_.ADOConnection6.dialect();
-    const QString farby = run.ask(QStringLiteral("Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?"), title)
-                              ? sourcepieces::colour(dialect, QStringLiteral("C_FARBY1")) +
-                                    sourcepieces::colour(dialect, QStringLiteral("C_FARBY2"))
-                              : QStringLiteral(" C_FARBY1,C_FARBY2,");
-    const QString artikel = run.ask(QStringLiteral("Mám konvertovať číslo artikla pomocou tabuľky SKLAD ?"), title)
-                                ? sourcepieces::card(dialect, QStringLiteral("SKL_VYPL"))
-                                : QStringLiteral("ARTIKEL ");
+    const bool convertColours = run.ask(QStringLiteral("Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?"), title);
+    const bool convertCards = run.ask(QStringLiteral("Mám konvertovať číslo artikla pomocou tabuľky SKLAD ?"), title);
+    const QString table = QStringLiteral("SKL_VYPL"), order = QStringLiteral("C_SKUPINY,PORADIE");
+    // The converted numbers must name nodes of this BKD; the rows have no key, so the message
+    // names a row by its number in the source's order.
+    if (convertColours)
+        for (const QString& c : {QStringLiteral("C_FARBY1"), QStringLiteral("C_FARBY2")})
+            if (!run.checkConversion(table, c, sourcepieces::colourCheck(dialect, table, c, QString(), order)))
+                return false;
+    if (convertCards &&
+        !run.checkConversion(table, QStringLiteral("ARTIKEL"),
+                             sourcepieces::cardCheck(dialect, table, QStringLiteral("ARTIKEL"), QString(), order)))
+        return false;
+    const QString farby = convertColours ? sourcepieces::colour(dialect, QStringLiteral("C_FARBY1")) +
+                                               sourcepieces::colour(dialect, QStringLiteral("C_FARBY2"))
+                                         : QStringLiteral(" C_FARBY1,C_FARBY2,");
+    const QString artikel = convertCards ? sourcepieces::card(dialect, table) : QStringLiteral("ARTIKEL ");
     const QString sql = QStringLiteral("select C_SKUPINY,NAZOV,HRUBKA,MEDZERA,CENA,MINIM_CENA,MAX_PLOCHA,MIN_SIRKA,"
                                        "MAX_SIRKA,MIN_VYSKA,MAX_VYSKA,C_SRAFU,ID_REZIA,PORADIE, ") +
                         farby + artikel + QStringLiteral("from SKL_VYPL ORDER BY C_SKUPINY,PORADIE");
     if (!run.openSource(sql)) return false;
+    // Every item goes under the group its row names: a group that does not exist would hide it.
+    if (!run.checkSource(table, QString(), {{QStringLiteral("C_SKUPINY"), QString(), 0, false}})) return false;
 
     try {
         DbQuery& q = run.source();
@@ -96,5 +108,5 @@ bool Importy::Import_Vyplni() {
     } catch (const DbError&) {
         return false;
     }
-    return true;
+    return run.finish();
 }

@@ -10,7 +10,7 @@
 #include "store/Store.h"
 
 bool Importy::Import_Vystuzi() {
-    ImportRun run(db_, store_, QStringLiteral("Prebieha import výstuží"));
+    ImportRun run(db_, store_, QStringLiteral("Prebieha import výstuží"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
     OpeningQuery opening(t);
@@ -20,9 +20,14 @@ bool Importy::Import_Vystuzi() {
 
     const bool artikle = run.ask(QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?"),
                                  QStringLiteral("Import výstuží"));
+    const Dialect& dialect = db_.ADOConnection6.dialect();
+    if (artikle && !run.checkConversion(QStringLiteral("VYSTUZE"), QStringLiteral("ARTIKEL"),
+                                        sourcepieces::cardCheck(dialect, QStringLiteral("VYSTUZE"), QStringLiteral("ARTIKEL"),
+                                                                QStringLiteral("C_VYSTUZ"), QString())))
+        return false;
     // No ORDER BY: the items are numbered in the order the server returns the rows.
     const QString sql = QStringLiteral("select C_VYSTUZ, NAZOV, IX, ") +
-                        (artikle ? sourcepieces::card(db_.ADOConnection6.dialect(), QStringLiteral("VYSTUZE"))
+                        (artikle ? sourcepieces::card(dialect, QStringLiteral("VYSTUZE"))
                                  : QStringLiteral(" ARTIKEL ")) +
                         QStringLiteral(" from VYSTUZE");
     if (!run.openSource(sql)) return false;
@@ -42,5 +47,5 @@ bool Importy::Import_Vystuzi() {
     } catch (const DbError&) {
         return false;
     }
-    return true;
+    return run.finish();
 }

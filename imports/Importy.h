@@ -2,6 +2,8 @@
 // The imports of the database form: the basic data objects of a new BKD and the imports from
 // PREVODY. Each operation takes no argument, shows the progress window while it runs and returns
 // true on success; the button that started it shows the message.
+#include "imports/ImportRun.h"
+
 class Databases;
 struct Store;
 
@@ -25,7 +27,11 @@ public:
     // module reads no such file: the operation fails at once and changes nothing.
     bool Import_Profilov_XLS() { return false; }
 
+    // What the last operation told beyond its result: the refusal naming a row, the rows skipped.
+    const ImportOutcome& outcome() const { return outcome_; }
+
 private:
     Databases& db_;
     Store& store_;
+    ImportOutcome outcome_;
 };

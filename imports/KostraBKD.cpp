@@ -174,8 +174,9 @@ void writeParam04(Writer& w, int32_t nedefinovany, int32_t typP) {
 }  // namespace
 
 bool Importy::Kostra_BKD() {
-    ImportRun run(db_, store_, QStringLiteral("Prebieha vytvorenie základných dátových objektov"));
+    ImportRun run(db_, store_, QStringLiteral("Prebieha vytvorenie základných dátových objektov"), &outcome_);
     const AktTabulkyT& t = store_.params.AktTabulky;
+    if (!run.begin()) return false;
 
     // Both opening queries run before anything is written, so that a database that is not empty
     // in any of the tables is refused untouched.
@@ -219,5 +220,5 @@ bool Importy::Kostra_BKD() {
     if (!w.ok) return false;
     run.useTable(QStringLiteral("PARAM_04"), 4 * ImportRun::kTableStep);
     writeParam04(w, nedefinovany, typP);
-    return w.ok;
+    return w.ok && run.finish();
 }

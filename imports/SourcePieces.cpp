@@ -15,4 +15,28 @@ QString card(const Dialect& dialect, const QString& sourceTable) {
            QStringLiteral(") END) AS ARTIKEL ");
 }
 
+QString conversionCheck(const Dialect& dialect, const QString& sourceTable, const QString& column,
+                        const QString& lookupTable, const QString& lookupKey, const QString& lookupColumn,
+                        const QString& keyColumn, const QString& orderBy) {
+    const QString qualified = sourceTable + '.' + column;
+    return QStringLiteral("select ") + (keyColumn.isEmpty() ? QString() : keyColumn + QStringLiteral(" AS K, ")) +
+           qualified + QStringLiteral(" AS V, (") +
+           dialect.selectTop1(lookupColumn, QStringLiteral("FROM ") + lookupTable + QStringLiteral(" WHERE ") +
+                                                lookupKey + QStringLiteral(" = ") + qualified) +
+           QStringLiteral(") AS M from ") + sourceTable +
+           (orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy);
+}
+
+QString colourCheck(const Dialect& dialect, const QString& sourceTable, const QString& column,
+                    const QString& keyColumn, const QString& orderBy) {
+    return conversionCheck(dialect, sourceTable, column, QStringLiteral("SYS_FARB"), QStringLiteral("C_FARBY"),
+                           QStringLiteral("ID_PARAM"), keyColumn, orderBy);
+}
+
+QString cardCheck(const Dialect& dialect, const QString& sourceTable, const QString& column,
+                  const QString& keyColumn, const QString& orderBy) {
+    return conversionCheck(dialect, sourceTable, column, QStringLiteral("SKLAD"), QStringLiteral("KARTA"),
+                           QStringLiteral("ID_ARTIKEL"), keyColumn, orderBy);
+}
+
 }  // namespace sourcepieces

@@ -16,4 +16,17 @@ QString colour(const Dialect& dialect, const QString& column);
 // row's column is named by its table: unqualified it would compare each card with itself.
 QString card(const Dialect& dialect, const QString& sourceTable);
 
+// The query that checks a converted column before the source query runs: for every row of the
+// source table, in the order given, its raw value V, the identifier M it converts to and, when a
+// key column is given, the row's key K. The conversion looks up `lookupColumn` of
+// `lookupTable` by `lookupKey` = the row's column.
+QString conversionCheck(const Dialect& dialect, const QString& sourceTable, const QString& column,
+                        const QString& lookupTable, const QString& lookupKey, const QString& lookupColumn,
+                        const QString& keyColumn, const QString& orderBy);
+// The colour conversion through SYS_FARB and the article conversion through SKLAD.
+QString colourCheck(const Dialect& dialect, const QString& sourceTable, const QString& column,
+                    const QString& keyColumn, const QString& orderBy);
+QString cardCheck(const Dialect& dialect, const QString& sourceTable, const QString& column,
+                  const QString& keyColumn, const QString& orderBy);
+
 }  // namespace sourcepieces

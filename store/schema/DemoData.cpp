@@ -139,6 +139,16 @@ DataSet buildEmptyBkd(const QString& name) {
     return bkd;
 }
 
+const std::vector<std::pair<QString, QString>>& writeBackColumns() {
+    static const std::vector<std::pair<QString, QString>> columns = {
+        {QStringLiteral("SYS_FARB"), QStringLiteral("ID_PARAM")},          {QStringLiteral("SKLAD"), QStringLiteral("ID_ARTIKEL")},
+        {QStringLiteral("VYSTUZE"), QStringLiteral("ID_PARAM")},           {QStringLiteral("ZASK_TES"), QStringLiteral("ID_PARAMETER")},
+        {QStringLiteral("SYS_PRO2"), QStringLiteral("ID_PARAMETER")},      {QStringLiteral("KRIDLA2"), QStringLiteral("ID_PARAMETER")},
+        {QStringLiteral("SYS_KOV1"), QStringLiteral("ID_PARAMETER")},      {QStringLiteral("DOP_PLOS_TYPY"), QStringLiteral("ID_RASTER")},
+    };
+    return columns;
+}
+
 DemoDatabases buildDemo(const DemoOptions& options) {
     DemoDatabases d;
     d.bds = DataSet(kBdsName, DbKind::Bds, bdsTables());
@@ -157,6 +167,11 @@ DemoDatabases buildDemo(const DemoOptions& options) {
     detail::writeBigStructures(c, options);
     detail::writeScaleRows(c, options.scale);
     detail::fillSourceZeros(d.prevody);
+    if (options.freshPrevody)
+        for (const auto& [table, column] : writeBackColumns()) {
+            TableData& t = d.prevody.table(table);
+            for (Row& r : t.rows) t.set(r, column, QVariant());
+        }
 
     TableData& bkds = d.bds.table(QStringLiteral("BKDS"));
     bkds.add({{"ID_BKD", kDemoBkdId},

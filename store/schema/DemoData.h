@@ -14,7 +14,14 @@ struct DemoOptions {
     int scale = 0;           // N more stock cards in the catalogue, N more rows in every source table
     bool bigLevel = false;   // PARAM_05: one parameter with 65,535 children
     bool bigBranch = false;  // PARAM_05: one branch of 10,000 nodes
+    // PREVODY as it stands before any import: every write-back column empty, so the imports can
+    // be run on BKD_NOVA in their order (the usual PREVODY holds BKD_DEMO's identifiers there).
+    bool freshPrevody = false;
 };
+
+// The write-back columns of PREVODY: table and column that an import fills with the
+// identifiers of the nodes it wrote.
+const std::vector<std::pair<QString, QString>>& writeBackColumns();
 
 // Names and numbers of the demo installation.
 inline const QString kBdsName = QStringLiteral("BDS");

@@ -131,6 +131,31 @@ TEST_F(GridImportTest, SecondImportFindsItsCellsAndUpdatesOnlyChangedPrices) {
                                     "600-700/0-100:136=0", "600-700/100-200:37=22", "600-700/100-200:136=22"}));
 }
 
+TEST_F(GridImportTest, LargestGridReadsTheRasterOnceAndASecondImportWritesNothing) {
+    grid.resize(StringGrid::kMax - 1, StringGrid::kMax - 1);
+    for (int i = 1; i < grid.columnCount(); ++i) grid.setCell(i, 0, QString::number(i * 100));
+    for (int r = 1; r < grid.rowCount(); ++r) grid.setCell(0, r, QString::number(r * 100));
+    for (int c = 1; c < grid.columnCount(); ++c)
+        for (int r = 1; r < grid.rowCount(); ++r) grid.setCell(c, r, QString::number(c + r));
+    const int body = (grid.columnCount() - 1) * (grid.rowCount() - 1);
+    ASSERT_TRUE(import());
+    EXPECT_EQ(cells().size(), body);
+    EXPECT_EQ(writes().size(), 4 * body) << "a cell and its price, two inserts each";
+    auto reads = [&] {
+        int n = 0;
+        for (const SentStatement& s : db->ADOConnection1.recorded())
+            if (s.sql.startsWith(QStringLiteral("select"), Qt::CaseInsensitive)) ++n;
+        return n;
+    };
+    EXPECT_LE(reads(), 6) << "no lookup per cell";
+    ASSERT_TRUE(import());
+    EXPECT_EQ(writes(), QStringList());
+    EXPECT_LE(reads(), 6);
+    grid.setCell(98, 98, QStringLiteral("1000"));
+    ASSERT_TRUE(import());
+    EXPECT_EQ(writes().size(), 1);
+}
+
 TEST_F(GridImportTest, SmallestGridHoldsOneCell) {
     grid.resize(2, 2);
     grid.setCell(1, 1, QStringLiteral("5"));

@@ -223,13 +223,15 @@ TEST_F(ImportTest, SkeletonWithoutAnOpenBkdFails) {
     EXPECT_EQ(ui.log.value(1), "progress hide");
 }
 
-TEST_F(ImportTest, SkeletonStopsAtTheFirstFailedWriteAndKeepsWhatItWrote) {
+TEST_F(ImportTest, SkeletonStopsAtTheFirstFailedWriteAndTakesBackWhatItWrote) {
     change(kNova, {"CREATE TRIGGER no_raster BEFORE INSERT ON HODN_031 BEGIN SELECT RAISE(ABORT, 'no'); END"});
     open(kNova);
     EXPECT_FALSE(importy->Kostra_BKD());
-    EXPECT_EQ(count(kNova, "SELECT count(*) FROM PARAM_01"), 90);
-    EXPECT_EQ(count(kNova, "SELECT count(*) FROM PARAM_03"), 16);
-    EXPECT_EQ(count(kNova, "SELECT max(ID_PARAM) FROM PARAM_04"), 400000007) << "nodes 1 to 7, then the raster fails";
+    EXPECT_EQ(count(kNova, "SELECT count(*) FROM PARAM_01"), 0);
+    EXPECT_EQ(count(kNova, "SELECT count(*) FROM PARAM_03"), 0);
+    EXPECT_EQ(count(kNova, "SELECT count(*) FROM OBJEKTY WHERE PARAM IS NOT NULL AND PARAM <> 0"), 0)
+        << "no anchor stays";
+    EXPECT_TRUE(importy->Kostra_BKD() == false) << "the trigger still refuses";
     EXPECT_TRUE(writes().last().startsWith("INSERT INTO HODN_031 (ID_HODN,HODN1,HODN2,HODN3,HODN4) VALUES(1,0,6000,0,6000)"))
         << "nothing is sent after the failed write: " << writes().last().toStdString();
 }
@@ -378,7 +380,8 @@ TEST_F(ImportTest, PrevodyIsOpenedOnceAndWrittenBackThroughItsOwnQuery) {
     const int32_t farba = run.integer("C_FARBY");
     EXPECT_TRUE(run.writeBack("UPDATE SYS_FARB SET ID_PARAM=123 WHERE C_FARBY=" + QString::number(farba)));
     EXPECT_EQ(db->ADOQuery62.sql(), "UPDATE SYS_FARB SET ID_PARAM=123 WHERE C_FARBY=" + QString::number(farba));
-    EXPECT_EQ(count(demo::kPrevodyName, "SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = " + QString::number(farba)), 123);
+    EXPECT_NE(count(demo::kPrevodyName, "SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = " + QString::number(farba)), 123)
+        << "a write-back is part of the run: nothing is seen before it finishes";
     EXPECT_FALSE(run.writeBack("UPDATE NIC SET X=1")) << "a failed write-back ends the run with false";
     EXPECT_TRUE(run.openSource("SELECT C_FARBY FROM SYS_FARB WHERE C_FARBY = ?", {-1}));
     EXPECT_EQ(run.source().recordCount(), 0);

@@ -39,6 +39,17 @@ QStringList catalogue(const QString& path, int object) {
                                        id.toString());
         return name.isValid() ? name.toString() : id.toString();
     };
+    // A stock card by its card number, so that a reference to a card node and the card number
+    // written as it stands compare equal.
+    auto card = [&](const QVariant& id) {
+        const qint64 n = id.toLongLong();
+        if (n < 100000000) return id.toString();
+        const QVariant karta = f.scalar(QStringLiteral("SELECT c.KARTA FROM ") + paramTable(n) +
+                                        QStringLiteral(" a JOIN HODN_040 c ON c.ID_HODN = a.ID_HODN WHERE a.ID_TYP_PARAM = "
+                                                       "53 AND a.ID_PARAM = ") +
+                                        id.toString());
+        return karta.isValid() ? karta.toString() : id.toString();
+    };
     QStringList out;
     const QString table = paramTable(owner);
     const auto items = f.rows(QStringLiteral("SELECT a.ID_PARAM, b.HODN1, b.HODN2 FROM ") + table +
@@ -56,13 +67,15 @@ QStringList catalogue(const QString& path, int object) {
             QString child = c[0].toString() + ':';
             const QString zdroj = c[2].toString().trimmed();
             if (!zdroj.startsWith(QStringLiteral("HODN_"))) {
-                child += c[1].toString();
+                child += c[0].toInt() == 131 ? card(c[1]) : c[1].toString();
             } else {
                 const auto values = f.rows(QStringLiteral("SELECT * FROM ") + zdroj +
                                            QStringLiteral(" WHERE ID_HODN = ") + c[1].toString());
                 QStringList v;
                 for (size_t i = 1; i < (values.empty() ? 0 : values[0].size()); ++i)
-                    v << (c[0].toInt() == 56 ? colourName(values[0][i]) : values[0][i].toString());
+                    v << (c[0].toInt() == 56                ? colourName(values[0][i])
+                          : c[0].toInt() == 139 && i == 1 ? card(values[0][i])
+                                                          : values[0][i].toString());
                 child += v.join(',');
             }
             line << child;
@@ -99,9 +112,9 @@ struct MaterialImport : ::testing::Test {
     void TearDown() override { db->CloseBDS_BKD_IMP(); }
 
     QString file(const QString& name) const { return QDir(dir.path()).filePath(name + ".sqlite"); }
-    void copy(const QString& name) {
+    void copy(const QString& name, const DemoFolder& from = DemoFolder::shared()) {
         QFile::remove(file(name));
-        ASSERT_TRUE(QFile::copy(DemoFolder::shared().database(name), file(name)));
+        ASSERT_TRUE(QFile::copy(from.database(name), file(name)));
         QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
     }
     void open(const QString& name) {
@@ -159,9 +172,12 @@ const QString kTypes =
 }  // namespace
 
 TEST_F(MaterialImport, OnANewBkdTheyBuildTheDemosCatalogue) {
+    // PREVODY before any import: the colours are converted through what the colour import wrote
+    // back; the articles stay card numbers, as no stock was imported (a card reference of the
+    // demo compares by its card number).
+    copy(kPrevody, DemoFolder::freshPrevody());
     openNewWithSkeleton();
-    // Every question Yes, in the order the demo assumed: colours, then articles.
-    ui.answers = {true, true, true, true};
+    ui.answers = {true, true, false, false};
     ASSERT_TRUE(importy->Import_Farieb());
     ASSERT_TRUE(importy->Import_Mriezok());
     ASSERT_TRUE(importy->Import_Vyplni());
@@ -199,6 +215,8 @@ TEST_F(MaterialImport, OnANewBkdTheyBuildTheDemosCatalogue) {
 }
 
 TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
+    // The converted articles must name nodes of this BKD: any node will do for the statements.
+    change(kPrevody, {"UPDATE SKLAD SET ID_ARTIKEL = " + QString::number(demo::node::kBiela)});
     openNewWithSkeleton();
     struct Case {
         const char* what;
@@ -272,7 +290,9 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
         if (!c.counters.isEmpty()) {
             EXPECT_EQ(bkd[1], c.counters);
         }
-        const QStringList prevody = texts(db->ADOConnection6);
+        QStringList prevody = texts(db->ADOConnection6);
+        // The identifier checks read PREVODY before the source query.
+        prevody.removeIf([](const QString& t) { return t.contains(QStringLiteral(" AS V, ")) || t.startsWith("select count(*)"); });
         ASSERT_FALSE(prevody.isEmpty());
         EXPECT_EQ(prevody[0], c.source);
         for (qsizetype i = 0; i < c.writeBacks.size(); ++i) EXPECT_EQ(prevody.value(i + 1), c.writeBacks[i]);
@@ -336,14 +356,13 @@ TEST_F(MaterialImport, GlassWritesOnlyTheChildrenItsRowFillsIn) {
             "(" + skla + ", 'Vysoké', 4, 0, 12, 0, 0, 0, 0, 0, 2000, 0, 0, 2, 0, 7, 0), "
             "(" + skla + ", 'Plné', 24, 16, 28.5, 15, 4.5, 150, 2500, 150, 3000, 1, 77, 3, 3, 0, 100101)"});
     openNewWithSkeleton();
-    ui.answers = {false, true};
+    ui.answers = {false, false};
     ASSERT_TRUE(importy->Import_Vyplni());
-    const QString card = column(kPrevody, "SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = 100101").value(0);
-    ASSERT_FALSE(card.isEmpty());
+    const QString card = QStringLiteral("100101");
     EXPECT_EQ(items(kNova, 30).join('\n').toStdString(), QStringList({"Holé|1|37:10", "Vysoké|2|37:12|56:0,7|49:0,0,0,2000|35:4",
                                             "Plné|3|37:28.5|56:3,0|49:150,2500,150,3000|35:24|36:16|46:4.5|40:1|131:" +
                                                 card + "|116:77|136:15"}).join('\n').toStdString())
-        << "an article is the stock card whose number it is";
+        << "an article written as it stands";
     EXPECT_EQ(column(kNova, "SELECT ID_PARAM FROM PARAM_02 WHERE ID_MAJ_PARAM = " + skla + " ORDER BY ID_PARAM"),
               QStringList({"200000010", "200000012", "200000017"}));
 }
@@ -384,16 +403,23 @@ TEST_F(MaterialImport, ReinforcementsContinueAfterTheItemsAlreadyThere) {
     openNewWithSkeleton();
     ui.answers = {false};
     ASSERT_TRUE(importy->Import_Vystuzi());
-    ui.answers = {true};
+    ui.answers = {false};
     ASSERT_TRUE(importy->Import_Vystuzi());
     const QStringList all = items(kNova, 44);
     ASSERT_EQ(all.size(), 8);
-    const QString card = column(kPrevody, "SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = 400101").value(0);
     EXPECT_EQ(all[0].toStdString(), "Výstuž U 30x20x1,5|1|139:400101,0,1.25,0");
     EXPECT_EQ(all[3].toStdString(), "Výstuž štulpová 40x20x2|4|139:0,0,3.1,0");
-    EXPECT_EQ(all[4].toStdString(), ("Výstuž U 30x20x1,5|5|139:" + card + ",0,1.25,0").toStdString());
+    EXPECT_EQ(all[4].toStdString(), "Výstuž U 30x20x1,5|5|139:400101,0,1.25,0");
     EXPECT_EQ(column(kPrevody, "SELECT ID_PARAM FROM VYSTUZE WHERE C_VYSTUZ = 1"), QStringList{"300000025"})
         << "the second run's node";
+    // Converted, the demo's cards name stock-card nodes of BKD_DEMO, which BKD_NOVA does not have.
+    ui.answers = {true};
+    EXPECT_FALSE(importy->Import_Vystuzi());
+    EXPECT_EQ(importy->outcome().refusal.toStdString(),
+              "Tabuľka VYSTUZE, riadok 1: ARTIKEL = 400101 nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič "
+              "nebolo importované.");
+    EXPECT_EQ(items(kNova, 44).size(), 8);
+    EXPECT_EQ(column(kPrevody, "SELECT ID_PARAM FROM VYSTUZE WHERE C_VYSTUZ = 1"), QStringList{"300000025"});
 }
 
 TEST_F(MaterialImport, RefusalsAndFailuresStopTheRun) {
@@ -425,7 +451,7 @@ TEST_F(MaterialImport, RefusalsAndFailuresStopTheRun) {
         {"colours, RGB child fails", &Importy::Import_Farieb, kNova,
          {"CREATE TRIGGER no_rgb BEFORE INSERT ON HODN_030 BEGIN SELECT RAISE(ABORT, 'no'); END"},
          {"UPDATE SYS_FARB SET ID_PARAM = NULL"}, false, -1,
-         "SELECT group_concat(coalesce(ID_PARAM, '-')) FROM SYS_FARB", "100000091,-,-,-,-,-,-,-"},
+         "SELECT group_concat(coalesce(ID_PARAM, '-')) FROM SYS_FARB", "-,-,-,-,-,-,-,-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

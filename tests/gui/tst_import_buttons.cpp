@@ -35,6 +35,8 @@ class TstImportButtons : public QObject {
     std::unique_ptr<Zalohy> zalohy;
     std::unique_ptr<THlavne_Okno> w;
 
+    QPushButton* button(const char* name) const { return w->findChild<QPushButton*>(name); }
+
 private slots:
     void initTestCase() {
         QVERIFY(tmp.isValid());
@@ -74,7 +76,7 @@ private slots:
         QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Objekty vytvorené.", hide}));
         ui = ScriptedInteraction();
         QTest::mouseClick(w->KOSTRA, Qt::LeftButton);
-        QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Nastala chyba pri vytváraní objektov.", hide}));
+        QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Nastala chyba pri vytváraní objektov.\nNič nebolo importované.", hide}));
         QCOMPARE(fixture::column(QDir(tmp.path()).filePath(demo::kNewBkdName + ".sqlite"),
                                  "SELECT count(*) FROM PARAM_01"),
                  QStringList{"90"});
@@ -110,16 +112,16 @@ private slots:
             QString progress, message;
             QStringList prevodyChange;
         } clicks[] = {
-            {w->IMP_FARBY, "Prebieha import farieb", "Farby importované.", {}},
-            {w->IMP_MRIEZKY, "Prebieha import mriežok do skla", "Mriežky importované.", {}},
-            {w->IMP_VYPLNE, "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
-            {w->IMP_VYSTUZE, "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
-            {w->IMP_VYSTUZE, "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.", {"DROP TABLE VYSTUZE"}},
-            {w->IMP_VYPLNE, "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.",
+            {button("IMP_FARBY"), "Prebieha import farieb", "Farby importované.", {}},
+            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Mriežky importované.", {}},
+            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
+            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
+            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nNič nebolo importované.", {"DROP TABLE VYSTUZE"}},
+            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nNič nebolo importované.",
              {"DROP TABLE SKL_VYPL"}},
-            {w->IMP_MRIEZKY, "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.",
+            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.\nNič nebolo importované.",
              {"DROP TABLE MRIEZKY"}},
-            {w->IMP_FARBY, "Prebieha import farieb", "Nastala chyba pri importovaní farieb.", {"DROP TABLE SYS_FARB"}},
+            {button("IMP_FARBY"), "Prebieha import farieb", "Nastala chyba pri importovaní farieb.\nNič nebolo importované.", {"DROP TABLE SYS_FARB"}},
         };
         const QString prevody = QDir(tmp.path()).filePath(demo::kPrevodyName + ".sqlite");
         for (const auto& c : clicks) {

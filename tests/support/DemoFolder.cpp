@@ -10,13 +10,20 @@
 #include <stdexcept>
 
 const DemoFolder& DemoFolder::shared() {
-    static const DemoFolder folder;
+    static const DemoFolder folder(false);
     return folder;
 }
 
-DemoFolder::DemoFolder() {
+const DemoFolder& DemoFolder::freshPrevody() {
+    static const DemoFolder folder(true);
+    return folder;
+}
+
+DemoFolder::DemoFolder(bool fresh) {
     QString error;
-    if (!dir_.isValid() || !demo::writeDemoFolder(dir_.path(), QString(), {}, true, &error))
+    demo::DemoOptions options;
+    options.freshPrevody = fresh;
+    if (!dir_.isValid() || !demo::writeDemoFolder(dir_.path(), QString(), options, true, &error))
         throw std::runtime_error(("demo folder: " + error).toStdString());
 }
 

@@ -11,11 +11,13 @@
 class DemoFolder {
 public:
     static const DemoFolder& shared();
+    // The same installation with PREVODY as it stands before any import (write-backs empty).
+    static const DemoFolder& freshPrevody();
     QString path() const { return dir_.path(); }
     QString database(const QString& name) const;  // folder/<name>.sqlite
 
 private:
-    DemoFolder();
+    explicit DemoFolder(bool fresh);
     QTemporaryDir dir_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 const char* const kUsage =
     "Použitie: datovy_modul_demo --folder PRIEČINOK [--module-ini SÚBOR] [--scale N] [--big-level]\n"
-    "                            [--big-branch] [--force]\n"
+    "                            [--big-branch] [--fresh-prevody] [--force]\n"
     "          datovy_modul_demo --tsql SÚBOR [--scale N] [--big-level] [--big-branch]\n"
     "          datovy_modul_demo --tsql-schema PRIEČINOK\n"
     "  --folder       vytvorí databázy BDS, BKD_DEMO, BKD_NOVA, PREVODY, BOD, BDU, BDZ (.sqlite)\n"
@@ -22,6 +22,7 @@ const char* const kUsage =
     "  --scale N      N ďalších skladových kariet a N ďalších riadkov v každej tabuľke PREVODY\n"
     "  --big-level    parameter s 65 535 podriadenými (PARAM_05)\n"
     "  --big-branch   vetva s 10 000 uzlami (PARAM_05)\n"
+    "  --fresh-prevody  PREVODY pred prvým importom: stĺpce spätného zápisu prázdne\n"
     "  --force        prepíše existujúce súbory\n"
     "  --tsql         zapíše ukážkové dáta ako skript pre SQL Server\n"
     "  --tsql-schema  zapíše skripty štruktúry databáz pre SQL Server\n";
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
             ok = ok && options.scale >= 0;
         } else if (a == QLatin1String("--big-level")) options.bigLevel = true;
         else if (a == QLatin1String("--big-branch")) options.bigBranch = true;
+        else if (a == QLatin1String("--fresh-prevody")) options.freshPrevody = true;
         else if (a == QLatin1String("--force")) force = true;
         else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             std::fputs(kUsage, stdout);

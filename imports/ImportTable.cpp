@@ -1,0 +1,47 @@
+#include "imports/ImportTable.h"
+
+#include "imports/Importy.h"
+
+namespace importtable {
+
+// The places: 0 IMP_FARBY, 1 IMP_MRIEZKY, 2 IMP_VYPLNE, 3 IMP_VYSTUZE, 4 IMP_ZASKLTAB,
+// 5 IMP_POPPROFILOV, 6 IMP_ZOZNPROFILOV, 7 IMP_DOP_PROF, 8 IMP_DOPLNK_KUS, 9 IMP_POVRCH_UPR,
+// 10 IMP_DOPLNK_PLOS, 11 IMP_DOPLNK_PLOS_RASTRE, 12 IMP_PODSK_KRI, 13 IMP_TYPY_KRI,
+// 14 IMP_RASTRE_KRI, 15 IMP_KOV_RASTRE_KRI, 16 IMP_KOV_KRI, 17 IMP_VYS_KLUC, 18 IMP_SKLAD,
+// 19 IMP_RASTRE_POZ.
+const std::vector<ImportEntry>& all() {
+    static const std::vector<ImportEntry> table = {
+        {"farby", "IMP_FARBY", "Importuj farby", 0, &Importy::Import_Farieb, "Farby importované.",
+         "Nastala chyba pri importovaní farieb."},
+        {"mriezky", "IMP_MRIEZKY", "Importuj mriežky", 1, &Importy::Import_Mriezok, "Mriežky importované.",
+         "Nastala chyba pri importovaní mriežok."},
+        {"skla-vyplne", "IMP_VYPLNE", "Importuj sklá a výplne", 2, &Importy::Import_Vyplni,
+         "Sklá a výplne importované.", "Nastala chyba pri importovaní skiel a výplní."},
+        {"vystuze", "IMP_VYSTUZE", "Importuj výstuže", 3, &Importy::Import_Vystuzi, "Zoznam výstuží importovaný.",
+         "Nastala chyba pri importovaní výstuží."},
+    };
+    return table;
+}
+
+const ImportEntry* byKind(const QString& kind) {
+    for (const ImportEntry& e : all())
+        if (kind == QLatin1String(e.kind)) return &e;
+    return nullptr;
+}
+
+const ImportEntry* byObjectName(const QString& objectName) {
+    for (const ImportEntry& e : all())
+        if (objectName == QLatin1String(e.objectName)) return &e;
+    return nullptr;
+}
+
+QString outcomeMessage(bool succeeded, const ImportOutcome& outcome, const QString& ok, const QString& error) {
+    if (succeeded)
+        return outcome.skipped > 0
+                   ? ok + QStringLiteral(" Preskočené riadky: ") + QString::number(outcome.skipped) + QStringLiteral(".")
+                   : ok;
+    return error + QStringLiteral("\n") +
+           (outcome.refusal.isEmpty() ? QStringLiteral("Nič nebolo importované.") : outcome.refusal);
+}
+
+}  // namespace importtable

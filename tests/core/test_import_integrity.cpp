@@ -1,0 +1,268 @@
+// Imports end whole: a run refused or failing at any row, or a process killed in the middle of
+// one, leaves the BKD and PREVODY exactly as they were; identifiers that name nothing in the
+// BKD refuse the run with the row and value; rows the rules leave out are counted.
+#include "db/Databases.h"
+#include "db/OperationScope.h"
+#include "imports/ImportTable.h"
+#include "imports/Importy.h"
+#include "store/Store.h"
+#include "store/schema/DemoData.h"
+#include "tests/support/DemoFolder.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqliteFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kNova = demo::kNewBkdName;
+const QString kPrevody = demo::kPrevodyName;
+
+// Every row of every table of a database file, as text, in a fixed order.
+QStringList dump(const QString& path) {
+    SqliteFile f(path);
+    QStringList out;
+    for (const auto& t : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        const QString table = t[0].toString();
+        QStringList rows;
+        for (const auto& r : f.rows(QStringLiteral("SELECT * FROM ") + table)) {
+            QStringList values;
+            for (const QVariant& v : r) values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            rows << values.join(',');
+        }
+        rows.sort();
+        out << table + QStringLiteral(": ") + rows.join(';');
+    }
+    return out;
+}
+
+void run(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        c.setDatabaseName(path);
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        for (const QString& s : statements) ASSERT_TRUE(q.exec(s)) << s.toStdString();
+        q = QSqlQuery(c);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+}
+
+struct Installation {
+    QTemporaryDir dir;
+    ModuleSettings settings;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Importy> importy;
+
+    explicit Installation(const DemoFolder& from = DemoFolder::freshPrevody()) {
+        for (const QString& name : {kNova, kPrevody}) {
+            QFile::copy(from.database(name), file(name));
+            QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        settings.SQLK = fixture::embeddedPrefix(dir.path());
+        settings.SQLI = fixture::embeddedPrefix(dir.path()) + kPrevody;
+        start();
+    }
+    ~Installation() { stop(); }
+    void start() {
+        db = std::make_unique<Databases>(settings, ui);
+        store = std::make_unique<Store>(*db);
+        importy = std::make_unique<Importy>(*db, *store);
+    }
+    void stop() {
+        if (db) db->CloseBDS_BKD_IMP();
+        importy.reset();
+        store.reset();
+        db.reset();
+    }
+    QString file(const QString& name) const { return QDir(dir.path()).filePath(name + QStringLiteral(".sqlite")); }
+    bool openNova() { return db->Open_BKD(kNova, demo::kNewBkdId, true); }
+    QStringList both() const { return dump(file(kNova)) + dump(file(kPrevody)); }
+};
+
+}  // namespace
+
+TEST(ImportIntegrity, ARunStoppedAtItsFirstMiddleOrLastRowLeavesBothDatabasesAsTheyWere) {
+    // Colours write back into SYS_FARB after each item; a failing RGB child at row n stops them.
+    const int rows = int(fixture::column(DemoFolder::freshPrevody().database(kPrevody), "SELECT count(*) FROM SYS_FARB")
+                             .value(0)
+                             .toInt());
+    ASSERT_GE(rows, 3);
+    for (const int failing : {1, rows / 2 + 1, rows}) {
+        SCOPED_TRACE(failing);
+        Installation in;
+        ASSERT_TRUE(in.openNova());
+        ASSERT_TRUE(in.importy->Kostra_BKD());
+        run(in.file(kNova), {QStringLiteral("CREATE TABLE STOP_AT (N INTEGER)"),
+                             QStringLiteral("INSERT INTO STOP_AT VALUES (%1)").arg(failing),
+                             QStringLiteral("CREATE TRIGGER rgb_fails BEFORE INSERT ON HODN_030 WHEN (SELECT count(*) "
+                                            "FROM HODN_030) + 1 >= (SELECT N FROM STOP_AT) BEGIN SELECT RAISE(ABORT, "
+                                            "'disk full'); END")});
+        const QStringList before = in.both();
+        in.ui = ScriptedInteraction();
+        EXPECT_FALSE(in.importy->Import_Farieb());
+        EXPECT_EQ(in.both(), before);
+        EXPECT_EQ(importtable::outcomeMessage(false, in.importy->outcome(), "OK.", "Chyba."),
+                  QStringLiteral("Chyba.\nNič nebolo importované."));
+        EXPECT_FALSE(OperationScope::active());
+    }
+}
+
+TEST(ImportIntegrity, IdentifiersThatNameNothingRefuseTheRunBeforeAnythingIsWritten) {
+    const QString skla = QString::number(demo::node::kSkla);
+    struct Case {
+        const char* what;
+        bool (Importy::*import)();
+        QStringList prevody;  // changes to the fresh PREVODY
+        QList<bool> answers;
+        bool ok;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"glass group that does not exist", &Importy::Import_Vyplni,
+         {"UPDATE SKL_VYPL SET C_SKUPINY = 200009999 WHERE rowid = (SELECT max(rowid) FROM SKL_VYPL)"},
+         {false, false}, false, "Tabuľka SKL_VYPL, riadok %LAST%: C_SKUPINY = 200009999 nemá v databáze BKD_NOVA "
+                                "zodpovedajúci parameter. Nič nebolo importované."},
+        {"glass group 0", &Importy::Import_Vyplni, {"UPDATE SKL_VYPL SET C_SKUPINY = 0"}, {false, false}, false,
+         "Tabuľka SKL_VYPL, riadok 1: C_SKUPINY = 0 nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo "
+         "importované."},
+        {"glass colour converted before the colours were imported", &Importy::Import_Vyplni,
+         {"UPDATE SKL_VYPL SET C_FARBY1 = 0, C_FARBY2 = 0",
+          "UPDATE SKL_VYPL SET C_FARBY2 = 2 WHERE rowid = (SELECT min(rowid) FROM SKL_VYPL WHERE C_SKUPINY = " + skla +
+              ")"},
+         {true, false}, false,
+         "Tabuľka SKL_VYPL, riadok 1: C_FARBY2 = 2 nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo "
+         "importované."},
+        {"glass colour converted to another database's node", &Importy::Import_Vyplni,
+         {"UPDATE SYS_FARB SET ID_PARAM = 100000999"}, {true, false}, false, "C_FARBY"},
+        {"glass article converted before the stock was imported", &Importy::Import_Vyplni,
+         {"UPDATE SKL_VYPL SET ARTIKEL = 0", "UPDATE SKL_VYPL SET ARTIKEL = 100101 WHERE rowid = (SELECT min(rowid) "
+                                             "FROM SKL_VYPL)"},
+         {false, true}, false, "ARTIKEL = 100101 nemá v databáze BKD_NOVA"},
+        {"glass colours and articles 0 are none", &Importy::Import_Vyplni,
+         {"UPDATE SKL_VYPL SET C_FARBY1 = 0, C_FARBY2 = 0, ARTIKEL = 0"}, {true, true}, true, QString()},
+        {"grid colour converted to a node of no table", &Importy::Import_Mriezok,
+         {"UPDATE SYS_FARB SET ID_PARAM = 7"}, {true}, false, "Tabuľka MRIEZKY, riadok "},
+        {"written as they stand after No, not checked", &Importy::Import_Mriezok, {"UPDATE SYS_FARB SET ID_PARAM = 7"},
+         {false}, true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installation in;
+        ASSERT_TRUE(in.openNova());
+        ASSERT_TRUE(in.importy->Kostra_BKD());
+        run(in.file(kPrevody), c.prevody);
+        const QString last = fixture::column(in.file(kPrevody), "SELECT count(*) FROM SKL_VYPL").value(0);
+        const QStringList before = in.both();
+        in.ui = ScriptedInteraction();
+        in.ui.answers = c.answers;
+        EXPECT_EQ((in.importy.get()->*c.import)(), c.ok);
+        if (c.ok) continue;
+        EXPECT_EQ(in.both(), before);
+        const QString refusal = in.importy->outcome().refusal;
+        EXPECT_TRUE(refusal.contains(QString(c.refusal).replace("%LAST%", last))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith("Nič nebolo importované.")) << refusal.toStdString();
+    }
+}
+
+TEST(ImportIntegrity, RowsTheConvertingJoinLeavesOutAreCountedInTheSuccessMessage) {
+    Installation in;
+    ASSERT_TRUE(in.openNova());
+    ASSERT_TRUE(in.importy->Kostra_BKD());
+    ASSERT_TRUE(in.importy->Import_Farieb());
+    run(in.file(kPrevody), {"UPDATE MRIEZKY SET C_FARBY2 = 999 WHERE C_MRIEZKY = (SELECT min(C_MRIEZKY) FROM MRIEZKY)"});
+    in.ui.answers = {true};
+    ASSERT_TRUE(in.importy->Import_Mriezok());
+    EXPECT_EQ(in.importy->outcome().skipped, 1);
+    EXPECT_EQ(importtable::outcomeMessage(true, in.importy->outcome(), "Mriežky importované.", "x"),
+              QStringLiteral("Mriežky importované. Preskočené riadky: 1."));
+    in.ui.answers = {false};
+    ASSERT_TRUE(in.importy->Import_Mriezok());
+    EXPECT_EQ(importtable::outcomeMessage(true, in.importy->outcome(), "Mriežky importované.", "x"),
+              QStringLiteral("Mriežky importované."));
+}
+
+TEST(ImportIntegrity, ImportsInsideAnOuterScopeEndTogether) {
+    Installation in;
+    ASSERT_TRUE(in.openNova());
+    ASSERT_TRUE(in.importy->Kostra_BKD());
+    const QStringList nova = dump(in.file(kNova));
+    {
+        OperationScope batch(in.db->ADOConnection1);
+        ASSERT_TRUE(in.importy->Import_Farieb());
+        in.ui.answers = {false, false};
+        EXPECT_TRUE(in.importy->Import_Vyplni());
+        batch.rollback();
+    }
+    EXPECT_EQ(dump(in.file(kNova)), nova) << "the whole batch went back";
+}
+
+// A process that runs the colour import on a large PREVODY and is killed in the middle of it.
+TEST(ImportIntegrity, DISABLED_ChildRunsTheColourImport) {
+    const QString folder = qEnvironmentVariable("DM_IMPORT_CHILD_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    struct Announcing : ScriptedInteraction {
+        void progressText(const QString& text) override {
+            std::printf("progress %s\n", text.toUtf8().constData());
+            std::fflush(stdout);
+        }
+    } ui;
+    ModuleSettings settings;
+    settings.SQLK = fixture::embeddedPrefix(folder);
+    settings.SQLI = fixture::embeddedPrefix(folder) + kPrevody;
+    Databases db(settings, ui);
+    Store store(db);
+    Importy importy(db, store);
+    ASSERT_TRUE(db.Open_BKD(kNova, demo::kNewBkdId, true));
+    importy.Import_Farieb();
+    db.CloseBDS_BKD_IMP();
+}
+
+TEST(ImportIntegrity, AProcessKilledDuringAnImportLeavesNothingBehind) {
+    Installation in;
+    ASSERT_TRUE(in.openNova());
+    ASSERT_TRUE(in.importy->Kostra_BKD());
+    in.stop();
+    run(in.file(kPrevody),
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) INSERT INTO SYS_FARB (C_FARBY, "
+         "NAZOV, RED, GREEN, BLUE, RAL) SELECT 1000 + i, 'Farba ' || i, i % 256, 0, 0, 0 FROM n"});
+    const QStringList before = in.both();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DM_IMPORT_CHILD_FOLDER", in.dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=ImportIntegrity.DISABLED_ChildRunsTheColourImport"});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray out;
+    while (!out.contains("progress ") && child.state() == QProcess::Running && waited.elapsed() < 120000) {
+        child.waitForReadyRead(100);
+        out += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains("progress ")) << out.toStdString();
+    child.kill();  // SIGKILL: no destructor, no rollback of its own
+    child.waitForFinished();
+
+    EXPECT_EQ(in.both(), before) << "the killed run left rows behind";
+    in.start();
+    ASSERT_TRUE(in.openNova());
+    in.ui.answers = {};
+    EXPECT_TRUE(in.importy->Import_Farieb()) << "the databases work on";
+}
