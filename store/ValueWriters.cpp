@@ -12,7 +12,17 @@ namespace {
 const QString kDot = QStringLiteral(".");
 QString r4(double x) { return Real_Text(4, kDot, false, x); }
 QString r2(double x) { return Real_Text(2, kDot, false, x); }
-QString list(std::initializer_list<QString> parts) { return QStringList(parts).join(','); }
+QString list(std::initializer_list<QString> parts) {
+    qsizetype size = qsizetype(parts.size());
+    for (const QString& p : parts) size += p.size();
+    QString out;
+    out.reserve(size);
+    for (const QString& p : parts) {
+        if (!out.isEmpty()) out.append(',');
+        out.append(p);
+    }
+    return out;
+}
 // A number that has no text (NaN, infinity) ends the writer with false like any other fault.
 template <class F>
 bool guarded(F&& f) {
@@ -68,9 +78,14 @@ bool ValueWriters::Zist_Porad_Hodn010(const QString& table, const QString& typ, 
 }
 
 void ValueWriters::insertNode(const NodeSpec& n, int32_t typ, int32_t idParam, int32_t idHodn) {
-    db_.Exec(db_.ADOQuery13, QStringLiteral("INSERT INTO ") + n.table +
-                                 QStringLiteral(" (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(") +
-                                 list({num(idParam), num(n.owner), num(typ), num(idHodn)}) + ')');
+    // Built in one buffer: an import sends this statement for every node it writes.
+    QString sql;
+    sql.reserve(112);
+    sql.append(QLatin1String("INSERT INTO ")).append(n.table);
+    sql.append(QLatin1String(" (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES("));
+    sql.append(num(idParam)).append(',').append(num(n.owner)).append(',').append(num(typ)).append(',');
+    sql.append(num(idHodn)).append(')');
+    db_.Exec(db_.ADOQuery13, sql);
     if (n.object > 0)
         db_.Exec(db_.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=") + num(idParam) +
                                      QStringLiteral(" WHERE ID_PARAM=") + num(n.object));
@@ -102,10 +117,11 @@ bool ValueWriters::write(const NodeSpec& n, const QString& valueTable, const QSt
         out->idHodn = idHodn;
     }
     try {
-        db_.Exec(db_.ADOQuery13,
-                 QStringLiteral("INSERT INTO ") + valueTable + QStringLiteral(" (") + columns +
-                     QStringLiteral(") VALUES(") + num(idHodn) + ',' + values + ')',
-                 texts);
+        QString sql;
+        sql.reserve(32 + valueTable.size() + columns.size() + values.size());
+        sql.append(QLatin1String("INSERT INTO ")).append(valueTable).append(QLatin1String(" (")).append(columns);
+        sql.append(QLatin1String(") VALUES(")).append(num(idHodn)).append(',').append(values).append(')');
+        db_.Exec(db_.ADOQuery13, sql, texts);
         insertNode(n, typ, idParam, idHodn);
         return true;
     } catch (const DbError&) {
