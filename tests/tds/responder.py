@@ -951,9 +951,11 @@ class Connection:
                     text, declaration = self.handles.get(handle, ('', ''))
                     entry['handle'] = handle
                     if proc in ('sp_unprepare', 'sp_cursorclose', 'sp_cursorunprepare'):
-                        self.handles.pop(handle, None) if proc == 'sp_unprepare' else None
-                        self.log.write(self.number, 'unprepare' if proc == 'sp_unprepare' else 'rpc',
-                                       proc=proc, handle=handle, sql=unplaceholder(text))
+                        event = 'rpc'
+                        if proc == 'sp_unprepare':
+                            self.handles.pop(handle, None)
+                            event = 'unprepare'
+                        self.log.write(self.number, event, proc=proc, handle=handle, sql=unplaceholder(text))
                         self.send_message(self.rpc_end([], [], None, 0))
                         return
                 else:
@@ -983,7 +985,9 @@ class Connection:
                 rule, rule_name, match = self.server.rules.find(kind, entry['sql'])
                 self.log.write(self.number, kind, rule=rule_name, **entry)
                 items = (rule or {}).get('reply', [])
-                if rule is None or any('result' in i for i in items):
+                if rule is None:
+                    items = [{'error': 'No rule for: ' + entry['sql'], 'number': 50000}]
+                elif any('result' in i for i in items):
                     items = [{'error': 'Server cursors are not supported by the responder: ' +
                               entry['sql'], 'number': 16937}]
                 else:
@@ -1059,99 +1063,98 @@ class Connection:
             pending_done = (0xFF if rpc else 0xFD, status, count or 0)
             error_since_done = False
 
-        try:
-            for item in items:
-                if writer.stopped(ignore_attention):
-                    break
-                if 'result' in item:
-                    flush_done(True)
-                    res = item['result']
-                    cols = [(name, ColType(t)) for name, t in res['columns']]
-                    writer.add(colmetadata(cols))
-                    count = 0
-                    drop_after = res.get('drop_after')
-                    for row in result_rows(res):
-                        if drop_after is not None and count >= int(drop_after):
-                            self.drop(writer)
-                        writer.add(b'\xD1' + b''.join(t.value(v) for (_, t), v in zip(cols, row)))
-                        count += 1
-                        if writer.stopped(ignore_attention):
-                            break
+        for item in items:
+            if writer.stopped(ignore_attention):
+                break
+            if 'result' in item:
+                flush_done(True)
+                res = item['result']
+                cols = [(name, ColType(t)) for name, t in res['columns']]
+                writer.add(colmetadata(cols))
+                count = 0
+                drop_after = res.get('drop_after')
+                for row in result_rows(res):
+                    if drop_after is not None and count >= int(drop_after):
+                        self.drop(writer)
+                    writer.add(b'\xD1' + b''.join(t.value(v) for (_, t), v in zip(cols, row)))
+                    count += 1
                     if writer.stopped(ignore_attention):
                         break
-                    add_done(count)
-                elif 'count' in item:
-                    add_done(int(item['count']))
-                elif 'info' in item or 'error' in item:
-                    flush_done(True)
-                    error = 'error' in item
-                    writer.add(message_token(error, int(item.get('number', 50000)),
-                                             substitute(item['error' if error else 'info'], match),
-                                             int(item.get('class', 16 if error else 0)),
-                                             int(item.get('state', 1))))
-                    error_since_done = error_since_done or error
-                elif 'output' in item:
-                    flush_done(True)
-                    if rpc and not status_sent:  # SQL Server sends the status first
-                        writer.add(b'\x79' + struct.pack('<i', 0))
-                        status_sent = True
-                    writer.add(self.outputs_tokens(outputs, item['output'], handle_out))
-                    returned = True
-                elif 'proc_end' in item:
-                    # A procedure called inside the request ends: its status and DONEPROC.
-                    flush_done(True)
-                    writer.add(b'\x79' + struct.pack('<i', int(item.get('status', 0))))
-                    status = DONE_MORE | (DONE_ERROR if error_since_done else 0)
-                    writer.add(done_token(0xFE, status, 0))
-                    error_since_done = False
-                elif 'return_status' in item:
-                    flush_done(True)
-                    writer.add(b'\x79' + struct.pack('<i', int(item['return_status'])))
+                if writer.stopped(ignore_attention):
+                    break
+                add_done(count)
+            elif 'count' in item:
+                add_done(int(item['count']))
+            elif 'info' in item or 'error' in item:
+                flush_done(True)
+                error = 'error' in item
+                writer.add(message_token(error, int(item.get('number', 50000)),
+                                         substitute(item['error' if error else 'info'], match),
+                                         int(item.get('class', 16 if error else 0)),
+                                         int(item.get('state', 1))))
+                error_since_done = error_since_done or error
+            elif 'output' in item:
+                flush_done(True)
+                if rpc and not status_sent:  # SQL Server sends the status first
+                    writer.add(b'\x79' + struct.pack('<i', 0))
                     status_sent = True
-                elif 'database' in item:
-                    flush_done(True)
-                    name = substitute(item['database'], match)
-                    writer.add(envchange(1, name, self.database))
-                    writer.add(message_token(False, 5701, "Changed database context to '%s'." % name, 0, 1))
-                    self.database = name
-                elif 'delay' in item:
-                    flush_done(True)
-                    writer.flush()
-                    if self.wait(float(item['delay'])):
+                writer.add(self.outputs_tokens(outputs, item['output'], handle_out))
+                returned = True
+            elif 'proc_end' in item:
+                # A procedure called inside the request ends: its status and DONEPROC.
+                flush_done(True)
+                writer.add(b'\x79' + struct.pack('<i', int(item.get('status', 0))))
+                status = DONE_MORE | (DONE_ERROR if error_since_done else 0)
+                writer.add(done_token(0xFE, status, 0))
+                error_since_done = False
+            elif 'return_status' in item:
+                flush_done(True)
+                writer.add(b'\x79' + struct.pack('<i', int(item['return_status'])))
+                status_sent = True
+            elif 'database' in item:
+                flush_done(True)
+                name = substitute(item['database'], match)
+                writer.add(envchange(1, name, self.database))
+                writer.add(message_token(False, 5701, "Changed database context to '%s'." % name, 0, 1))
+                self.database = name
+            elif 'delay' in item:
+                flush_done(True)
+                writer.flush()
+                if self.wait(float(item['delay'])):
+                    if not ignore_attention:
+                        break
+                    self.ignore_attention_now()
+            elif 'stall' in item:
+                flush_done(True)
+                writer.flush()
+                # Only an ATTENTION the rule does not ignore, a disconnect or the time limit end it.
+                while True:
+                    if self.wait(3600):
                         if not ignore_attention:
                             break
                         self.ignore_attention_now()
-                elif 'stall' in item:
-                    flush_done(True)
-                    writer.flush()
-                    while True:
-                        if self.wait(3600) and not ignore_attention:
-                            break
-                        self.ignore_attention_now()
-                    break
-                elif 'drop' in item:
-                    flush_done(True)
-                    self.drop(writer)
-            if self.attention and not ignore_attention:
-                writer.end_for_attention()
-                self.acknowledge_attention()
-                return
-            if rpc:
+                break
+            elif 'drop' in item:
                 flush_done(True)
-                end = b''
-                if not status_sent:
-                    end += b'\x79' + struct.pack('<i', 0)
-                if not returned:
-                    end += self.outputs_tokens(outputs, [p.value for _, p in outputs], handle_out)
-                status = DONE_ERROR if error_since_done else 0
-                writer.add(end + done_token(0xFE, status, 0, 0))
-            else:
-                if pending_done is None or error_since_done:
-                    add_done(None)
-                flush_done(False)
-            writer.finish()
-        except Stop:
-            raise
+                self.drop(writer)
+        if self.attention and not ignore_attention:
+            writer.end_for_attention()
+            self.acknowledge_attention()
+            return
+        if rpc:
+            flush_done(True)
+            end = b''
+            if not status_sent:
+                end += b'\x79' + struct.pack('<i', 0)
+            if not returned:
+                end += self.outputs_tokens(outputs, [p.value for _, p in outputs], handle_out)
+            status = DONE_ERROR if error_since_done else 0
+            writer.add(end + done_token(0xFE, status, 0, 0))
+        else:
+            if pending_done is None or error_since_done:
+                add_done(None)
+            flush_done(False)
+        writer.finish()
 
     def drop(self, writer):
         """Sends what is ready and closes the connection, as a server that went away."""
