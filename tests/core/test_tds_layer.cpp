@@ -167,13 +167,15 @@ TEST_F(TdsLayer, TheServersErrorNumberAndTextReachTheMessage) {
 TEST_F(TdsLayer, ACommandTimeOutEndsTheStatement) {
     struct Case {
         bool serverIgnoresTheCancel;
-        qint64 atMostMs;       // the time-out (2 s) plus two seconds; twice that without an answer
+        int timeoutSeconds;
+        qint64 atMostMs;       // the time-out plus two seconds; twice the time-out without an answer
         bool connectionLives;  // otherwise the driver gives the connection up
     };
-    for (const Case c : {Case{false, 4000, true}, Case{true, 6000, false}}) {
+    for (const Case c : {Case{false, 2, 4000, true}, Case{true, 1, 4000, false}}) {
         const QByteArray stall = c.serverIgnoresTheCancel ? R"({"sql": "SELECT * FROM POMALA", "ignore_attention": true, "reply": [{"stall": true}]})"
                                                           : TdsResponder::rule("SELECT * FROM POMALA", R"([{"stall": true}])");
-        start("[" + versionRule(4) + "," + stall + "," + TdsResponder::rule("SELECT * FROM RYCHLA", "[" + kRows + "]") + "]", 2);
+        start("[" + versionRule(4) + "," + stall + "," + TdsResponder::rule("SELECT * FROM RYCHLA", "[" + kRows + "]") + "]",
+              c.timeoutSeconds);
         ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
         QElapsedTimer t;
         t.start();
@@ -183,7 +185,7 @@ TEST_F(TdsLayer, ACommandTimeOutEndsTheStatement) {
         } catch (const DbError& e) {
             EXPECT_TRUE(e.text().contains("Timeout expired")) << e.what();
         }
-        EXPECT_GE(t.elapsed(), 1900);
+        EXPECT_GE(t.elapsed(), c.timeoutSeconds * 1000 - 100);
         EXPECT_LT(t.elapsed(), c.atMostMs) << c.serverIgnoresTheCancel;
         EXPECT_EQ(server->attentionsAfter(server->requests().last()), 1) << "the driver cancels the statement";
         EXPECT_EQ(db->Query(11, "SELECT * FROM RYCHLA"), c.connectionLives) << c.serverIgnoresTheCancel;
