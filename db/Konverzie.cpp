@@ -294,6 +294,16 @@ QString Real_Text(uint8_t decimals, const QString& separator, bool round, double
     return realText(decimals, separator, round, value);
 }
 
+double shortestDecimal(float value) {
+    if (!std::isfinite(value))
+        return double(value);
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value);
+    double out = double(value);
+    std::from_chars(buf, written.ptr, out);
+    return out;
+}
+
 QString Text_Desatinne(const QString& text, uint8_t decimals, const QString& separator) {
     return cutAtMark(trimBlanks(text), decimals, separator);
 }

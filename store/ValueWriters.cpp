@@ -10,8 +10,8 @@ using storesql::num;
 
 namespace {
 const QString kDot = QStringLiteral(".");
-QString r4(double x) { return Real_Text(4, kDot, false, x); }
-QString r2(double x) { return Real_Text(2, kDot, false, x); }
+QString r4(WriterNumber x) { return Real_Text(4, kDot, false, x.value()); }
+QString r2(WriterNumber x) { return Real_Text(2, kDot, false, x.value()); }
 QString list(std::initializer_list<QString> parts) {
     qsizetype size = qsizetype(parts.size());
     for (const QString& p : parts) size += p.size();
@@ -134,13 +134,13 @@ bool ValueWriters::Napln_Parameter_HODN_001(const NodeSpec& n, const QString& ho
                  out);
 }
 
-bool ValueWriters::Napln_Parameter_HODN_002(const NodeSpec& n, double hodn, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_002(const NodeSpec& n, WriterNumber hodn, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_002"), QStringLiteral("ID_HODN,HODN"), r4(hodn), {}, out);
     });
 }
 
-bool ValueWriters::Napln_Parameter_HODN_004(const NodeSpec& n, double hodn, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_004(const NodeSpec& n, WriterNumber hodn, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_004"), QStringLiteral("ID_HODN,HODN"), r2(hodn), {}, out);
     });
@@ -167,22 +167,24 @@ bool ValueWriters::Napln_Parameter_HODN_011(const NodeSpec& n, int32_t hodn1, in
                  list({num(hodn1), num(hodn2)}), {}, out);
 }
 
-bool ValueWriters::Napln_Parameter_HODN_012(const NodeSpec& n, double hodn1, double hodn2, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_012(const NodeSpec& n, WriterNumber hodn1, WriterNumber hodn2,
+                                            NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_012"), QStringLiteral("ID_HODN,HODN1,HODN2"),
                      list({r4(hodn1), r4(hodn2)}), {}, out);
     });
 }
 
-bool ValueWriters::Napln_Parameter_HODN_013(const NodeSpec& n, int32_t hodn1, double hodn2, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_013(const NodeSpec& n, int32_t hodn1, WriterNumber hodn2,
+                                            NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_013"), QStringLiteral("ID_HODN,HODN1,HODN2"),
                      list({num(hodn1), r4(hodn2)}), {}, out);
     });
 }
 
-bool ValueWriters::Napln_Parameter_HODN_020(const NodeSpec& n, double hodn1, double hodn2, double hodn3,
-                                            NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_020(const NodeSpec& n, WriterNumber hodn1, WriterNumber hodn2,
+                                            WriterNumber hodn3, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_020"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3"),
                      list({r4(hodn1), r4(hodn2), r4(hodn3)}), {}, out);
@@ -201,16 +203,16 @@ bool ValueWriters::Napln_Parameter_HODN_030(const NodeSpec& n, int32_t hodn1, in
                  list({num(hodn1), num(hodn2), num(hodn3), num(hodn4)}), {}, out);
 }
 
-bool ValueWriters::Napln_Parameter_HODN_031(const NodeSpec& n, double sirkaOd, double sirkaDo, double vyskaOd,
-                                            double vyskaDo, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_031(const NodeSpec& n, WriterNumber sirkaOd, WriterNumber sirkaDo,
+                                            WriterNumber vyskaOd, WriterNumber vyskaDo, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_031"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
                      list({r4(sirkaOd), r4(sirkaDo), r4(vyskaOd), r4(vyskaDo)}), {}, out);
     });
 }
 
-bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, int32_t hodn2, double hodn3,
-                                            double hodn4, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, int32_t hodn2, WriterNumber hodn3,
+                                            WriterNumber hodn4, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_032"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
                      list({num(hodn1), num(hodn2), r4(hodn3), r4(hodn4)}), {}, out);
@@ -218,7 +220,7 @@ bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, in
 }
 
 bool ValueWriters::Napln_Parameter_HODN_040(const NodeSpec& n, int64_t karta, const QString& materC,
-                                            const QString& nazov, double jednCena, const QString& mJ,
+                                            const QString& nazov, WriterNumber jednCena, const QString& mJ,
                                             uint16_t dodavatel, uint16_t artSkup, NodeIds* out) {
     return guarded([&] {
         return write(n, store_.AktTabulky.HODN_040,
