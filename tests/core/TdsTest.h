@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct TdsTest : ::testing::Test {
     ModuleSettings settings;
@@ -37,6 +39,13 @@ struct TdsTest : ::testing::Test {
     static QByteArray versionRule(int v) {
         return QByteArrayLiteral(R"({"sql": "rx_popis_BD;1", "kind": "rpc", "reply": [{"output": [)") +
                QByteArray::number(v) + "]}]}";
+    }
+
+    // Texts as GoogleTest prints them readably in a failure.
+    static std::vector<std::string> strings(const QStringList& texts) {
+        std::vector<std::string> out;
+        for (const QString& t : texts) out.push_back(t.toStdString());
+        return out;
     }
 
     // The values bound to a request, as texts (numbers in decimal).

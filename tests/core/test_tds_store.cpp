@@ -30,14 +30,37 @@ struct TdsStore : TdsTest {
         store = std::make_unique<Store>(*db);
         ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
     }
-    static QStringList texts(const QList<Step>& steps) {
+    static std::vector<std::string> texts(const QList<Step>& steps) {
         QStringList out;
         for (const Step& s : steps) out << s.sql;
+        return strings(out);
+    }
+    // The statements after the version check, and the transaction-manager requests apart.
+    QList<QJsonObject> sent() const {
+        QList<QJsonObject> out;
+        for (const QJsonObject& r : server->requests().mid(1))
+            if (r["event"].toString() != "tm") out << r;
         return out;
     }
-    // The requests after the version check.
-    QList<QJsonObject> sent() const { return server->requests().mid(1); }
-    QStringList sentTexts() const { return server->statements().mid(1); }
+    std::vector<std::string> sentTexts() const {
+        QStringList out;
+        for (const QJsonObject& r : sent()) out << r["sql"].toString();
+        return strings(out);
+    }
+    QStringList transactions() const {
+        QStringList out;
+        for (const QJsonObject& r : server->requests())
+            if (r["event"].toString() == "tm") out << r["sql"].toString();
+        return out;
+    }
+    // FreeTDS's requests for one operation scope that commits: begin, commit (going on with a
+    // new transaction) and the return to autocommit.
+    static QStringList committed(int scopes) {
+        QStringList out;
+        for (int i = 0; i < scopes; ++i) out << "TM_BEGIN_XACT" << "TM_COMMIT_XACT" << "TM_ROLLBACK_XACT";
+        return out;
+    }
+    static bool inTransaction(const QJsonObject& r) { return r["transaction"].toDouble() != 0; }
 };
 
 TEST_F(TdsStore, ReadingAParameterFollowsTheResolutionPath) {
@@ -98,6 +121,9 @@ TEST_F(TdsStore, ASmallBranchIsCopiedStatementByStatement) {
         {"select MAX(ID_HODN) AS MAX from HODN_001", kMax, "[[7]]"},
         {"INSERT INTO HODN_001 (ID_HODN,HODN) VALUES(8,?)", {}, {}},
         {"INSERT INTO PARAM_01 (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(100000006,100000001,4,8)", {}, {}},
+        // The target's owners up to the root: a target inside the source's branch is refused.
+        {"select ID_MAJ_PARAM from PARAM_01 WHERE (ID_PARAM = 100000006)", R"([["ID_MAJ_PARAM", "int"]])", "[[100000001]]"},
+        {"select ID_MAJ_PARAM from PARAM_01 WHERE (ID_PARAM = 100000001)", R"([["ID_MAJ_PARAM", "int"]])", "[[0]]"},
         {"select * from PARAM_01 WHERE (ID_MAJ_PARAM = 100000002)", kParamColumns, "[[100000005, 100000002, 9, 100000001]]"},
         {source(100000005), sourceColumns, R"([["a", 9, 100000001, 2]])"},
         {"select MAX(ID_PARAM) AS MAX from PARAM_01", kMax, "[[100000006]]"},
@@ -111,6 +137,8 @@ TEST_F(TdsStore, ASmallBranchIsCopiedStatementByStatement) {
     ASSERT_TRUE(store->branches.Kopiruj_Vetvu(100000002, noveId));
     EXPECT_EQ(sentTexts(), texts(steps));
     EXPECT_EQ(params(sent()[4]), QStringList{kText}) << "the label copied as read";
+    EXPECT_EQ(transactions(), committed(2)) << "the node, then its branch, each whole";
+    for (int i : {4, 5, 11}) EXPECT_TRUE(inTransaction(sent()[i])) << i;
 }
 
 TEST_F(TdsStore, DeletingABranchSendsItsStatementsDeepestFirst) {
@@ -142,6 +170,8 @@ TEST_F(TdsStore, DeletingABranchSendsItsStatementsDeepestFirst) {
     ASSERT_TRUE(store->branches.Zmaz_Vetvu(100000006, true));
     EXPECT_EQ(sentTexts(), texts(steps));
     EXPECT_EQ(params(sent()[7]), QStringList{"HODN_001"});
+    EXPECT_EQ(transactions(), committed(1)) << "the deletion ends whole";
+    for (const QJsonObject& r : sent()) EXPECT_TRUE(inTransaction(r)) << r["sql"].toString().toStdString();
 }
 
 }  // namespace
