@@ -5,6 +5,7 @@
 #include "browser/EditingActions.h"
 #include "browser/ParameterBrowser.h"
 #include "app/core/Davka.h"
+#include "app/core/ModuleIniSearch.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
 #include "imports/gui/Import_z_Gridu.h"
@@ -67,7 +68,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         if (hlavne_) hlavne_->Zobraz_Stav(0, text);
     };
 
-    if (!Nacitaj_Nastavenia(moduleIniPath(executablePath), arguments, executablePath, echo_, start))
+    if (!Nacitaj_Nastavenia(locateModuleIni(executablePath), arguments, executablePath, echo_, start))
         return failedStart();
     AppMode = start.mode;
     hlavne_->AppMode = AppMode;

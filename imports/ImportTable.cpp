@@ -14,13 +14,19 @@ const std::vector<ImportEntry>& all() {
         {"farby", "IMP_FARBY", "Importuj farby", 0, &Importy::Import_Farieb, "Farby importované.",
          "Nastala chyba pri importovaní farieb."},
         {"mriezky", "IMP_MRIEZKY", "Importuj mriežky", 1, &Importy::Import_Mriezok, "Mriežky importované.",
-         "Nastala chyba pri importovaní mriežok."},
+         "Nastala chyba pri importovaní mriežok.", 1},
         {"skla-vyplne", "IMP_VYPLNE", "Importuj sklá a výplne", 2, &Importy::Import_Vyplni,
-         "Sklá a výplne importované.", "Nastala chyba pri importovaní skiel a výplní."},
+         "Sklá a výplne importované.", "Nastala chyba pri importovaní skiel a výplní.", 2},
         {"vystuze", "IMP_VYSTUZE", "Importuj výstuže", 3, &Importy::Import_Vystuzi, "Zoznam výstuží importovaný.",
-         "Nastala chyba pri importovaní výstuží."},
+         "Nastala chyba pri importovaní výstuží.", 1},
     };
     return table;
+}
+
+const ImportEntry& skeleton() {
+    static const ImportEntry entry = {"skeleton", "KOSTRA", "Vytvor zákl. dátové objekty", -1, &Importy::Kostra_BKD,
+                                      "Objekty vytvorené.", "Nastala chyba pri vytváraní objektov."};
+    return entry;
 }
 
 const ImportEntry* byKind(const QString& kind) {
