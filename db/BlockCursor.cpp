@@ -10,7 +10,7 @@
 namespace {
 
 DbError failure(const QSqlQuery& q, const char* fallback) {
-    return DbError::fromSql(q.lastError(), QString::fromUtf8(fallback));
+    return DbError::fromQuery(q, QString::fromUtf8(fallback));
 }
 
 }  // namespace

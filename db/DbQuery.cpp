@@ -58,7 +58,7 @@ QSqlQuery& DbQuery::prepared() {
     }
     preparedSql_.clear();
     if (!query_->prepare(sql_)) {
-        const DbError error = DbError::fromSql(query_->lastError(), QStringLiteral("Príkaz sa nedá pripraviť."));
+        const DbError error = DbError::fromQuery(*query_, QStringLiteral("Príkaz sa nedá pripraviť."));
         query_.reset();
         throw error;
     }
@@ -89,7 +89,7 @@ void DbQuery::run(bool withRows) {
     QSqlQuery& q = prepared();
     for (int i = 0; i < params_.size(); ++i) q.bindValue(i, params_[i]);
     if (!q.exec()) {
-        const DbError error = DbError::fromSql(q.lastError(), QStringLiteral("Príkaz zlyhal."));
+        const DbError error = DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
         releaseStatement();
         throw error;
     }
@@ -102,7 +102,7 @@ void DbQuery::run(bool withRows) {
             ++rowCount_;
         }
         if (q.lastError().isValid()) {
-            const DbError error = DbError::fromSql(q.lastError(), QStringLiteral("Čítanie riadkov zlyhalo."));
+            const DbError error = DbError::fromQuery(q, QStringLiteral("Čítanie riadkov zlyhalo."));
             close();
             releaseStatement();
             throw error;
@@ -114,7 +114,7 @@ void DbQuery::run(bool withRows) {
     // allows no next statement meanwhile. An error among the later results fails the statement.
     while (q.nextResult()) {}
     if (q.lastError().isValid()) {
-        const DbError error = DbError::fromSql(q.lastError(), QStringLiteral("Príkaz zlyhal."));
+        const DbError error = DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
         close();
         releaseStatement();
         throw error;

@@ -54,7 +54,7 @@ void DbStoredProc::execProc() {
     QSqlQuery q(connection_->database());
     // Forward-only: otherwise the driver would open a server cursor for the call.
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError::fromSql(q.lastError(), QStringLiteral("Príkaz sa nedá pripraviť."));
+    if (!q.prepare(sql)) throw DbError::fromQuery(q, QStringLiteral("Príkaz sa nedá pripraviť."));
     // The check is a command like any other: a server that takes the login and then never
     // answers must not hold the module for ever.
     connection_->applyCommandTimeout(q);
@@ -65,10 +65,10 @@ void DbStoredProc::execProc() {
         const int n = value.toInt(&isNumber);
         q.bindValue(i, isNumber ? QVariant(n) : value, QSql::InOut);
     }
-    if (!q.exec()) throw DbError::fromSql(q.lastError(), QStringLiteral("Príkaz zlyhal."));
+    if (!q.exec()) throw DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
     // Outputs arrive after the procedure's last result; the end of the results and an error
     // among them both end the loop, and the error fails the call.
     while (q.nextResult()) {}
-    if (q.lastError().isValid()) throw DbError::fromSql(q.lastError(), QStringLiteral("Príkaz zlyhal."));
+    if (q.lastError().isValid()) throw DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
     for (int i = 0; i < params_.size(); ++i) params_[i].second = q.boundValue(i);
 }

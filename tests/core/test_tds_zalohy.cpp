@@ -108,7 +108,8 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
         R"([{"info": "50 percent processed.", "number": 3211}, {"delay": 0.2}, {"info": "100 percent processed.", "number": 3211},
             {"info": "RESTORE DATABASE successfully processed 329 pages in 0.2 seconds.", "number": 3014}])";
     const QStringList users = Dialect::reattachUser();
-    startWith("[" + TdsResponder::rule(Dialect::restoreDatabase(), progress) + "," +
+    startWith("[" + TdsResponder::rule(Dialect::verifyBackup(), R"([{"info": "The backup set on file 1 is valid.", "number": 3262}])") +
+              "," + TdsResponder::rule(Dialect::restoreDatabase(), progress) + "," +
               TdsResponder::rule(users[0], R"([{"info": "User has been dropped from current database.", "number": 15337}])") +
               "," + TdsResponder::rule(users[1]) + "," + TdsResponder::rule(users[2]) + "]");
     const QString file = tmp.filePath("KATALOG_3.bak");
@@ -125,39 +126,46 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
     EXPECT_FALSE(db->ADOConnection1.connected()) << "a restore leaves the connection closed";
 
     const QList<QJsonObject> sent = server->requests();
-    EXPECT_EQ(server->statements(), (QStringList{Dialect::restoreDatabase()} + users));
-    ASSERT_EQ(sent.size(), 4);
-    EXPECT_EQ(params(sent[0]), (QStringList{"KATALOG_3", file}));
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(params(sent[i]), QStringList{"modul"}) << "the system login, bound";
+    EXPECT_EQ(strings(server->statements()),
+              strings(QStringList{Dialect::verifyBackup(), Dialect::restoreDatabase()} + users));
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(params(sent[0]), QStringList{file});
+    EXPECT_EQ(params(sent[1]), (QStringList{"KATALOG_3", file}));
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(params(sent[i]), QStringList{"modul"}) << "the system login, bound";
     for (const QJsonObject& s : sent) EXPECT_EQ(server->attentionsAfter(s), 0);
     const QList<QJsonObject> logins = server->events("login");
     ASSERT_EQ(logins.size(), 2);
     EXPECT_EQ(logins[0]["database"].toString(), "MASTER");
     EXPECT_EQ(logins[1]["database"].toString(), "KATALOG_3");
-    EXPECT_EQ(sent[0]["conn"], logins[0]["conn"]);
-    EXPECT_EQ(sent[1]["conn"], logins[1]["conn"]);
+    EXPECT_EQ(sent[1]["conn"], logins[0]["conn"]) << "the restore on MASTER";
+    EXPECT_EQ(sent[2]["conn"], logins[1]["conn"]) << "the user procedures in the restored database";
     for (const QJsonObject& l : logins) EXPECT_EQ(l["user"].toString(), "spravca");
 }
 
-TEST_F(TdsZalohy, AFailedRestoreOrUserProcedureFailsTheRestore) {
+TEST_F(TdsZalohy, AFailedStepFailsTheRestoreWithTheServersReason) {
     const QStringList users = Dialect::reattachUser();
     struct Case {
-        QByteArray restoreReply, grantReply;
+        QByteArray verifyReply, restoreReply, grantReply;
         int statements;
+        QString reason;
     };
     const QList<Case> cases = {
-        {R"([{"info": "10 percent processed.", "number": 3211}, {"error": "Exclusive access could not be obtained because the database is in use.", "number": 3101}])",
-         "[]", 1},
-        {"[]", R"([{"info": "Granted database access to 'modul'.", "number": 15006}, {"error": "User, group, or role 'modul' already exists in the current database.", "number": 15023}])",
-         3},
+        {R"([{"error": "The media family on device '/zalohy/KATALOG_1.bak' is incorrectly formed.", "number": 3241}])", "[]", "[]",
+         1, "The media family on device '/zalohy/KATALOG_1.bak' is incorrectly formed. (chyba 3241)"},
+        {"[]", R"([{"info": "10 percent processed.", "number": 3211}, {"error": "Exclusive access could not be obtained because the database is in use.", "number": 3101}])",
+         "[]", 2, "Exclusive access could not be obtained because the database is in use. (chyba 3101)"},
+        {"[]", "[]", R"([{"info": "Granted database access to 'modul'.", "number": 15006}, {"error": "User, group, or role 'modul' already exists in the current database.", "number": 15023}])",
+         4, "User, group, or role 'modul' already exists in the current database. (chyba 15023)"},
     };
     for (const Case& c : cases) {
-        startWith("[" + TdsResponder::rule(Dialect::restoreDatabase(), c.restoreReply) + "," + TdsResponder::rule(users[0]) +
+        startWith("[" + TdsResponder::rule(Dialect::verifyBackup(), c.verifyReply) + "," +
+                  TdsResponder::rule(Dialect::restoreDatabase(), c.restoreReply) + "," + TdsResponder::rule(users[0]) +
                   "," + TdsResponder::rule(users[1], c.grantReply) + "," + TdsResponder::rule(users[2]) + "]");
         ui.messages.clear();
-        EXPECT_FALSE(z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG")) << c.restoreReply.constData();
+        EXPECT_FALSE(z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG")) << c.reason.toStdString();
         EXPECT_FALSE(ui.progressVisible);
-        EXPECT_TRUE(ui.messages.isEmpty()) << "the caller reports it";
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].endsWith(c.reason)) << ui.messages[0].toStdString();
         EXPECT_EQ(server->statements().size(), c.statements) << "nothing runs after the failure";
         EXPECT_FALSE(db->ADOConnection1.connected());
     }
