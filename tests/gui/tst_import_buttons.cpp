@@ -96,7 +96,16 @@ private slots:
         } buttons[] = {{"IMP_FARBY", "Importuj farby", 0, 0},
                        {"IMP_MRIEZKY", "Importuj mriežky", 0, 1},
                        {"IMP_VYPLNE", "Importuj sklá a výplne", 1, 0},
-                       {"IMP_VYSTUZE", "Importuj výstuže", 1, 1}};
+                       {"IMP_VYSTUZE", "Importuj výstuže", 1, 1},
+                       {"IMP_DOPLNK_PLOS_RASTRE", "Importuj ceny plošných doplnkov", 5, 1},
+                       {"IMP_PODSK_KRI", "Importuj skupiny krídel", 6, 0},
+                       {"IMP_TYPY_KRI", "Importuj typy krídel", 6, 1},
+                       {"IMP_RASTRE_KRI", "Importuj rastre krídel", 7, 0},
+                       {"IMP_KOV_RASTRE_KRI", "Importuj kovanie rastrov krídel", 7, 1},
+                       {"IMP_KOV_KRI", "Importuj kovanie krídel", 8, 0},
+                       {"IMP_VYS_KLUC", "Importuj výšky kľučiek", 8, 1},
+                       {"IMP_SKLAD", "Importuj sklad", 9, 0},
+                       {"IMP_RASTRE_POZ", "Importuj cenové rastre pozícií", 9, 1}};
         for (const auto& b : buttons) {
             auto* button = w->findChild<QPushButton*>(b.name);
             QVERIFY2(button, b.name);
@@ -141,6 +150,42 @@ private slots:
             const QString hide = "progress hide";
             QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
             QCOMPARE(ui.log.mid(ui.log.size() - 4), QStringList({hide, hide, "message: " + c.message, hide}));
+        }
+    }
+
+    // The sash, hardware, stock and price imports on the new BKD with the demo's PREVODY, whose
+    // identifier columns name BKD_DEMO's nodes: those the new BKD has by now go through, the
+    // rest are refused with the row that names nothing here.
+    void sashAndPriceImportClicksShowTheirMessages() {
+        const struct {
+            const char* button;
+            QList<bool> answers;
+            QString progress, message;  // the message, or its beginning for a refusal
+        } clicks[] = {
+            {"IMP_RASTRE_POZ", {}, "Prebieha import cenových rastrov pozícií",
+             "Nastala chyba pri importovaní cenových rastrov pozícií.\nTabuľka CEN_POZ_RASTER, riadok 1: ID_RASTER = "},
+            {"IMP_SKLAD", {false}, "Prebieha import skladu",
+             "Nastala chyba pri importovaní skladu.\nTabuľka SKLAD, riadok KARTA = 990002, ARTIKEL = 56: DODAVATEL = "
+             "70000 je mimo rozsahu 0 až 65535. Nič nebolo importované."},
+            {"IMP_SKLAD", {true}, "Prebieha import skladu", "Sklad importovaný."},
+            {"IMP_PODSK_KRI", {}, "Prebieha import podskupín krídel", "Zoznam podskupín krídel importovaný."},
+            {"IMP_TYPY_KRI", {}, "Prebieha import typov krídel", "Zoznam typov krídel importovaný."},
+            {"IMP_RASTRE_KRI", {}, "Prebieha import rastrov krídel", "Zoznam rastrov krídel importovaný."},
+            {"IMP_KOV_RASTRE_KRI", {true, true}, "Prebieha import zoznamu kovania rastrov krídel",
+             "Zoznamy kovania rastrov krídel importované."},
+            {"IMP_KOV_KRI", {true}, "Prebieha import zoznamu kovania krídel", "Zoznamy kovania krídel importované."},
+            {"IMP_VYS_KLUC", {true}, "Prebieha import výšok kľučiek", "Výšky kľučiek importované. Preskočené riadky: 1."},
+            {"IMP_DOPLNK_PLOS_RASTRE", {}, "Prebieha import cien plošných doplnkov",
+             "Nastala chyba pri importovaní cien plošných doplnkov.\nTabuľka DOP_PLOS_RASTER, riadok 1: ID_RASTER = "},
+        };
+        for (const auto& c : clicks) {
+            ui = ScriptedInteraction();
+            ui.answers = c.answers;
+            QTest::mouseClick(button(c.button), Qt::LeftButton);
+            QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY2(ui.messages.first().startsWith(c.message), qPrintable(ui.messages.first()));
+            QCOMPARE(ui.log.last(), QString("progress hide"));
         }
     }
 
