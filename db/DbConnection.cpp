@@ -89,7 +89,7 @@ void DbConnection::attach(DbQuery* q) {
 void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
 
 void DbConnection::checkFileIdentity() const {
-    if (!(FileIdentity::of(file_) == identity_))
+    if (!(FileIdentity::of(fileNative_.constData()) == identity_))
         throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
 }
 
@@ -112,6 +112,7 @@ void DbConnection::dropQtConnection() {
     // SQLite has let go of the file: only now may a restore take it.
     lock_.release();
     file_.clear();
+    fileNative_.clear();
     identity_ = FileIdentity();
 }
 
@@ -209,7 +210,10 @@ void DbConnection::openEmbedded() {
         dropQtConnection();
         throw DbError(QStringLiteral("SQLite nie je dostupné."));
     }
-    if (!master) file_ = file;
+    if (!master) {
+        file_ = file;
+        fileNative_ = QFile::encodeName(file);
+    }
 }
 
 void DbConnection::openOdbc(const QString& user, const QString& password) {
