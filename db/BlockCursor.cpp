@@ -9,9 +9,8 @@
 
 namespace {
 
-QString errorText(const QSqlQuery& q, const char* fallback) {
-    const QString text = q.lastError().text();
-    return text.trimmed().isEmpty() ? QString::fromUtf8(fallback) : text;
+DbError failure(const QSqlQuery& q, const char* fallback) {
+    return DbError::fromQuery(q, QString::fromUtf8(fallback));
 }
 
 }  // namespace
@@ -64,9 +63,9 @@ void BlockCursor::execute() {
     q->setForwardOnly(true);
     // Decimals as the server's exact text rather than rounded doubles.
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q->prepare(sql_)) throw DbError(errorText(*q, "Príkaz sa nedá pripraviť."));
+    if (!q->prepare(sql_)) throw failure(*q, "Príkaz sa nedá pripraviť.");
     connection_->applyCommandTimeout(*q);
-    if (!q->exec()) throw DbError(errorText(*q, "Príkaz zlyhal."));
+    if (!q->exec()) throw failure(*q, "Príkaz zlyhal.");
     query_ = std::move(q);
     next_ = 0;
     statementDone_ = !query_->isSelect();
@@ -136,7 +135,7 @@ BlockCursor::Block& BlockCursor::readBlock(int b) {
         // Rows before the block are stepped over without reading their values.
         const bool ok = row == next_ ? query_->next() : query_->seek(row);
         if (!ok) {
-            if (query_->lastError().isValid()) throw DbError(errorText(*query_, "Čítanie riadkov zlyhalo."));
+            if (query_->lastError().isValid()) throw failure(*query_, "Čítanie riadkov zlyhalo.");
             // The result ends before this row; rows before it are read by running again.
             statementDone_ = true;
             next_ = row;

@@ -53,7 +53,10 @@ void DbConnection::setTimeouts(int connectSeconds, int commandSeconds) {
 void DbConnection::applyCommandTimeout(QSqlQuery& query) const {
     if (engine_ != Engine::SqlServer || commandTimeout_ <= 0) return;
     const QVariant h = query.result() ? query.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "SQLHANDLE") != 0) return;
+    // Qt 6 names the statement handle's type "void*" (SQLHANDLE is a typedef of it); older
+    // versions named it "SQLHANDLE".
+    if (!h.isValid() || (qstrcmp(h.typeName(), "void*") != 0 && qstrcmp(h.typeName(), "SQLHANDLE") != 0))
+        return;
     SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
     if (stmt)
         SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
@@ -86,7 +89,7 @@ void DbConnection::attach(DbQuery* q) {
 void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
 
 void DbConnection::checkFileIdentity() const {
-    if (!(FileIdentity::of(file_) == identity_))
+    if (!(FileIdentity::of(fileNative_.constData()) == identity_))
         throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
 }
 
@@ -109,6 +112,7 @@ void DbConnection::dropQtConnection() {
     // SQLite has let go of the file: only now may a restore take it.
     lock_.release();
     file_.clear();
+    fileNative_.clear();
     identity_ = FileIdentity();
 }
 
@@ -206,7 +210,10 @@ void DbConnection::openEmbedded() {
         dropQtConnection();
         throw DbError(QStringLiteral("SQLite nie je dostupné."));
     }
-    if (!master) file_ = file;
+    if (!master) {
+        file_ = file;
+        fileNative_ = QFile::encodeName(file);
+    }
 }
 
 void DbConnection::openOdbc(const QString& user, const QString& password) {

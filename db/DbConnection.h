@@ -5,6 +5,7 @@
 #include "db/RestoreRequirement.h"
 #include "db/SidecarLock.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -113,6 +114,7 @@ private:
     QString folder_, databaseName_;
     sqlite3* sqlite_ = nullptr;
     QString file_;            // embedded: the database file, empty for MASTER
+    QByteArray fileNative_;   // the same, encoded once for the check before every statement
     FileIdentity identity_;   // embedded: the file as it was opened
     SidecarLock lock_;        // embedded: shared for the connection's lifetime
     std::optional<RestoreRequirement> restoreRequirement_;

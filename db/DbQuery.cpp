@@ -58,9 +58,9 @@ QSqlQuery& DbQuery::prepared() {
     }
     preparedSql_.clear();
     if (!query_->prepare(sql_)) {
-        const QString text = query_->lastError().text();
+        const DbError error = DbError::fromQuery(*query_, QStringLiteral("Príkaz sa nedá pripraviť."));
         query_.reset();
-        throw DbError(text.isEmpty() ? QStringLiteral("Príkaz sa nedá pripraviť.") : text);
+        throw error;
     }
     preparedSql_ = sql_;
     connection_->applyCommandTimeout(*query_);
@@ -89,9 +89,9 @@ void DbQuery::run(bool withRows) {
     QSqlQuery& q = prepared();
     for (int i = 0; i < params_.size(); ++i) q.bindValue(i, params_[i]);
     if (!q.exec()) {
-        const QString text = q.lastError().text();
+        const DbError error = DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
         releaseStatement();
-        throw DbError(text.isEmpty() ? QStringLiteral("Príkaz zlyhal.") : text);
+        throw error;
     }
     if (withRows) {
         const QSqlRecord rec = q.record();
@@ -102,14 +102,24 @@ void DbQuery::run(bool withRows) {
             ++rowCount_;
         }
         if (q.lastError().isValid()) {
-            const QString text = q.lastError().text();
+            const DbError error = DbError::fromQuery(q, QStringLiteral("Čítanie riadkov zlyhalo."));
             close();
             releaseStatement();
-            throw DbError(text);
+            throw error;
         }
-        active_ = true;
     }
-    // One open result per connection on SQL Server: finish it before the next statement.
+    // The statement is read to its last result before it is closed: closing it earlier cancels
+    // the rest on the server (the later steps of a backup, the statements a procedure runs after
+    // a result set) while the module would report success, and one open result per connection
+    // allows no next statement meanwhile. An error among the later results fails the statement.
+    while (q.nextResult()) {}
+    if (q.lastError().isValid()) {
+        const DbError error = DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
+        close();
+        releaseStatement();
+        throw error;
+    }
+    if (withRows) active_ = true;
     q.finish();
 }
 

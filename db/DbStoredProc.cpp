@@ -9,6 +9,23 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+void DbStoredProc::setParam(const QString& name, const QVariant& value) {
+    const QString key = name.toUpper();
+    for (auto& [n, v] : params_)
+        if (n == key) {
+            v = value;
+            return;
+        }
+    params_.append({key, value});
+}
+
+QVariant DbStoredProc::param(const QString& name) const {
+    const QString key = name.toUpper();
+    for (const auto& [n, v] : params_)
+        if (n == key) return v;
+    return QVariant();
+}
+
 void DbStoredProc::execProc() {
     if (!connection_ || !connection_->connected())
         throw DbError(QStringLiteral("Databáza nie je pripojená."));
@@ -18,34 +35,40 @@ void DbStoredProc::execProc() {
         connection_->noteStatement(name_, {});
         if (name_.compare(Dialect::versionProcedure(), Qt::CaseInsensitive) != 0)
             throw DbError(QStringLiteral("Neznáma procedúra: ") + name_);
-        params_[versionParam] = EmbeddedServer::structureVersion(*connection_);
+        setParam(versionParam, EmbeddedServer::structureVersion(*connection_));
         return;
     }
 
-    // EXEC name @P1 = ? OUTPUT, ... ; outputs come back after the procedure's result sets, so
-    // the procedures called this way return no rows.
-    QStringList args;
+    // The ODBC call escape: FreeTDS sends it as an RPC by the procedure's name, as SQL Server's
+    // own clients call a procedure, with the parameters in the procedure's order. An EXEC text
+    // would go out prepared (sp_prepexec), and FreeTDS takes every output value of that request
+    // for its own statement handle: the version would never arrive.
+    QStringList marks;
     QVariantList values;
-    for (auto it = params_.cbegin(); it != params_.cend(); ++it) {
-        args << it.key() + QStringLiteral(" = ? OUTPUT");
-        values << it.value();
+    for (const auto& [name, value] : params_) {
+        marks << QStringLiteral("?");
+        values << value;
     }
-    const QString sql = QStringLiteral("EXEC ") + name_ + (args.isEmpty() ? QString() : ' ' + args.join(", "));
+    const QString sql = QStringLiteral("{call ") + name_ + '(' + marks.join(',') + QStringLiteral(")}");
     connection_->noteStatement(sql, values);
     QSqlQuery q(connection_->database());
-    if (!q.prepare(sql)) throw DbError(q.lastError().text());
+    // Forward-only: otherwise the driver would open a server cursor for the call.
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError::fromQuery(q, QStringLiteral("Príkaz sa nedá pripraviť."));
     // The check is a command like any other: a server that takes the login and then never
     // answers must not hold the module for ever.
     connection_->applyCommandTimeout(q);
-    int i = 0;
-    for (auto it = params_.cbegin(); it != params_.cend(); ++it, ++i) {
+    for (int i = 0; i < params_.size(); ++i) {
         // A typed value: the driver binds the output with the type it is given.
+        const QVariant& value = params_[i].second;
         bool isNumber = false;
-        const int n = it.value().toInt(&isNumber);
-        q.bindValue(i, isNumber ? QVariant(n) : it.value(), QSql::InOut);
+        const int n = value.toInt(&isNumber);
+        q.bindValue(i, isNumber ? QVariant(n) : value, QSql::InOut);
     }
-    if (!q.exec()) throw DbError(q.lastError().text());
+    if (!q.exec()) throw DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
+    // Outputs arrive after the procedure's last result; the end of the results and an error
+    // among them both end the loop, and the error fails the call.
     while (q.nextResult()) {}
-    i = 0;
-    for (auto it = params_.begin(); it != params_.end(); ++it, ++i) it.value() = q.boundValue(i);
+    if (q.lastError().isValid()) throw DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
+    for (int i = 0; i < params_.size(); ++i) params_[i].second = q.boundValue(i);
 }

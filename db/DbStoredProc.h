@@ -1,6 +1,7 @@
 #pragma once
 // The stored-procedure object of the structure-version check.
-#include <QMap>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -16,13 +17,15 @@ public:
     // Forgets the parameters of the previous procedure; they are declared again by setParam.
     void refreshParameters() { params_.clear(); }
     void prepare() {}
-    void setParam(const QString& name, const QVariant& value) { params_[name.toUpper()] = value; }
-    QVariant param(const QString& name) const { return params_.value(name.toUpper()); }
+    // Declares a parameter (or sets its value again). The parameters go to the procedure by
+    // position, in the order they were declared: the procedure's own order.
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
     // Runs the procedure with its parameters as input/output; throws DbError.
     void execProc();
 
 private:
     DbConnection* connection_ = nullptr;
     QString name_;
-    QMap<QString, QVariant> params_;
+    QList<QPair<QString, QVariant>> params_;  // names upper-cased, in declaration order
 };

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/SidecarLock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,7 +186,10 @@ void checkRequirement(const Contents& c, const RestoreRequirement& r, const QStr
              QStringLiteral(", ktorú tento build pre databázu ") + r.role + QStringLiteral(" nepodporuje."));
 }
 
-// Temporary backup files whose writer died: nobody holds their flock any more.
+// Temporary backup files whose writer died: nobody holds their flock any more. A file appears
+// under its ".part" name only once its writer holds the lock (it is created under a ".new" name
+// and renamed after the lock is taken), so a lockable ".part" file is always a dead one. A ".new"
+// file left by a writer that died in those few instructions is removed once it is a minute old.
 void removeDeadBackupFiles(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral(".*.bak.*.part")}, QDir::Files | QDir::Hidden)) {
@@ -193,6 +197,9 @@ void removeDeadBackupFiles(const QString& folder) {
         Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
         if (fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) QFile::remove(path);
     }
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral(".*.bak.*.new")}, QDir::Files | QDir::Hidden))
+        if (f.lastModified().toUTC() < old) QFile::remove(f.filePath());
 }
 
 // Publishes the complete temporary file under path, or under the next free number when path is
@@ -229,15 +236,27 @@ public:
     TempFile(const QString& folder, const QString& pattern) {
         for (int attempt = 0; attempt < 100 && fd_.get() < 0; ++attempt) {
             path_ = QDir(folder).filePath(pattern.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-            const int fd = ::open(native(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            // Created under a name the cleaning of dead files does not look at, locked, and only
+            // then given its name: no one can take it for a dead writer's file in between.
+            const QString fresh = path_ + QStringLiteral(".new");
+            const int fd = ::open(native(fresh).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd < 0 && errno != EEXIST) {
                 const int error = errno;
                 path_.clear();
                 fail(QStringLiteral("Dočasný súbor sa nedá vytvoriť v priečinku ") + folder + QStringLiteral(" (") + systemError(error) + ')');
             }
             if (fd >= 0) {
-                fd_.reset(fd);
                 ::flock(fd, LOCK_EX);  // a fresh file: nobody else can hold it
+                bool named = ::renameat2(AT_FDCWD, native(fresh).constData(), AT_FDCWD, native(path_).constData(),
+                                         RENAME_NOREPLACE) == 0;
+                if (!named && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP))
+                    named = ::link(native(fresh).constData(), native(path_).constData()) == 0;
+                ::unlink(native(fresh).constData());  // gone after a rename, the second name after a link
+                if (!named) {
+                    ::close(fd);
+                    continue;  // the name was taken: another attempt with another name
+                }
+                fd_.reset(fd);
             }
         }
         if (fd_.get() < 0) fail(QStringLiteral("Dočasný súbor sa nedá vytvoriť v priečinku ") + folder);

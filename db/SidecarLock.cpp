@@ -34,10 +34,12 @@ void SidecarLock::release() {
     fd_ = -1;
 }
 
-FileIdentity FileIdentity::of(const QString& path) {
+FileIdentity FileIdentity::of(const QString& path) { return of(QFile::encodeName(path).constData()); }
+
+FileIdentity FileIdentity::of(const char* nativePath) {
     FileIdentity id;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (::stat(nativePath, &st) == 0) {
         id.device = st.st_dev;
         id.inode = st.st_ino;
         id.valid = true;

@@ -45,6 +45,7 @@ struct FileIdentity {
     bool valid = false;
 
     static FileIdentity of(const QString& path);
+    static FileIdentity of(const char* nativePath);
     bool operator==(const FileIdentity& o) const {
         return valid && o.valid && device == o.device && inode == o.inode;
     }

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev tdsodbc freetds-bin
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev python3
   xvfb xauth imagemagick xdotool x11-utils
   fonts-dejavu-core
   qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream librsvg2-bin inotify-tools man-db

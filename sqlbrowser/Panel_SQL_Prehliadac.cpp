@@ -123,6 +123,10 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     layout->addLayout(top);
     layout->addWidget(Splitter, 1);
 
+    // A result that cannot be read to its end while the grid scrolls fails like the command;
+    // queued, so that the message is not shown from inside the grid's painting.
+    connect(DataSourceEditor, &ResultModel::readFailed, this, [this] { showMessage(kFailed); },
+            Qt::QueuedConnection);
     connect(VYKONAJ, &QPushButton::clicked, this, &Panel_SQL_Prehliadac::VYKONAJClick);
     connect(Prikaz_Editor, &QComboBox::activated, this, &Panel_SQL_Prehliadac::Prikaz_EditorChange);
     connect(PRIKAZ_PRED, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::PRIKAZ_PREDClick);

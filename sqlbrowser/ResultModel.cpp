@@ -62,9 +62,16 @@ QVariant ResultModel::value(int row, int column) const {
     } catch (const DbError&) {
         // The result could not be read again (the table went away, the server is gone): keep
         // showing what is there and stop asking.
-        readFailed_ = true;
+        fail();
         return QVariant();
     }
+}
+
+void ResultModel::fail() const {
+    if (readFailed_) return;
+    readFailed_ = true;
+    // The view asks for rows while it lays itself out; whoever listens reports it afterwards.
+    emit const_cast<ResultModel*>(this)->readFailed();
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
@@ -117,7 +124,7 @@ void ResultModel::fetchMore(const QModelIndex& parent) {
         // so the end of a long result is a few dozen steps away, not thousands.
         added = cursor_.fetchMore(std::clamp(rows_ / 4, 0, kMaxFetchStep));
     } catch (const DbError&) {
-        readFailed_ = true;
+        fail();
         return;
     }
     if (added <= 0) return;

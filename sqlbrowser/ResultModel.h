@@ -2,7 +2,7 @@
 // The data source between the browser's query and its grid: a read-only table over a result read
 // in blocks. The view grows the row count block by block as it scrolls (canFetchMore/fetchMore);
 // values come from the cursor's bounded cache, so memory stays bounded however long the result.
-// Disabled, it shows nothing.
+// Disabled, it shows nothing. A read that fails while the view scrolls is reported by a signal.
 #include <QAbstractTableModel>
 
 class BlockCursor;
@@ -36,10 +36,17 @@ public:
     // The raw value of a cell (for copying); NULL is a null QVariant.
     QVariant value(int row, int column) const;
 
+signals:
+    // The rest of the result could not be read (the connection was lost, the table went away);
+    // once per result. The rows read so far stay shown.
+    void readFailed();
+
 private:
     BlockCursor& cursor_;
     bool enabled_ = false;
     int rows_ = 0;     // rows the view has been told about
     int columns_ = 0;
-    mutable bool readFailed_ = false;  // a re-read failed: show what is cached, stop reading
+    void fail() const;
+
+    mutable bool readFailed_ = false;  // a read failed: show what is cached, stop reading
 };

@@ -70,6 +70,40 @@ close_through_menu() {
 
 main_pattern="^D.*tov.* modul$"
 
+# Waits up to 10 s for the process to end; true when it did (its code is then collected by
+# `wait`). A key press lost by the X server must not hang the test.
+ended_within() {
+  local pid=$1
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Closes the main window through its menu and answers Áno, again when the first try was lost.
+close_and_confirm() {
+  local win=$1 pid=$2
+  for _ in 1 2 3; do
+    close_through_menu "$win"
+    answer_close aacute
+    ended_within "$pid" && return 0
+  done
+  kill "$pid" 2>/dev/null
+  fail "the module did not end after the close question"
+}
+
+# Presses Return in a message box until its process ends.
+confirm_box() {
+  local box=$1 pid=$2
+  for _ in 1 2 3; do
+    press_in "$box" Return
+    ended_within "$pid" && return 0
+  done
+  kill "$pid" 2>/dev/null
+  fail "the message box did not close"
+}
+
 # From the checkout's root, as a user starts it: ./Language/ holds the Slovak texts of Qt's
 # own buttons, so the close question answers to "Nie" and "Áno".
 cd "${DM_SOURCE_DIR:?}"
@@ -92,8 +126,7 @@ answer_close n
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "answering No closed the module"
 xdotool search --onlyvisible --name "$main_pattern" >/dev/null || fail "answering No hid the window"
-close_through_menu "$win"
-answer_close aacute
+close_and_confirm "$win" "$pid"
 wait "$pid" || fail "mode 2 ended with code $?"
 
 # Mode 21: the functions panel.
@@ -102,8 +135,7 @@ pid=$!
 win=$(wait_window "$main_pattern") || fail "the main window did not appear in mode 21"
 sleep 1
 import -window root "$shots/functions_mode21.png"
-close_through_menu "$win"
-answer_close aacute
+close_and_confirm "$win" "$pid"
 wait "$pid" || fail "mode 21 ended with code $?"
 
 # Mode 150: opens the system database and ends without a window.
@@ -114,7 +146,7 @@ timeout 30 "$bin" 150 || fail "mode 150 ended with code $?"
 pid=$!
 box=$(wait_window "^D.*tov.* modul$") || fail "mode 101 showed no result"
 import -window root "$shots/batch_mode101.png"
-press_in "$box" Return
+confirm_box "$box" "$pid"
 wait "$pid" || fail "mode 101 ended with code $?"
 grep -q "Zálohovanie prebehlo v poriadku." "$work/stderr101" || fail "mode 101 told stderr: $(cat "$work/stderr101")"
 [ "$(ls "$backups" | wc -l)" -eq 5 ] || fail "mode 101 wrote $(ls "$backups")"
@@ -125,7 +157,7 @@ sed -i 's/^BDS=.*$/BDS=NIE/' "$central"
 "$bin" 101 2>"$work/stderr101b" &
 pid=$!
 box=$(wait_window "^D.*tov.* modul$") || fail "a failed start showed no message"
-press_in "$box" Return
+confirm_box "$box" "$pid"
 if wait "$pid"; then fail "a failed start ended with code 0"; fi
 grep -q "Nepodarilo sa otvoriť BDS databázu: NIE" "$work/stderr101b" || fail "stderr: $(cat "$work/stderr101b")"
 
