@@ -19,6 +19,9 @@ const std::vector<ImportEntry>& all() {
          "Sklá a výplne importované.", "Nastala chyba pri importovaní skiel a výplní."},
         {"vystuze", "IMP_VYSTUZE", "Importuj výstuže", 3, &Importy::Import_Vystuzi, "Zoznam výstuží importovaný.",
          "Nastala chyba pri importovaní výstuží."},
+        // The profile catalogue.
+        {"zasklievacie-tabulky", "IMP_ZASKLTAB", "Importuj zaskliev. tabuľky", 4, &Importy::Import_Zaskliev_Tabuliek,
+         "Zasklievacie tabuľky importované.", "Nastala chyba pri importovaní zasklievacích tabuliek."},
     };
     return table;
 }

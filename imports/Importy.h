@@ -23,6 +23,10 @@ public:
     bool Import_Vyplni();
     bool Import_Vystuzi();
 
+    // The profile catalogue from PREVODY. Glazing tables go under "Zasklievacia tabuľka" and
+    // write their table node back into ZASK_TES.ID_PARAMETER.
+    bool Import_Zaskliev_Tabuliek();
+
     // The import of profiles (description, article and stock) from a spreadsheet file. This
     // module reads no such file: the operation fails at once and changes nothing.
     bool Import_Profilov_XLS() { return false; }

@@ -89,6 +89,9 @@ const CardRow kCards[] = {
     {kBig, nullptr, "Špeciálny diel na objednávku", "Special part to order", 0.0, "ks", 1, 99, true},
     {990001, "ST-01", "Starý profil (nepoužíva sa)", "Old profile (not used)", 3.00, "m", 1, 10, false},
     {990002, "ST-02", "Staré tesnenie (nepoužíva sa)", "Old seal (not used)", 0.30, "m", 3, 20, false},
+    // A card number with a second article: the glazing tables take the card's lowest article.
+    {kTes4, "T-EPDM-4S", "Tesnenie zasklievacie 4 mm (stará šarža)", "Glazing seal 4 mm (old batch)", 0.41, "m", 3, 20,
+     false},
 };
 
 }  // namespace

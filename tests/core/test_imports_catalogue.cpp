@@ -1,0 +1,104 @@
+// A new database filled the way a user fills one: the basic data objects, what the sources
+// refer to entered by hand, then every import from PREVODY in its order with each conversion
+// answered Yes. The catalogue it gets is the demo's, node by node.
+#include "tests/core/CatalogueBed.h"
+#include "tests/support/QStringPrinter.h"
+
+using namespace bed;
+
+namespace {
+
+const QStringList kValueTables = {"HODN_001", "HODN_002", "HODN_004", "HODN_010", "HODN_011", "HODN_012", "HODN_013",
+                                  "HODN_020", "HODN_021", "HODN_030", "HODN_031", "HODN_032", "HODN_040"};
+
+// Types the demo adds in the browser after its imports.
+const QList<int> kBrowserTypes = {39, 124, 129, 142, 144, 148};
+
+struct NewDatabase : CatalogueBed {
+    // What the source rows of PREVODY name besides the basic data objects, entered in the new BKD
+    // before any import, as BKD_DEMO holds it: the profile and hardware systems, the overheads and
+    // the other hand-entered nodes, with the same identifiers; the anchors of objects 95, 99 and
+    // 102 (the surface finishes go under "Farby a moridlá", a node of the basic data objects);
+    // and the stock. The stock import is not part of this flow yet, so its cards are taken from
+    // BKD_DEMO as well and SKLAD.ID_ARTIKEL is filled by hand with their nodes.
+    void enterByHand() {
+        // In BKD_DEMO these nodes follow the basic data objects, up to its first colour.
+        const QString demoPrevody = DemoFolder::shared().database(kPrevody);
+        const qint64 end = fixture::column(demoPrevody, "SELECT min(ID_PARAM) FROM SYS_FARB").value(0).toLongLong();
+        ASSERT_GT(end, 100000090);
+        const QString range = QStringLiteral("a.ID_PARAM > 100000090 AND a.ID_PARAM < %1").arg(end);
+        QStringList statements{"ATTACH DATABASE '" + file(kDemo) + "' AS d",
+                               "INSERT INTO PARAM_01 SELECT a.* FROM d.PARAM_01 a WHERE " + range};
+        for (const QString& t : kValueTables)
+            statements << "INSERT INTO " + t + " SELECT * FROM d." + t +
+                              " WHERE ID_HODN IN (SELECT a.ID_HODN FROM d.PARAM_01 a JOIN d.TYP_PARAM p ON "
+                              "p.ID_TYP_PARAM = a.ID_TYP_PARAM JOIN d.TYP_HODN h ON h.ID_TYP_HODN = p.ID_TYP_HODN "
+                              "WHERE trim(h.ZDROJ) = '" + t + "' AND " + range + ")";
+        statements << "UPDATE OBJEKTY SET PARAM = (SELECT o.PARAM FROM d.OBJEKTY o WHERE o.ID_PARAM = "
+                      "OBJEKTY.ID_PARAM) WHERE ID_PARAM IN (95, 99, 102)";
+        change(kNova, statements);
+        change(kPrevody, {"ATTACH DATABASE '" + demoPrevody + "' AS d",
+                          "UPDATE SKLAD SET ID_ARTIKEL = (SELECT s.ID_ARTIKEL FROM d.SKLAD s WHERE s.KARTA = "
+                          "SKLAD.KARTA AND s.ARTIKEL = SKLAD.ARTIKEL)"});
+        ASSERT_EQ(anchor(kNova, 102), demo::node::kFarbyAMoridla);
+    }
+};
+
+}  // namespace
+
+TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
+    openNewWithSkeleton();
+    enterByHand();
+    struct Step {
+        const char* what;
+        bool (Importy::*import)();
+        int questions;
+    };
+    const Step steps[] = {
+        {"colours", &Importy::Import_Farieb, 0},
+        {"grids", &Importy::Import_Mriezok, 1},
+        {"glass and infills", &Importy::Import_Vyplni, 2},
+        {"reinforcements", &Importy::Import_Vystuzi, 1},
+        {"glazing tables", &Importy::Import_Zaskliev_Tabuliek, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ui = ScriptedInteraction();
+        for (int i = 0; i < s.questions; ++i) ui.answers << true;
+        ASSERT_TRUE((importy.get()->*s.import)()) << importy->outcome().refusal.toStdString();
+        EXPECT_TRUE(ui.answers.isEmpty());
+        EXPECT_EQ(questions().size(), s.questions);
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+
+    const struct {
+        const char* what;
+        int object;
+        int items;
+    } owners[] = {
+        {"Zasklievacia tabuľka", 25, 2},
+    };
+    Tree mine(file(kNova)), demo(file(kDemo));
+    for (const auto& o : owners) {
+        SCOPED_TRACE(o.what);
+        const QStringList nodes = mine.children(anchor(kNova, o.object), kBrowserTypes);
+        EXPECT_EQ(nodes.size(), o.items) << nodes.join("\n").toStdString();
+        EXPECT_EQ(nodes.join('\n'), demo.children(anchor(kDemo, o.object), kBrowserTypes).join('\n'));
+    }
+    // The write-backs name the same nodes.
+    const struct {
+        const char *table, *key, *column;
+    } writeBacks[] = {
+        {"ZASK_TES", "C_TABULKY", "ID_PARAMETER"},
+    };
+    const QString demoPrevody = DemoFolder::shared().database(kPrevody);
+    for (const auto& w : writeBacks) {
+        SCOPED_TRACE(w.table);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, rowid").arg(w.column, w.table, w.key);
+        QStringList named, expected;
+        for (const QString& id : column(kPrevody, sql)) named << mine.name(id.toLongLong());
+        for (const QString& id : fixture::column(demoPrevody, sql)) expected << demo.name(id.toLongLong());
+        EXPECT_EQ(named, expected);
+        EXPECT_FALSE(named.isEmpty());
+    }
+}
