@@ -22,6 +22,10 @@ const std::vector<ImportEntry>& all() {
         // The profile catalogue.
         {"zasklievacie-tabulky", "IMP_ZASKLTAB", "Importuj zaskliev. tabuľky", 4, &Importy::Import_Zaskliev_Tabuliek,
          "Zasklievacie tabuľky importované.", "Nastala chyba pri importovaní zasklievacích tabuliek."},
+        {"popis-profilov", "IMP_POPPROFILOV", "Importuj popis profilov", 5, &Importy::Import_Popisu_Profilov,
+         "Popis profilov importovaný.", "Nastala chyba pri importovaní popisu profilov."},
+        {"zoznam-profilov", "IMP_ZOZNPROFILOV", "Importuj zoznam profilov", 6, &Importy::Import_Zoznamu_Profilov,
+         "Zoznam profilov importovaný.", "Nastala chyba pri importovaní zoznamu profilov."},
     };
     return table;
 }

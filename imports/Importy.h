@@ -26,6 +26,11 @@ public:
     // The profile catalogue from PREVODY. Glazing tables go under "Zasklievacia tabuľka" and
     // write their table node back into ZASK_TES.ID_PARAMETER.
     bool Import_Zaskliev_Tabuliek();
+    // Profile descriptions go under the profile types of the basic data objects, each with an
+    // empty profile list whose node is written back into SYS_PRO2.ID_PARAMETER.
+    bool Import_Popisu_Profilov();
+    // Profile articles go into the profile lists of their descriptions.
+    bool Import_Zoznamu_Profilov();
 
     // The import of profiles (description, article and stock) from a spreadsheet file. This
     // module reads no such file: the operation fails at once and changes nothing.

@@ -292,6 +292,7 @@ void Imports::profileLists() {
         Row* row;
         int list, id, f1, f2, f3, f4;
     };
+    // A missing colour counts as 0 on both sides of the split; rows that read alike stay two.
     std::vector<Conv> rows;
     for (Row& r : t.rows) {
         Src s{t, r};

@@ -241,8 +241,9 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
                             {{"DL_TYCE", 6500}, {"TYP_ZASK", beadIn}, {"TYP_REZU", cutMain}, {"DORAZ_TESN", kTesD},
                              {"VYSKA1", 68.0}, {"VYSKA2", 48.0}, {"VYSKA3", 20.0}, {"VYSKA4", 0.0}, {"MIN_POLOMER", 400},
                              {"ID_REZIA_KONSTR", c.m.rezProfily}, {"ID_REZIA_DOPL", c.m.rezDoplnky},
-                             {"KONCOVKA1", kKonOdk}, {"POC_KONC1", 2}, {"VYSTUZ1", 1}, {"SKR_VYST1", 20},
-                             {"SKRUTKA_V", kSkr}, {"MIN_DL_V_V", 300}, {"MIN_DL_V_Z", 250}, {"RAM_ZASK_TAB", 0},
+                             // A count without its article, and the end cap in the fourth place.
+                             {"POC_KONC1", 2}, {"KONCOVKA4", kKonOdk}, {"POC_KONC4", 2},
+                             {"VYSTUZ1", 1}, {"SKR_VYST1", 20}, {"SKRUTKA_V", kSkr}, {"MIN_DL_V_V", 300}, {"MIN_DL_V_Z", 250}, {"RAM_ZASK_TAB", 0},
                              {"KRI_ZASK_TAB", 0}});
     const int dRam82 = desc(node::kRamovy, P82, "Rám P82 82 mm", "Frame P82 82 mm",
                             {{"DL_TYCE", 6500}, {"TYP_ZASK", beadIn}, {"TYP_REZU", cutMain}, {"DORAZ_TESN", kTesD},
@@ -281,7 +282,7 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     const int dOsad = desc(node::kOsadzovacie, P70, "Osadzovací profil 30 mm", "Installation profile 30 mm",
                            {{"DL_TYCE", 6000}, {"ID_REZIA_DOPL", c.m.rezDoplnky}});
     const int dParV = desc(node::kVonkajsieParapety, P70, "Parapet hliníkový 150 mm", "Aluminium sill 150 mm",
-                           {{"DL_TYCE", 6000}, {"KONCOVKA1", kKonPar}, {"POC_KONC1", 2}});
+                           {{"DL_TYCE", 6000}, {"KONCOVKA3", kKonPar}, {"POC_KONC3", 2}});
     const int dParN = desc(node::kVnutorneParapety, P70, "Parapet PVC 250 mm biely", "PVC sill 250 mm white",
                            {{"DL_TYCE", 6000}, {"KONCOVKA2", kKonPar}, {"POC_KONC2", 2}});
     im.descriptions();
@@ -315,6 +316,8 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     article(dOsad, "Osadzovací profil biely", "Installation profile white", kOsad, 1, 1, 1, 1, 4, 0, 0, 0, 0);
     article(dParV, "Parapet hliníkový antracit", "Aluminium sill anthracite", kParV, 4, 4, 4, 4, 5, 0, 0, 0, 0);
     article(dParN, "Parapet PVC biely", "PVC sill white", kParN, 1, 1, 1, 1, 5, 0, 0, 0, 0);
+    // A colour left empty: the article counts it as 0 (a sill shows its first and fourth colour).
+    pro3.set(pro3.rows.back(), QStringLiteral("C_FARBY2"), QVariant());
     im.profileLists();
 
     // Accessories of profile descriptions.

@@ -12,7 +12,7 @@ const QStringList kValueTables = {"HODN_001", "HODN_002", "HODN_004", "HODN_010"
                                   "HODN_020", "HODN_021", "HODN_030", "HODN_031", "HODN_032", "HODN_040"};
 
 // Types the demo adds in the browser after its imports.
-const QList<int> kBrowserTypes = {39, 124, 129, 142, 144, 148};
+const QList<int> kBrowserTypes = {39, 124, 129, 142, 144, 148, 119};
 
 struct NewDatabase : CatalogueBed {
     // What the source rows of PREVODY name besides the basic data objects, entered in the new BKD
@@ -60,6 +60,8 @@ TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
         {"glass and infills", &Importy::Import_Vyplni, 2},
         {"reinforcements", &Importy::Import_Vystuzi, 1},
         {"glazing tables", &Importy::Import_Zaskliev_Tabuliek, 1},
+        {"profile descriptions", &Importy::Import_Popisu_Profilov, 3},
+        {"profile lists", &Importy::Import_Zoznamu_Profilov, 3},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -77,12 +79,26 @@ TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
         int items;
     } owners[] = {
         {"Zasklievacia tabuľka", 25, 2},
+        {"Rámový profil", 34, 2},
+        {"Krídlový profil", 35, 1},
+        {"Priečkový profil", 36, 1},
+        {"Štulpový profil", 37, 1},
+        {"Nalepovacia lišta", 38, 1},
+        {"Zasklievacia lišta", 39, 2},
+        {"Rozširovací profil", 40, 1},
+        {"Spojovací profil", 41, 1},
+        {"Prahový profil", 42, 1},
+        {"Doplnkový profil", 43, 1},
+        {"Osadzovacie profily", 45, 1},
+        {"Vonkajšie parapetné dosky", 46, 1},
+        {"Vnútorné parapetné dosky", 47, 1},
+        {"Vnútorný osadzovací profil", 88, 1},
     };
     Tree mine(file(kNova)), demo(file(kDemo));
     for (const auto& o : owners) {
         SCOPED_TRACE(o.what);
         const QStringList nodes = mine.children(anchor(kNova, o.object), kBrowserTypes);
-        EXPECT_EQ(nodes.size(), o.items) << nodes.join("\n").toStdString();
+        EXPECT_EQ(nodes.size(), o.items);
         EXPECT_EQ(nodes.join('\n'), demo.children(anchor(kDemo, o.object), kBrowserTypes).join('\n'));
     }
     // The write-backs name the same nodes.
@@ -90,6 +106,7 @@ TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
         const char *table, *key, *column;
     } writeBacks[] = {
         {"ZASK_TES", "C_TABULKY", "ID_PARAMETER"},
+        {"SYS_PRO2", "C_POPISU", "ID_PARAMETER"},
     };
     const QString demoPrevody = DemoFolder::shared().database(kPrevody);
     for (const auto& w : writeBacks) {
