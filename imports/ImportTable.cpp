@@ -26,6 +26,15 @@ const std::vector<ImportEntry>& all() {
          "Popis profilov importovaný.", "Nastala chyba pri importovaní popisu profilov."},
         {"zoznam-profilov", "IMP_ZOZNPROFILOV", "Importuj zoznam profilov", 6, &Importy::Import_Zoznamu_Profilov,
          "Zoznam profilov importovaný.", "Nastala chyba pri importovaní zoznamu profilov."},
+        // The accessories.
+        {"doplnky-profilov", "IMP_DOP_PROF", "Importuj doplnky k profilom", 7, &Importy::Import_Doplnkov_k_Profilom,
+         "Zoznam doplnkov k profilom importovaný.", "Nastala chyba pri importovaní doplnkov k profilom."},
+        {"kusove-doplnky", "IMP_DOPLNK_KUS", "Importuj kusové doplnky", 8, &Importy::Import_Kusove_Doplnky,
+         "Zoznam kusových doplnkov importovaný.", "Nastala chyba pri importovaní kusových doplnkov."},
+        {"povrchove-upravy", "IMP_POVRCH_UPR", "Importuj povrchové úpravy", 9, &Importy::Import_Povrchove_Upravy,
+         "Zoznam povrchových úprav importovaný.", "Nastala chyba pri importovaní povrchových úprav."},
+        {"plosne-doplnky", "IMP_DOPLNK_PLOS", "Importuj plošné doplnky", 10, &Importy::Import_Plosne_Doplnky,
+         "Plošné doplnky importované.", "Nastala chyba pri importovaní plošných doplnkov."},
     };
     return table;
 }

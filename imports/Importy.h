@@ -32,6 +32,15 @@ public:
     // Profile articles go into the profile lists of their descriptions.
     bool Import_Zoznamu_Profilov();
 
+    // The accessories from PREVODY. Profile accessories go into one accessory group per run under
+    // each description; piece accessories under the group each row names; surface finishes under
+    // the node of object 102, which must be anchored in PARAM_01; area accessories as types with
+    // variants, each with an empty price raster written back into DOP_PLOS_TYPY.ID_RASTER.
+    bool Import_Doplnkov_k_Profilom();
+    bool Import_Kusove_Doplnky();
+    bool Import_Povrchove_Upravy();
+    bool Import_Plosne_Doplnky();
+
     // The import of profiles (description, article and stock) from a spreadsheet file. This
     // module reads no such file: the operation fails at once and changes nothing.
     bool Import_Profilov_XLS() { return false; }

@@ -369,7 +369,8 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
         plos.add({{"C_PODTYP", ++podtyp}, {"SKUPINA", group}, {"C_TYP", type}, {"PORADIE1", p1}, {"PORADIE2", p2},
                   {"NAZOV", u(sk)}, {"TYP3ROZM", rozm}, {"FARBA", u(farba)}, {"KATEGORIA", kat}});
     };
-    area(node::kSietkyOtvarave, 1, 1, 1, "Sieťka otváravá dverová", "Opening door screen", 0, "biela", "white", 8);
+    // A type without its number: each such row is a type of its own.
+    area(node::kSietkyOtvarave, 0, 1, 1, "Sieťka otváravá dverová", "Opening door screen", 0, "biela", "white", 8);
     area(node::kSietkyPevne, 2, 1, 1, "Sieťka pevná v ráme", "Fixed screen in the frame", 0, "biela", "white", 8);
     area(node::kSietkyPevne, 2, 1, 2, "Sieťka pevná v ráme", "Fixed screen in the frame", 0, "hnedá", "brown", 8);
     area(node::kZaluzie, 3, 1, 1, "Žalúzia medzisklenná 25 mm", "Blind 25 mm", 0, "strieborná", "silver", 9);

@@ -30,6 +30,18 @@ inline QString paramTable(qint64 id) {
     return QStringLiteral("PARAM_%1").arg(id / 100000000, 2, 10, QLatin1Char('0'));
 }
 
+// A row of a source table with the columns not named NULL, which the imports read as 0 or empty.
+inline QString row(const QString& table, const QString& columns, const QString& values) {
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns + QStringLiteral(") VALUES (") + values +
+           QStringLiteral(")");
+}
+// A SYS_PRO2 row.
+inline QString description(int popis, int skupina, const QString& nazov, const QString& columns = {},
+                           const QString& values = {}) {
+    return row(QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU, C_SKUPINY, NAZOV") + (columns.isEmpty() ? QString() : ", " + columns),
+               QStringLiteral("%1, %2, '%3'").arg(popis).arg(skupina).arg(nazov) + (values.isEmpty() ? QString() : ", " + values));
+}
+
 // A BKD file read as a tree. A node is written "type:value" followed by its children in
 // brackets, in the order they were written; a value that names a node is written as that node's
 // name (its owner's and its own label, or type#rank among its siblings of that type), a stock

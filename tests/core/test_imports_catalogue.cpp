@@ -12,7 +12,7 @@ const QStringList kValueTables = {"HODN_001", "HODN_002", "HODN_004", "HODN_010"
                                   "HODN_020", "HODN_021", "HODN_030", "HODN_031", "HODN_032", "HODN_040"};
 
 // Types the demo adds in the browser after its imports.
-const QList<int> kBrowserTypes = {39, 124, 129, 142, 144, 148, 119};
+const QList<int> kBrowserTypes = {39, 124, 129, 142, 144, 148};
 
 struct NewDatabase : CatalogueBed {
     // What the source rows of PREVODY name besides the basic data objects, entered in the new BKD
@@ -62,6 +62,10 @@ TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
         {"glazing tables", &Importy::Import_Zaskliev_Tabuliek, 1},
         {"profile descriptions", &Importy::Import_Popisu_Profilov, 3},
         {"profile lists", &Importy::Import_Zoznamu_Profilov, 3},
+        {"profile accessories", &Importy::Import_Doplnkov_k_Profilom, 2},
+        {"piece accessories", &Importy::Import_Kusove_Doplnky, 1},
+        {"surface finishes", &Importy::Import_Povrchove_Upravy, 2},
+        {"area accessories", &Importy::Import_Plosne_Doplnky, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -93,13 +97,22 @@ TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
         {"Vonkajšie parapetné dosky", 46, 1},
         {"Vnútorné parapetné dosky", 47, 1},
         {"Vnútorný osadzovací profil", 88, 1},
+        {"Kusové doplnky a sady", 48, 2},
+        {"Zasklievacie tmely (silikóny)", 54, 1},
+        {"Farby a moridlá", 102, 3},
+        {"Rolety (na rozmer rámu)", 49, 1},
+        {"Sieťky pevné (na svetlosť otvoru rámu)", 50, 1},
+        {"Sieťky otváravé (na svetlosť otvoru rámu)", 51, 1},
+        {"Žalúzie (na svetlosť pevného zasklenia)", 52, 1},
     };
     Tree mine(file(kNova)), demo(file(kDemo));
     for (const auto& o : owners) {
         SCOPED_TRACE(o.what);
-        const QStringList nodes = mine.children(anchor(kNova, o.object), kBrowserTypes);
+        // The prices of the area accessories' rasters come from an import of their own.
+        const QList<int> skip = kBrowserTypes + (o.object >= 49 && o.object <= 52 ? QList<int>{49} : QList<int>{});
+        const QStringList nodes = mine.children(anchor(kNova, o.object), skip);
         EXPECT_EQ(nodes.size(), o.items);
-        EXPECT_EQ(nodes.join('\n'), demo.children(anchor(kDemo, o.object), kBrowserTypes).join('\n'));
+        EXPECT_EQ(nodes.join('\n').toStdString(), demo.children(anchor(kDemo, o.object), skip).join('\n').toStdString());
     }
     // The write-backs name the same nodes.
     const struct {
@@ -107,6 +120,7 @@ TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
     } writeBacks[] = {
         {"ZASK_TES", "C_TABULKY", "ID_PARAMETER"},
         {"SYS_PRO2", "C_POPISU", "ID_PARAMETER"},
+        {"DOP_PLOS_TYPY", "C_PODTYP", "ID_RASTER"},
     };
     const QString demoPrevody = DemoFolder::shared().database(kPrevody);
     for (const auto& w : writeBacks) {

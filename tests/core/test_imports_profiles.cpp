@@ -141,14 +141,6 @@ TEST_F(ProfileImport, GlazingTableStatementsAreTheSystemsOwn) {
 
 namespace {
 
-// A SYS_PRO2 row: the columns not named are NULL, which the import reads as 0 or empty.
-QString description(int popis, int skupina, const QString& nazov, const QString& columns = {},
-                    const QString& values = {}) {
-    return QStringLiteral("INSERT INTO SYS_PRO2 (C_POPISU, C_SKUPINY, NAZOV") +
-           (columns.isEmpty() ? QString() : ", " + columns) + QStringLiteral(") VALUES (%1, %2, '%3'").arg(popis).arg(skupina).arg(nazov) +
-           (values.isEmpty() ? QString() : ", " + values) + ")";
-}
-
 // The description named so under a profile kind of the new BKD.
 QString describedAs(const QStringList& items, const QString& name) {
     for (const QString& i : items)
