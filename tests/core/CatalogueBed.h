@@ -42,6 +42,23 @@ inline QString description(int popis, int skupina, const QString& nazov, const Q
                QStringLiteral("%1, %2, '%3'").arg(popis).arg(skupina).arg(nazov) + (values.isEmpty() ? QString() : ", " + values));
 }
 
+// Every row of every table of a database file, as text, in a fixed order.
+inline QStringList dump(const QString& path) {
+    SqliteFile f(path);
+    QStringList out;
+    for (const auto& t : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        QStringList rows;
+        for (const auto& r : f.rows(QStringLiteral("SELECT * FROM ") + t[0].toString())) {
+            QStringList values;
+            for (const QVariant& v : r) values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            rows << values.join(',');
+        }
+        rows.sort();
+        out << t[0].toString() + QStringLiteral(": ") + rows.join(';');
+    }
+    return out;
+}
+
 // A BKD file read as a tree. A node is written "type:value" followed by its children in
 // brackets, in the order they were written; a value that names a node is written as that node's
 // name (its owner's and its own label, or type#rank among its siblings of that type), a stock

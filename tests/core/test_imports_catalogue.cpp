@@ -133,3 +133,41 @@ TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
         EXPECT_FALSE(named.isEmpty());
     }
 }
+
+TEST_F(NewDatabase, AWriteThatFailsHalfWayLeavesBothDatabasesAsTheyWere) {
+    struct Case {
+        const char* what;
+        bool (Importy::*import)();
+        QList<bool> answers;
+        int failingType;  // the second node of this type fails
+    };
+    const Case cases[] = {
+        {"descriptions, after the first write-back", &Importy::Import_Popisu_Profilov, {true, true, true}, 77},
+        {"profile accessories, at the second group inserted directly", &Importy::Import_Doplnkov_k_Profilom,
+         {true, true}, 119},
+        {"area accessories, after the first write-back", &Importy::Import_Plosne_Doplnky, {}, 89},
+    };
+    openNewWithSkeleton();
+    enterByHand();
+    ui.answers = {true, true, true, true, true, true, true};
+    for (auto import : {&Importy::Import_Farieb, &Importy::Import_Vystuzi, &Importy::Import_Zaskliev_Tabuliek,
+                        &Importy::Import_Popisu_Profilov})
+        ASSERT_TRUE((importy.get()->*import)()) << importy->outcome().refusal.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = c.failingType == 89 ? "PARAM_02" : "PARAM_03";
+        const qint64 existing = scalar(kNova, QString("SELECT count(*) FROM %1 WHERE ID_TYP_PARAM = %2").arg(table).arg(c.failingType));
+        change(kNova, {QString("CREATE TRIGGER stop_%1 BEFORE INSERT ON %2 WHEN NEW.ID_TYP_PARAM = %1 AND (SELECT "
+                               "count(*) FROM %2 WHERE ID_TYP_PARAM = %1) > %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                           .arg(c.failingType)
+                           .arg(table)
+                           .arg(existing)});
+        const QStringList before = dump(file(kNova)) + dump(file(kPrevody));
+        ui = ScriptedInteraction();
+        ui.answers = c.answers;
+        EXPECT_FALSE((importy.get()->*c.import)());
+        EXPECT_EQ(importy->outcome().refusal, QString());
+        EXPECT_TRUE((dump(file(kNova)) + dump(file(kPrevody))) == before);
+        change(kNova, {QString("DROP TRIGGER stop_%1").arg(c.failingType)});
+    }
+}

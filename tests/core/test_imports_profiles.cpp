@@ -366,6 +366,8 @@ TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKi
             article(1, "R bez farby", "NULL, NULL, NULL, NULL", "VYSTUZ2, VYST_POUZ2", "6, 0"),
             article(2, "L", "1, 2, 3, 4"), article(3, "P", "4, 9, 9, 4"), article(3, "P", "4, 9, 9, 4"),
             article(4, "D", "1, 2, 3, 4", "ARTIKEL, KATEGORIA", "0, 0")});
+    // The anchors held in memory since the BKD was opened, before its basic data objects existed.
+    store->params.ObjektyBKD = ObjektyBKDT{};
     ui.answers = {true, false, false};
     ASSERT_TRUE(importy->Import_Zoznamu_Profilov()) << importy->outcome().refusal.toStdString();
     EXPECT_EQ(questions(), QStringList({"Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?", kKarty,

@@ -95,7 +95,14 @@ private slots:
         } buttons[] = {{"IMP_FARBY", "Importuj farby", 0, 0},
                        {"IMP_MRIEZKY", "Importuj mriežky", 0, 1},
                        {"IMP_VYPLNE", "Importuj sklá a výplne", 1, 0},
-                       {"IMP_VYSTUZE", "Importuj výstuže", 1, 1}};
+                       {"IMP_VYSTUZE", "Importuj výstuže", 1, 1},
+                       {"IMP_ZASKLTAB", "Importuj zaskliev. tabuľky", 2, 0},
+                       {"IMP_POPPROFILOV", "Importuj popis profilov", 2, 1},
+                       {"IMP_ZOZNPROFILOV", "Importuj zoznam profilov", 3, 0},
+                       {"IMP_DOP_PROF", "Importuj doplnky k profilom", 3, 1},
+                       {"IMP_DOPLNK_KUS", "Importuj kusové doplnky", 4, 0},
+                       {"IMP_POVRCH_UPR", "Importuj povrchové úpravy", 4, 1},
+                       {"IMP_DOPLNK_PLOS", "Importuj plošné doplnky", 5, 0}};
         for (const auto& b : buttons) {
             auto* button = w->findChild<QPushButton*>(b.name);
             QVERIFY2(button, b.name);
@@ -116,6 +123,24 @@ private slots:
             {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Mriežky importované.", {}},
             {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
+            // Not converted, the demo's description numbers name no profile list of the new BKD, and
+            // its object 102 has no node yet.
+            {button("IMP_ZASKLTAB"), "Prebieha import zasklievacích tabuliek", "Zasklievacie tabuľky importované.", {}},
+            {button("IMP_POPPROFILOV"), "Prebieha import popisov profilov", "Popis profilov importovaný.", {}},
+            {button("IMP_ZOZNPROFILOV"), "Prebieha import zoznamu profilov",
+             "Nastala chyba pri importovaní zoznamu profilov.\nTabuľka SYS_PRO3, riadok 1: C_POPISU = 1 nemá v databáze "
+             "BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.",
+             {}},
+            {button("IMP_DOP_PROF"), "Prebieha import doplnkov k profilom",
+             "Nastala chyba pri importovaní doplnkov k profilom.\nTabuľka PROFILY_DOPLNKY, riadok 1: C_POPISU = 1 nemá v "
+             "databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.",
+             {}},
+            {button("IMP_DOPLNK_KUS"), "Prebieha import kusových doplnkov", "Zoznam kusových doplnkov importovaný.", {}},
+            {button("IMP_POVRCH_UPR"), "Prebieha import povrchových úprav",
+             "Nastala chyba pri importovaní povrchových úprav.\nObjekt 102 (povrchové úpravy) nemá v databáze BKD_NOVA "
+             "priradený parameter v tabuľke PARAM_01. Nič nebolo importované.",
+             {}},
+            {button("IMP_DOPLNK_PLOS"), "Prebieha import kusových doplnkov", "Plošné doplnky importované.", {}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nNič nebolo importované.", {"DROP TABLE VYSTUZE"}},
             {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nNič nebolo importované.",
              {"DROP TABLE SKL_VYPL"}},
