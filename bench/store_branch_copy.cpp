@@ -1,6 +1,8 @@
-// Copying and then deleting a branch of 10,000 nodes on the embedded engine, in nodes per second,
-// against the raw statement stream those operations sent: the same statements, recorded by the
-// connection, replayed straight through SQLite's C API on a copy of the same starting file.
+// Copying and then deleting a branch of 10,000 nodes on the embedded engine, each in its
+// operation scope, against its floor: the same statements, recorded by the connection, replayed
+// straight through SQLite's C API inside one transaction on a copy of the same starting file.
+// The rounds alternate which of the two runs first; the figures are the median ratio of the
+// rounds with its spread. Target: at most 1.25x for the copy and for the deletion.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -8,9 +10,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "db/Databases.h"
+#include "db/OperationScope.h"
 #include "store/Store.h"
 #include "store/schema/DataSet.h"
 #include "store/schema/DemoData.h"
@@ -62,10 +67,12 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     }
 }
 
-// Sends the statements [from, to) as the layer would, fetching every value of every row.
+// Sends the statements [from, to) as the layer would, fetching every value of every row, inside
+// one transaction.
 double replay(sqlite3* db, const QList<SentStatement>& s, qsizetype from, qsizetype to, int64_t& sink) {
     QElapsedTimer t;
     t.start();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (qsizetype k = from; k < to; ++k) {
         const QByteArray sql = s[k].sql.toUtf8();
         sqlite3_stmt* st = nullptr;
@@ -90,13 +97,55 @@ double replay(sqlite3* db, const QList<SentStatement>& s, qsizetype from, qsizet
         }
         sqlite3_finalize(st);
     }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "commit: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+struct Times {
+    double copy = 0, remove = 0;
+};
+
+// The module's copy of the branch as the copy command runs it (one scope around the node and its
+// contents), then its deletion; both timed.
+Times moduleRun(Store& store, Databases& db) {
+    Times out;
+    QElapsedTimer t;
+    t.start();
+    int32_t nove = 0;
+    bool copied = false;
+    {
+        OperationScope scope(db.ADOConnection1);
+        copied = store.branches.Kopiruj_Parameter("PARAM_01", 100000002, 100000001, nove) &&
+                 store.branches.Kopiruj_Vetvu(100000002, nove) && scope.commit();
+    }
+    out.copy = double(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    const bool deleted = copied && store.branches.Zmaz_Vetvu(nove, true);
+    out.remove = double(t.nsecsElapsed()) / 1e9;
+    if (!copied || !deleted) {
+        std::fprintf(stderr, "copy %d delete %d\n", copied, deleted);
+        std::exit(1);
+    }
+    return out;
+}
+
+struct Spread {
+    double median, low, high;
+};
+
+Spread spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    constexpr int kRounds = 5;
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath("BKD1.sqlite");
     schema::writeSqliteFile(demo::buildEmptyBkd("BKD1"), file);
@@ -110,39 +159,65 @@ int main(int argc, char** argv) {
     Databases db(settings, ui);
     Store store(db);
     if (!db.Open_BKD("BKD1", 1, true)) return std::fprintf(stderr, "open failed\n"), 1;
-    db.ADOConnection1.setRecording(true);
 
-    QElapsedTimer t;
-    t.start();
+    // A first round, not timed, records what the module sends. The copy and its deletion leave
+    // the file as it was, so every round sends the same statements.
+    db.ADOConnection1.setRecording(true);
     int32_t nove = 0;
-    const bool copied = store.branches.Kopiruj_Parameter("PARAM_01", 100000002, 100000001, nove) &&
-                        store.branches.Kopiruj_Vetvu(100000002, nove);
-    const double copySeconds = double(t.nsecsElapsed()) / 1e9;
+    if (!store.branches.Kopiruj_Parameter("PARAM_01", 100000002, 100000001, nove) ||
+        !store.branches.Kopiruj_Vetvu(100000002, nove))
+        return std::fprintf(stderr, "copy failed\n"), 1;
     const qsizetype split = db.ADOConnection1.recorded().size();
-    t.restart();
-    const bool deleted = store.branches.Zmaz_Vetvu(nove, true);
-    const double deleteSeconds = double(t.nsecsElapsed()) / 1e9;
-    if (!copied || !deleted) return std::fprintf(stderr, "copy %d delete %d\n", copied, deleted), 1;
+    if (!store.branches.Zmaz_Vetvu(nove, true)) return std::fprintf(stderr, "delete failed\n"), 1;
     const QList<SentStatement> sent = db.ADOConnection1.recorded();
-    db.CloseBDS_BKD_IMP();
+    db.ADOConnection1.setRecording(false);
+    db.ADOConnection1.clearRecorded();
 
     sqlite3* raw = nullptr;
     sqlite3_open(replayFile.toUtf8().constData(), &raw);
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     int64_t sink = 0;  // keeps the fetched values alive
-    const double rawCopy = replay(raw, sent, 0, split, sink);
-    const double rawDelete = replay(raw, sent, split, sent.size(), sink);
-    sqlite3_close(raw);
 
-    std::printf("branch of %d nodes, %lld statements (%lld copy, %lld delete), checksum %lld\n", kNodes,
-                (long long)sent.size(), (long long)split, (long long)(sent.size() - split), (long long)sink);
-    std::printf("copy:   %8.0f nodes/s  (%.3f s)   raw stream %8.0f nodes/s  (%.3f s)   ratio %.2fx\n",
-                kNodes / copySeconds, copySeconds, kNodes / rawCopy, rawCopy, copySeconds / rawCopy);
-    std::printf("delete: %8.0f nodes/s  (%.3f s)   raw stream %8.0f nodes/s  (%.3f s)   ratio %.2fx\n",
-                kNodes / deleteSeconds, deleteSeconds, kNodes / rawDelete, rawDelete, deleteSeconds / rawDelete);
-    const double total = copySeconds + deleteSeconds, rawTotal = rawCopy + rawDelete;
-    std::printf("total:  %.3f s against %.3f s raw, ratio %.2fx (target within 1.5x)\n", total, rawTotal,
-                total / rawTotal);
+    std::vector<double> copyRatio, deleteRatio;
+    Times moduleSum, rawSum;
+    for (int r = 0; r < kRounds; ++r) {
+        Times m, w;
+        auto rawRun = [&] {
+            w.copy = replay(raw, sent, 0, split, sink);
+            w.remove = replay(raw, sent, split, sent.size(), sink);
+        };
+        if (r % 2 == 0) {
+            m = moduleRun(store, db);
+            rawRun();
+        } else {
+            rawRun();
+            m = moduleRun(store, db);
+        }
+        copyRatio.push_back(m.copy / w.copy);
+        deleteRatio.push_back(m.remove / w.remove);
+        moduleSum.copy += m.copy;
+        moduleSum.remove += m.remove;
+        rawSum.copy += w.copy;
+        rawSum.remove += w.remove;
+    }
+    sqlite3_close(raw);
+    db.CloseBDS_BKD_IMP();
+
+    std::printf("branch of %d nodes, %lld statements (%lld copy, %lld delete), %d rounds, checksum %lld\n", kNodes,
+                (long long)sent.size(), (long long)split, (long long)(sent.size() - split), kRounds, (long long)sink);
+    constexpr double kTarget = 1.25;
+    bool met = true;
+    auto line = [&](const char* what, double module, double floor, const std::vector<double>& ratios) {
+        const Spread s = spread(ratios);
+        met = met && s.median <= kTarget;
+        std::printf("%s %8.0f nodes/s (%.3f s)   one transaction %8.0f nodes/s (%.3f s)   ratio %.2fx (%.2f..%.2f)\n",
+                    what, kNodes * kRounds / module, module / kRounds, kNodes * kRounds / floor, floor / kRounds,
+                    s.median, s.low, s.high);
+    };
+    line("copy:  ", moduleSum.copy, rawSum.copy, copyRatio);
+    line("delete:", moduleSum.remove, rawSum.remove, deleteRatio);
+    std::printf("target: median ratio at most %.2fx for the copy and the deletion: %s\n", kTarget,
+                met ? "met" : "NOT met");
     return 0;
 }

@@ -30,8 +30,9 @@ void Mazanie_Parametrov(ParameterTree& tree, ParameterStore& store, BranchOperat
     const bool ok = branches.Zmaz_Vetvu(id, withNode);
     tree.L_Zoznam_Pripraveny = true;
     ui.progressHide();
+    // The deletion ends whole: a failed one has deleted nothing.
     ui.message(ok ? QStringLiteral("Mazanie položiek prebehlo v poriadku.")
-                  : QStringLiteral("Nepodarilo sa zmazať všetky položky."));
+                  : QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny."));
 
     // The node itself may be gone: its parent is read again and shown instead.
     if (withNode) tree.focusNode(node->parent);

@@ -50,6 +50,14 @@ bool DbConnection::connected() const {
 }
 
 void DbConnection::noteStatement(const QString& sql, const QVariantList& params) {
+    // A statement of an operation scope must run inside its transaction. When the engine has
+    // ended it (SQLite rolls back by itself on a full disk or an I/O error) or the connection was
+    // opened anew, the statement would commit on its own: it is refused and the scope doomed.
+    if (txDepth_ > 0 &&
+        (!txOpen_ || (engine_ == Engine::Embedded && sqlite_ && sqlite3_get_autocommit(sqlite_)))) {
+        txDoomed_ = true;
+        throw DbError(QStringLiteral("Transakcia operácie sa predčasne skončila."));
+    }
     ++statementCount_;
     if (recording_) recorded_.append({sql, params});
 }

@@ -64,6 +64,8 @@ public:
     void setRecording(bool on) { recording_ = on; }
     const QList<SentStatement>& recorded() const { return recorded_; }
     void clearRecorded() { recorded_.clear(); }
+    // Called before every statement; throws DbError when the statement belongs to an operation
+    // scope whose transaction is no longer open (it would commit on its own).
     void noteStatement(const QString& sql, const QVariantList& params);
 
     // Transactions of operation scopes (see OperationScope): the outermost enter begins one, the

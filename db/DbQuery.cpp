@@ -226,6 +226,9 @@ void DbQuery::runEmbedded(bool withRows) {
 }
 
 int DbQuery::fieldIndex(const QString& name) const {
+    // The exact name first: the callers name columns as the statement does, row after row.
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return i;
     for (int i = 0; i < names_.size(); ++i)
         if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;

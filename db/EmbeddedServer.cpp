@@ -4,6 +4,7 @@
 #include "db/DbConnection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/OperationScope.h"
 
 #include <QDir>
 #include <algorithm>
@@ -109,15 +110,11 @@ void truncateBkd(DbConnection& connection) {
             throw DbError(q.lastError().text());
         while (q.next()) tables << q.value(0).toString();
     }
-    if (!db.transaction()) throw DbError(db.lastError().text());
-    try {
-        for (const QString& t : tables) exec(db, "DELETE FROM \"" + t + '"');
-        exec(db, QStringLiteral("UPDATE OBJEKTY SET PARAM = NULL"));
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) throw DbError(db.lastError().text());
+    // All tables or none: inside the operation that asked for it, or in a transaction of its own.
+    OperationScope scope(connection);
+    for (const QString& t : tables) exec(db, "DELETE FROM \"" + t + '"');
+    exec(db, QStringLiteral("UPDATE OBJEKTY SET PARAM = NULL"));
+    if (!scope.commit()) throw DbError(QStringLiteral("Databázu sa nepodarilo premazať."));
 }
 
 void backupDatabase(DbConnection& connection, const QString& name, const QString& path) {

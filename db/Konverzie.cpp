@@ -104,22 +104,6 @@ void roundHalfEven(Digits& d, int decimals) {
         d.digits.chop(1);
 }
 
-// Plain positional text with the given decimal mark.
-QString positional(const Digits& d, const QString& mark) {
-    if (d.digits.isEmpty())
-        return QStringLiteral("0");
-    const QString digits = QString::fromLatin1(d.digits);
-    const qsizetype n = digits.size();
-    QString text = d.negative ? QStringLiteral("-") : QString();
-    if (d.point <= 0)
-        text += QLatin1Char('0') + mark + QString(-d.point, QLatin1Char('0')) + digits;
-    else if (d.point >= n)
-        text += digits + QString(d.point - n, QLatin1Char('0'));
-    else
-        text += digits.left(d.point) + mark + digits.mid(d.point);
-    return text;
-}
-
 // Integer part, separator and at most `decimals` digits behind the first "," or else ".".
 QString cutAtMark(const QString& text, uint8_t decimals, const QString& separator) {
     qsizetype p = text.indexOf(QLatin1Char(','));
@@ -137,7 +121,30 @@ QString realText(uint8_t decimals, const QString& separator, bool round, T value
     Digits d = digitsOf(value);
     if (round)
         roundHalfEven(d, decimals);
-    return cutAtMark(positional(d, numberLocale().decimalPoint()), decimals, separator);
+    // The positional text cut at its mark, built at once: the integer part, then, when the
+    // number has a fraction, the separator and at most `decimals` of its digits. Every value an
+    // import writes passes here, so no locale is consulted.
+    if (d.digits.isEmpty())
+        return QStringLiteral("0");
+    const qsizetype n = d.digits.size();
+    QString text;
+    text.reserve(n + qMax(qsizetype(0), qsizetype(-d.point)) + separator.size() + 4);
+    if (d.negative)
+        text += QLatin1Char('-');
+    if (d.point <= 0) {
+        text += QLatin1Char('0');
+        text += separator;
+        const QByteArray fraction = QByteArray(-d.point, '0') + d.digits;
+        text += QLatin1String(fraction.left(decimals));
+    } else if (d.point >= n) {
+        text += QLatin1String(d.digits);
+        text += QString(d.point - n, QLatin1Char('0'));
+    } else {
+        text += QLatin1String(d.digits.left(d.point));
+        text += separator;
+        text += QLatin1String(d.digits.mid(d.point, decimals));
+    }
+    return text;
 }
 
 // A field text as a double: the conversion locale first, then the point.
@@ -285,6 +292,16 @@ QString Real_Text(uint8_t decimals, const QString& separator, bool round, float 
 
 QString Real_Text(uint8_t decimals, const QString& separator, bool round, double value) {
     return realText(decimals, separator, round, value);
+}
+
+double shortestDecimal(float value) {
+    if (!std::isfinite(value))
+        return double(value);
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value);
+    double out = double(value);
+    std::from_chars(buf, written.ptr, out);
+    return out;
 }
 
 QString Text_Desatinne(const QString& text, uint8_t decimals, const QString& separator) {

@@ -55,6 +55,11 @@ bool Hodn_Bool(const QVariant& value);
 QString Real_Text(uint8_t decimals, const QString& separator, bool round, float value);
 QString Real_Text(uint8_t decimals, const QString& separator, bool round, double value);
 
+// A single-precision value as the double nearest its shortest digits (the digits Real_Text
+// writes for it): 0.45f, which is 0.449999988 in binary, gives 0.45. Code that cuts doubles to a
+// number of decimals then keeps the decimal a float read with Hodn_Real stands for.
+double shortestDecimal(float value);
+
 // The text trimmed, its decimal part (behind the first "," or else the first ".") cut to at most
 // `decimals` digits and its mark replaced by `separator`. Not padded: "2,5" with 3 decimals stays.
 QString Text_Desatinne(const QString& text, uint8_t decimals, const QString& separator);

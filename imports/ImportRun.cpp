@@ -8,7 +8,6 @@
 #include "store/Store.h"
 #include "store/TableRules.h"
 
-#include <charconv>
 #include <map>
 
 using storesql::num;
@@ -271,12 +270,7 @@ int64_t ImportRun::integer64(const QString& column) const { return Hodn_Int64(db
 double ImportRun::real(const QString& column) const {
     // The single-precision value as the decimal it reads as (6.2, not 6.1999998): the writers
     // cut doubles to their decimals and would store 6.19 otherwise.
-    const float value = Hodn_Real(db_.ADOQuery61.field(column));
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    double out = value;
-    std::from_chars(digits, written.ptr, out);
-    return out;
+    return shortestDecimal(Hodn_Real(db_.ADOQuery61.field(column)));
 }
 QString ImportRun::text(const QString& column) const {
     return storesql::fieldText(db_.ADOQuery61.field(column)).trimmed();

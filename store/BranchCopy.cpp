@@ -1,10 +1,13 @@
 // Copying nodes and branches: every copy gets new identifiers and a new value row written by the
-// writer of its value table; references keep their target. The source is read on slot 12.
+// writer of its value table; references keep their target. The source is read on slot 12, and a
+// copy ends whole in an operation scope on the connection of slot 13.
+#include <unordered_set>
 #include <vector>
 
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
+#include "db/OperationScope.h"
 #include "db/Trim.h"
 #include "store/BranchOperations.h"
 #include "store/ParameterStore.h"
@@ -32,6 +35,21 @@ QString text(const DbQuery& q, const char* column) {
 
 bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj,
                                          int32_t& noveId) {
+    try {
+        DbConnection* target = db_.ADOQuery13.connection();
+        if (!target) return false;
+        OperationScope scope(*target);
+        int32_t created = 0;
+        if (!copyParameter(zdrojTabulka, zdrojId, cielMaj, created) || !scope.commit()) return false;
+        noveId = created;
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool BranchOperations::copyParameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj,
+                                     int32_t& noveId) {
     const AktTabulkyT& tab = store_.AktTabulky;
     const QString sid = num(zdrojId);
     try {
@@ -62,15 +80,17 @@ bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zd
 
         if (!typHodnNajdeny || h < 1 || zdroj.isEmpty())
             return done(writers_.Napln_Parameter_Hodn(n, h, &ids));
-        const int cislo = tables::valueTableNumber(zdroj);
-        if (cislo < 0 && !zdroj.startsWith(QLatin1String("HODN_"))) return true;
+        if (!zdroj.startsWith(QLatin1String("HODN_"))) return true;  // no value table: nothing to copy
         if (!tables::isPlainTableName(zdroj)) return false;
         if (!db_.Query(12, QStringLiteral("select * from ") + zdroj + QStringLiteral(" WHERE (ID_HODN = ") +
                                num(h) + ')'))
             return false;
         if (q.isEmpty()) return true;
+        // The table's number must read as a whole number; HODN_ABC is a fault, not a table to skip.
+        const std::optional<int> cislo = tables::valueTableNumber(zdroj);
+        if (!cislo) return false;
 
-        switch (cislo) {
+        switch (*cislo) {
             case 1: return done(writers_.Napln_Parameter_HODN_001(n, text(q, "HODN"), &ids));
             case 2: return done(writers_.Napln_Parameter_HODN_002(n, number(q, "HODN"), &ids));
             case 4: return done(writers_.Napln_Parameter_HODN_004(n, number(q, "HODN"), &ids));
@@ -113,34 +133,51 @@ bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zd
 }
 
 bool BranchOperations::Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj) {
-    // Within one database the target may lie inside the source branch; the nodes created there
-    // would be listed again as children of the source and copied without end.
-    std::unordered_set<int32_t> created;
-    const bool sameDatabase = db_.ADOQuery12.connection() == db_.ADOQuery13.connection();
-    return copyBranch(zdrojId, cielMaj, sameDatabase ? &created : nullptr);
-}
-
-bool BranchOperations::copyBranch(int32_t zdrojId, int32_t cielMaj, std::unordered_set<int32_t>* created) {
-    const QString t = Tabulka_Parametra(zdrojId);
-    if (t.isEmpty()) return false;
-    std::vector<int32_t> deti;
     try {
-        // A source whose children cannot be listed is a fault, not a copied branch.
-        if (!db_.Query(12, QStringLiteral("select * from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") +
-                               num(zdrojId) + ')'))
-            return false;
-        DbQuery& q = db_.ADOQuery12;
-        deti.reserve(size_t(q.recordCount()));
-        for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
+        DbConnection* target = db_.ADOQuery13.connection();
+        if (!target) return false;
+        // Within one database a target inside the source's own branch would be listed again as
+        // a child of the source and copied without end: such a copy is refused.
+        if (db_.ADOQuery12.connection() == target && liesInBranch(cielMaj, zdrojId)) return false;
+        OperationScope scope(*target);
+        return copyBranch(zdrojId, cielMaj) && scope.commit();
     } catch (const DbError&) {
         return false;
     }
+}
+
+bool BranchOperations::copyBranch(int32_t zdrojId, int32_t cielMaj) {
+    const QString t = Tabulka_Parametra(zdrojId);
+    if (t.isEmpty()) return false;
+    std::vector<int32_t> deti;
+    // A source whose children cannot be listed is a fault, not a copied branch.
+    if (!db_.Query(12, QStringLiteral("select * from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") +
+                           num(zdrojId) + ')'))
+        return false;
+    DbQuery& q = db_.ADOQuery12;
+    deti.reserve(size_t(q.recordCount()));
+    for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
     for (int32_t dieta : deti) {
-        if (created && created->count(dieta)) continue;
         int32_t noveId = 0;
-        if (!Kopiruj_Parameter(t, dieta, cielMaj, noveId) || noveId == 0) return false;
-        if (created) created->insert(noveId);
-        if (!copyBranch(dieta, noveId, created)) return false;
+        if (!copyParameter(t, dieta, cielMaj, noveId) || noveId == 0) return false;
+        if (!copyBranch(dieta, noveId)) return false;
     }
     return true;
+}
+
+bool BranchOperations::liesInBranch(int32_t node, int32_t root) {
+    // Up the owners from the node; a loop in broken data ends the walk.
+    std::unordered_set<int32_t> seen;
+    for (int32_t cur = node; cur > 0 && seen.insert(cur).second;) {
+        if (cur == root) return true;
+        const QString t = Tabulka_Parametra(cur);
+        if (t.isEmpty()) return false;
+        if (!db_.Query(13, QStringLiteral("select ID_MAJ_PARAM from ") + t + QStringLiteral(" WHERE (ID_PARAM = ") +
+                               num(cur) + ')'))
+            throw DbError(QStringLiteral("Chyba SQL pri hľadaní záznamu pre ID_PARAM = ") + num(cur));
+        DbQuery& q = db_.ADOQuery13;
+        if (q.isEmpty()) return false;
+        cur = Hodn_Int(q.field(QStringLiteral("ID_MAJ_PARAM")));
+    }
+    return false;
 }

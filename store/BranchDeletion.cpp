@@ -1,10 +1,12 @@
 // Deleting a branch: all descendants first, deepest first, then the node's value row, then the
-// node. System nodes stay, and so does a value row another node still uses.
+// node. System nodes stay, and so does a value row another node still uses. The whole deletion
+// runs in one operation scope: it is done entirely or not at all.
 #include <vector>
 
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
+#include "db/OperationScope.h"
 #include "db/Trim.h"
 #include "store/BranchOperations.h"
 #include "store/ParameterStore.h"
@@ -17,8 +19,15 @@ BranchOperations::BranchOperations(ParameterStore& store, ValueWriters& writers)
     : store_(store), writers_(writers), db_(store.db()) {}
 
 bool BranchOperations::Zmaz_Vetvu(int32_t idParam, bool ajUzol) {
-    Deletion d;
-    return deleteBranch(idParam, ajUzol, d);
+    try {
+        DbConnection* target = db_.ADOQuery13.connection();
+        if (!target) return false;
+        OperationScope scope(*target);
+        Deletion d;
+        return deleteBranch(idParam, ajUzol, d) && scope.commit();
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {

@@ -2,12 +2,13 @@
 // Deleting and copying whole branches of the parameter tree. Deletion reads and writes on slot 13
 // and works bottom-up, sparing system nodes; copying reads its source on slot 12 and writes
 // through the writers on slot 13, so pointing ADOQuery12 at the second BKD connection copies
-// from another database.
+// from another database. Each operation ends whole: it runs in an operation scope on the
+// connection of slot 13 (joining the scope of a caller), and one that fails leaves the database
+// as it was.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 
 class Databases;
 class ParameterStore;
@@ -24,9 +25,13 @@ public:
     // a new value row. `noveId` is the new node, 0 when nothing was created. True unless a fault.
     bool Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj, int32_t& noveId);
     // Copies the descendants of the source node under the target owner. True when all were copied.
-    // The branch is copied as it stood when the copy began: when the target lies inside the source
-    // branch, the nodes this copy creates are not copied again.
+    // Within one database a target that lies in the source's own branch is refused (false,
+    // nothing written): the copy would list its own copies as the source's children.
     bool Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj);
+
+    // True when the node is the root itself or lies below it, read up the node's owners on
+    // slot 13. Throws DbError when the tree cannot be read.
+    bool liesInBranch(int32_t node, int32_t root);
 
 private:
     struct Deletion {
@@ -34,8 +39,9 @@ private:
     };
     bool deleteBranch(int32_t idParam, bool ajUzol, Deletion& d);
     bool valueRowInUse(const QString& zdroj, int32_t idHodn, int32_t idParam, Deletion& d);
-    // The nodes created so far by one branch copy, when its source is the target database.
-    bool copyBranch(int32_t zdrojId, int32_t cielMaj, std::unordered_set<int32_t>* created);
+    // The copies without a scope of their own; they run inside the public operations' scope.
+    bool copyParameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj, int32_t& noveId);
+    bool copyBranch(int32_t zdrojId, int32_t cielMaj);
 
     ParameterStore& store_;
     ValueWriters& writers_;

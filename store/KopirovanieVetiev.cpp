@@ -1,10 +1,13 @@
 // Copying and moving branches on the user's command.
 #include "store/KopirovanieVetiev.h"
+#include "store/StoreSql.h"
 
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Interaction.h"
 #include "db/Konverzie.h"
+#include "db/OperationScope.h"
+#include "store/SameDatabase.h"
 #include "store/Store.h"
 #include "store/TableRules.h"
 
@@ -19,6 +22,7 @@ const QString kCopyOk = QStringLiteral("Kopírovanie prebehlo v poriadku");
 const QString kCopyFailed = QStringLiteral("Pri kopírovaní sa vyskytla chyba");
 const QString kMoveFailed = QStringLiteral("Pri presúvaní sa vyskytla chyba");
 const QString kBadNumber = QStringLiteral("Nesprávne číslo parametra: ");
+// Said after the failure of a copy: it ran in one operation scope, so nothing of it stayed.
 constexpr int32_t kFirstParameter = 100000001;  // identifiers below are tables, languages, databases
 
 QString num(int64_t n) { return QString::number(n); }
@@ -95,15 +99,34 @@ BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
         return BranchOutcome::BadNumber;
     }
 
-    tree_.setReady(false);
-    ui_.progressShow(kCopyCaption, kCopyText);
     db_.ADOQuery13.setConnection(&db_.ADOConnection1);
     if (kind == 4) db_.ADOQuery11.setConnection(&db_.ADOConnection1);
+    // The open database under another name (another spelling on SQL Server, a link to its file
+    // on the embedded engine) is read where it is open: through a second connection the copy
+    // could not see that its target lies in the source's own branch.
+    const bool elsewhere =
+        *name != db_.AktBKD.name && !namesOpenDatabase(db_.ADOConnection1, db_.AktBKD.name, *name);
+    if (!elsewhere) {
+        std::optional<QString> why;
+        try {
+            why = copyRefusal(kind, *s, f);
+        } catch (const std::exception&) {
+            ui_.message(storesql::unchanged(kCopyFailed));
+            return BranchOutcome::Failed;
+        }
+        if (why) {
+            ui_.message(*why);
+            return BranchOutcome::Refused;
+        }
+    }
+
+    tree_.setReady(false);
+    ui_.progressShow(kCopyCaption, kCopyText);
     bool ok = false;
     {
         SourceSlot source(db_);
         try {
-            if (*name != db_.AktBKD.name) {
+            if (elsewhere) {
                 if (!db_.Open_2BKD(*name)) {  // it has said why
                     source.restore();
                     finishCopy();
@@ -111,17 +134,38 @@ BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
                 }
                 source.attachSecond();
             }
-            ok = copyByKind(kind, *s, f);
+            OperationScope scope(db_.ADOConnection1);
+            ok = copyByKind(kind, *s, f) && scope.commit();
         } catch (const std::exception& e) {
             source.restore();
             finishCopy();
-            ui_.message(errorText(e));
+            ui_.message(storesql::unchanged(errorText(e)));
             return BranchOutcome::Failed;
         }
     }
     finishCopy();
-    ui_.message(ok ? kCopyOk : kCopyFailed);
+    ui_.message(ok ? kCopyOk : storesql::unchanged(kCopyFailed));
     return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
+}
+
+std::optional<QString> KopirovanieVetiev::copyRefusal(int kind, int32_t s, int32_t f) {
+    // A node copied alone (kind 5) takes nothing of its branch along and may land anywhere.
+    if (kind != 1 && kind != 2 && kind != 4) return std::nullopt;
+    int32_t into = 0;
+    if (store_.branches.liesInBranch(f, s)) {
+        into = f;
+    } else if (kind == 4) {
+        // Kind 4 fills every child of f: s among them would be filled with itself.
+        const QString t = Tabulka_Parametra(s);
+        if (t.isEmpty() || !db_.Query(13, QStringLiteral("select ID_MAJ_PARAM from ") + t +
+                                              QStringLiteral(" WHERE (ID_PARAM = ") + num(s) + ')'))
+            throw DbError(QStringLiteral("Chyba SQL pri hľadaní záznamu pre ID_PARAM = ") + num(s));
+        DbQuery& q = db_.ADOQuery13;
+        if (!q.isEmpty() && Hodn_Int(q.field(QStringLiteral("ID_MAJ_PARAM"))) == f) into = s;
+    }
+    if (into == 0) return std::nullopt;
+    return QStringLiteral("Parameter ") + num(s) + QStringLiteral(" nemožno kopírovať do ") + num(into) +
+           QStringLiteral(", lebo ten leží v jeho vlastnej vetve.");
 }
 
 bool KopirovanieVetiev::copyWithContents(const QString& zdrojTabulka, int32_t s, int32_t target, bool& created) {
@@ -154,14 +198,14 @@ bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
             std::vector<int32_t> deti;
             DbQuery& q = db_.ADOQuery11;
             for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
-            // Every child must get its copy: one that failed is not hidden by the others.
+            // Every child must get its copy: the first that fails ends the copy, which the
+            // operation scope then takes back whole.
             bool anyCreated = false;
-            bool allOk = true;
             for (int32_t c : deti) {
-                if (!copyWithContents(zdrojTabulka, s, c, created)) allOk = false;
+                if (!copyWithContents(zdrojTabulka, s, c, created)) return false;
                 anyCreated = anyCreated || created;
             }
-            return anyCreated && allOk;
+            return anyCreated;
         }
         default: return false;
     }
@@ -176,15 +220,18 @@ BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
     {
         SourceSlot source(db_);
         try {
+            OperationScope scope(db_.ADOConnection1);
             const QString t = Tabulka_Parametra(f.id);
             const bool called = !t.isEmpty() && store_.branches.Kopiruj_Parameter(t, f.id, f.parentId, n);
             ok = kind == 6 ? called : called && n > 0 && store_.branches.Kopiruj_Vetvu(f.id, n);
+            ok = ok && scope.commit();
+            if (!ok) n = 0;  // taken back with the scope
         } catch (const std::exception& e) {
             source.restore();
             ui_.progressHide();
             tree_.setReady(true);
             tree_.refreshFocused();
-            ui_.message(errorText(e));
+            ui_.message(storesql::unchanged(errorText(e)));
             return BranchOutcome::Failed;
         }
     }
@@ -196,7 +243,7 @@ BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
         tree_.refreshFocused();
         tree_.jump(n);
     }
-    ui_.message(ok ? kCopyOk : kCopyFailed);
+    ui_.message(ok ? kCopyOk : storesql::unchanged(kCopyFailed));
     return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
 }
 

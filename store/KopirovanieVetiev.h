@@ -2,6 +2,7 @@
 // Copying and moving branches of the parameter tree on the user's command: asks for the source,
 // runs the branch copies (or one update for a move) with the progress window up, points the
 // query slots at the right databases, has the tree reload what changed and reports the outcome.
+// A copy runs in one operation scope on the open BKD: it ends whole or leaves it as it was.
 // No widgets: the tree is reached through hooks.
 #include <QString>
 #include <cstdint>
@@ -29,7 +30,7 @@ struct BranchTarget {
 enum class BranchOutcome {
     NotRun,     // cancelled, or a kind that does not exist
     BadNumber,  // the source number was refused
-    Refused,    // a move that would break the tree
+    Refused,    // a copy or move that would break the tree
     Succeeded,
     Failed,
 };
@@ -49,6 +50,9 @@ private:
     BranchOutcome duplicate(int kind, BranchTarget f);
     bool copyByKind(int kind, int32_t s, int32_t f);
     bool copyWithContents(const QString& zdrojTabulka, int32_t s, int32_t target, bool& created);
+    // The reason a copy from the open database must not run (its target lies in the source's own
+    // branch), or nothing; throws DbError when the tree cannot be read.
+    std::optional<QString> copyRefusal(int kind, int32_t s, int32_t f);
     // The reason a move must not run, or nothing; throws DbError when the tree cannot be read.
     std::optional<QString> moveRefusal(int kind, int32_t s, int32_t f);
     // The value entry dialog of input kind 2 (whole number) or 3 (text); the trimmed text, or

@@ -19,4 +19,10 @@ bool parseType(const QString& typ, int32_t& out) {
     return true;
 }
 
+QString unchanged(const QString& message) {
+    const QString text = message.trimmed();
+    const bool closed = text.endsWith('.') || text.endsWith('!') || text.endsWith('?');
+    return text + (closed ? QStringLiteral(" ") : QStringLiteral(". ")) + QStringLiteral("Databáza zostala bez zmeny.");
+}
+
 }  // namespace storesql

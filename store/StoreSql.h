@@ -19,4 +19,8 @@ inline QString num(int64_t n) { return QString::number(n); }
 // The parameter type text of a caller as a number for a statement; nothing when it is none.
 bool parseType(const QString& typ, int32_t& out);
 
+// A failure message of an operation that ended whole, with the sentence that says so; a message
+// without a closing full stop gets one first.
+QString unchanged(const QString& message);
+
 }  // namespace storesql

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <concepts>
 #include <cstdint>
+
+#include "db/Konverzie.h"
 
 // The answer of every reader: element 0 is "OK" or an error text, the data follow.
 using TPole_string = QStringList;
@@ -43,4 +46,19 @@ struct NodeIds {
     int32_t idParam = 0;
     int32_t idHodn = 0;
     int32_t order = 0;  // the order stored by Napln_Parameter_HODN_010
+};
+
+// A decimal number handed to a writer. A single-precision value arrives as its shortest digits
+// (shortestDecimal), so that cutting it to the writer's decimals keeps the number it stands for:
+// 30 % of 1.50 held as a float is written as 0.45, never as 0.44.
+class WriterNumber {
+public:
+    WriterNumber(double v) : value_(v) {}
+    WriterNumber(float v) : value_(shortestDecimal(v)) {}
+    template <std::integral I>
+    WriterNumber(I v) : value_(double(v)) {}
+    double value() const { return value_; }
+
+private:
+    double value_;
 };

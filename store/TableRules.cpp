@@ -1,5 +1,7 @@
 #include "store/TableRules.h"
 
+#include "db/Konverzie.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -32,11 +34,9 @@ bool isParamTableName(const QString& name) {
     return re.match(name).hasMatch();
 }
 
-int valueTableNumber(const QString& zdroj) {
-    if (!zdroj.startsWith(QLatin1String("HODN_"))) return -1;
-    bool ok = false;
-    const int n = zdroj.mid(5, 3).toInt(&ok);
-    return ok ? n : -1;
+std::optional<int> valueTableNumber(const QString& zdroj) {
+    if (!zdroj.startsWith(QLatin1String("HODN_"))) return std::nullopt;
+    return parseInt32(zdroj.mid(5, 3));
 }
 
 }  // namespace tables

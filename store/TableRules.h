@@ -2,6 +2,7 @@
 // Identifier and table-name rules of the parameter store.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // "PARAM_" and the two-digit table number of an identifier (its number divided by 100000000),
 // or the empty text when that number is 0 or 100 and more.
@@ -19,8 +20,9 @@ QString outOfRangeMessage(int32_t idParam);
 bool isPlainTableName(const QString& name);
 // True for a parameter table name, "PARAM_" and two digits.
 bool isParamTableName(const QString& name);
-// The number of a value table named "HODN_" and three digits (HODN_031 gives 31); -1 for a name
-// that does not begin with "HODN_" or whose three characters after it are no number.
-int valueTableNumber(const QString& zdroj);
+// The number of a value table named "HODN_" and three characters read as a whole number
+// (HODN_031 gives 31, HODN_010_EN 10); nothing for a name that does not begin with "HODN_" or
+// whose three characters after it are no whole number (HODN_ABC).
+std::optional<int> valueTableNumber(const QString& zdroj);
 
 }  // namespace tables

@@ -4,6 +4,7 @@
 #include "db/Dialect.h"
 #include "db/Interaction.h"
 #include "db/Konverzie.h"
+#include "db/OperationScope.h"
 #include "db/Trim.h"
 #include "store/Store.h"
 #include "store/StoreSql.h"
@@ -19,6 +20,7 @@ const QString kCaption = QStringLiteral("Úpravy");
 const QString kP03 = QStringLiteral("PARAM_03");
 const QString kP02 = QStringLiteral("PARAM_02");
 const QString kDeleteTitle = QStringLiteral("Mazanie databázy");
+// Said after a failure that is known to have left the database as it was.
 
 int32_t intAt(const QVariantList& row, int i) { return Hodn_Int(row.value(i)); }
 QString textAt(const QVariantList& row, int i) { return trimBlanks(storesql::fieldText(row.value(i))); }
@@ -54,10 +56,12 @@ bool Upravy::run(int cislo, F&& body) {
     ui_.progressShow(kCaption, QStringLiteral("Prebieha úprava dát č. ") + num(cislo));
     bool ok = false;
     // Only a database made current through the tree is adjusted: the connection may still be
-    // open on a database that failed its version check.
-    if (!db_.AktBKD.name.isEmpty()) {
+    // open on a database that failed its version check. The adjustment, with the copies and
+    // deletions it calls, ends whole: whatever fails takes all of it back.
+    if (!db_.AktBKD.name.isEmpty() && db_.ADOQuery13.connection()) {
         try {
-            ok = body();
+            OperationScope scope(*db_.ADOQuery13.connection());
+            ok = body() && scope.commit();
         } catch (const std::exception&) {
             ok = false;
         }
@@ -67,6 +71,8 @@ bool Upravy::run(int cislo, F&& body) {
 }
 
 void Upravy::UPRAVAClick(int cislo) {
+    // Without a database made current nothing ran that could have changed one.
+    const bool current = !db_.AktBKD.name.isEmpty();
     bool ok = false;
     switch (cislo) {
         case 1: ok = Uprava_Dat1(); break;
@@ -79,7 +85,9 @@ void Upravy::UPRAVAClick(int cislo) {
         default: break;
     }
     ui_.progressHide();
-    ui_.message(ok ? QStringLiteral("Dáta boli upravené.") : QStringLiteral("Nastala chyba pri úprave dát."));
+    ui_.message(ok        ? QStringLiteral("Dáta boli upravené.")
+                : current ? storesql::unchanged(QStringLiteral("Nastala chyba pri úprave dát."))
+                          : QStringLiteral("Nastala chyba pri úprave dát."));
 }
 
 bool Upravy::Uprava_Dat1() { return run(1, [this] { return adjust1(); }); }
@@ -201,9 +209,11 @@ bool Upravy::adjust3() {
 
 bool Upravy::adjust3List(int32_t list, int32_t item) {
     int32_t copy = 0;
-    // A failed copy leaves the list and goes on with the next one.
-    if (!branches_.Kopiruj_Parameter(kP03, item, list, copy) || copy == 0) return true;
-    if (!branches_.Kopiruj_Vetvu(item, copy)) return true;
+    // An item that gives no copy leaves its list as it is; a copy that fails fails the whole
+    // adjustment, which then takes back every list already done.
+    if (!branches_.Kopiruj_Parameter(kP03, item, list, copy)) return false;
+    if (copy == 0) return true;
+    if (!branches_.Kopiruj_Vetvu(item, copy)) return false;
     exec(QStringLiteral("UPDATE ") + params_.AktTabulky.HODN_010 +
          QStringLiteral(" SET HODN1='Biela' WHERE (ID_HODN= (SELECT ID_HODN FROM PARAM_03 WHERE (ID_PARAM = ") +
          num(copy) + QStringLiteral(") and (ID_TYP_PARAM = 16)))"));
@@ -273,8 +283,11 @@ bool Upravy::adjust4() {
             if (found == replacement.end()) continue;
             const int32_t profile = intAt(r, 0);
             int32_t copy = 0;
-            if (!branches_.Kopiruj_Parameter(t, profile, kind, copy) || copy == 0) continue;
-            if (!branches_.Kopiruj_Vetvu(profile, copy)) continue;
+            // As in adjustment 3: a profile that gives no copy is passed over, a failed copy
+            // fails the adjustment.
+            if (!branches_.Kopiruj_Parameter(t, profile, kind, copy)) return false;
+            if (copy == 0) continue;
+            if (!branches_.Kopiruj_Vetvu(profile, copy)) return false;
             exec(QStringLiteral("UPDATE ") + t +
                  QStringLiteral(" SET ID_HODN=100005383 WHERE (ID_PARAM IN (SELECT ID_PARAM FROM ") + t +
                  QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + num(copy) + QStringLiteral(") and (ID_TYP_PARAM = 54)))"));
@@ -438,11 +451,22 @@ void Upravy::TRUNCClick() {
                           name,
                       kDeleteTitle))
         return;
+    // On the embedded engine the emptying runs in an operation scope and empties all tables or
+    // none. On SQL Server it stays one call of the database's own procedure, with no transaction
+    // around it: what the procedure leaves after a fault is its own.
+    DbConnection* c = db_.ADOQuery13.connection();
+    const bool embedded = c && c->engine() == Engine::Embedded;
     try {
-        exec(Dialect::truncateProcedure());
+        if (embedded) {
+            OperationScope scope(*c);
+            exec(Dialect::truncateProcedure());
+            if (!scope.commit()) throw DbError(error);
+        } else {
+            exec(Dialect::truncateProcedure());
+        }
     } catch (const std::exception&) {
         ui_.progressHide();
-        ui_.message(error);
+        ui_.message(embedded ? storesql::unchanged(error) : error);
         return;
     }
     ui_.progressHide();

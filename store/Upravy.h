@@ -2,8 +2,9 @@
 // The seven one-off data adjustments of the open BKD database and the emptying of the whole
 // database, as the functions panel starts them. Each adjustment walks a fixed shape of the tree
 // with joined queries (slots 11 and 12), rewrites it through the writers, the branch copy and
-// deletion, and direct updates on slot 13. Nothing runs in a transaction: an adjustment that
-// ends early leaves what it already changed, and running it again repeats its work.
+// deletion, and direct updates on slot 13. Each adjustment runs in one operation scope on the
+// connection of slot 13, joined by the copies and deletions it calls: it ends whole, or fails and
+// leaves the database as it was, so running it again never repeats half of it on top.
 #include <QString>
 #include <QVariantList>
 #include <cstdint>

@@ -10,9 +10,19 @@ using storesql::num;
 
 namespace {
 const QString kDot = QStringLiteral(".");
-QString r4(double x) { return Real_Text(4, kDot, false, x); }
-QString r2(double x) { return Real_Text(2, kDot, false, x); }
-QString list(std::initializer_list<QString> parts) { return QStringList(parts).join(','); }
+QString r4(WriterNumber x) { return Real_Text(4, kDot, false, x.value()); }
+QString r2(WriterNumber x) { return Real_Text(2, kDot, false, x.value()); }
+QString list(std::initializer_list<QString> parts) {
+    qsizetype size = qsizetype(parts.size());
+    for (const QString& p : parts) size += p.size();
+    QString out;
+    out.reserve(size);
+    for (const QString& p : parts) {
+        if (!out.isEmpty()) out.append(',');
+        out.append(p);
+    }
+    return out;
+}
 // A number that has no text (NaN, infinity) ends the writer with false like any other fault.
 template <class F>
 bool guarded(F&& f) {
@@ -68,9 +78,14 @@ bool ValueWriters::Zist_Porad_Hodn010(const QString& table, const QString& typ, 
 }
 
 void ValueWriters::insertNode(const NodeSpec& n, int32_t typ, int32_t idParam, int32_t idHodn) {
-    db_.Exec(db_.ADOQuery13, QStringLiteral("INSERT INTO ") + n.table +
-                                 QStringLiteral(" (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(") +
-                                 list({num(idParam), num(n.owner), num(typ), num(idHodn)}) + ')');
+    // Built in one buffer: an import sends this statement for every node it writes.
+    QString sql;
+    sql.reserve(112);
+    sql.append(QLatin1String("INSERT INTO ")).append(n.table);
+    sql.append(QLatin1String(" (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES("));
+    sql.append(num(idParam)).append(',').append(num(n.owner)).append(',').append(num(typ)).append(',');
+    sql.append(num(idHodn)).append(')');
+    db_.Exec(db_.ADOQuery13, sql);
     if (n.object > 0)
         db_.Exec(db_.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=") + num(idParam) +
                                      QStringLiteral(" WHERE ID_PARAM=") + num(n.object));
@@ -102,10 +117,11 @@ bool ValueWriters::write(const NodeSpec& n, const QString& valueTable, const QSt
         out->idHodn = idHodn;
     }
     try {
-        db_.Exec(db_.ADOQuery13,
-                 QStringLiteral("INSERT INTO ") + valueTable + QStringLiteral(" (") + columns +
-                     QStringLiteral(") VALUES(") + num(idHodn) + ',' + values + ')',
-                 texts);
+        QString sql;
+        sql.reserve(32 + valueTable.size() + columns.size() + values.size());
+        sql.append(QLatin1String("INSERT INTO ")).append(valueTable).append(QLatin1String(" (")).append(columns);
+        sql.append(QLatin1String(") VALUES(")).append(num(idHodn)).append(',').append(values).append(')');
+        db_.Exec(db_.ADOQuery13, sql, texts);
         insertNode(n, typ, idParam, idHodn);
         return true;
     } catch (const DbError&) {
@@ -118,13 +134,13 @@ bool ValueWriters::Napln_Parameter_HODN_001(const NodeSpec& n, const QString& ho
                  out);
 }
 
-bool ValueWriters::Napln_Parameter_HODN_002(const NodeSpec& n, double hodn, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_002(const NodeSpec& n, WriterNumber hodn, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_002"), QStringLiteral("ID_HODN,HODN"), r4(hodn), {}, out);
     });
 }
 
-bool ValueWriters::Napln_Parameter_HODN_004(const NodeSpec& n, double hodn, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_004(const NodeSpec& n, WriterNumber hodn, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_004"), QStringLiteral("ID_HODN,HODN"), r2(hodn), {}, out);
     });
@@ -151,22 +167,24 @@ bool ValueWriters::Napln_Parameter_HODN_011(const NodeSpec& n, int32_t hodn1, in
                  list({num(hodn1), num(hodn2)}), {}, out);
 }
 
-bool ValueWriters::Napln_Parameter_HODN_012(const NodeSpec& n, double hodn1, double hodn2, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_012(const NodeSpec& n, WriterNumber hodn1, WriterNumber hodn2,
+                                            NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_012"), QStringLiteral("ID_HODN,HODN1,HODN2"),
                      list({r4(hodn1), r4(hodn2)}), {}, out);
     });
 }
 
-bool ValueWriters::Napln_Parameter_HODN_013(const NodeSpec& n, int32_t hodn1, double hodn2, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_013(const NodeSpec& n, int32_t hodn1, WriterNumber hodn2,
+                                            NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_013"), QStringLiteral("ID_HODN,HODN1,HODN2"),
                      list({num(hodn1), r4(hodn2)}), {}, out);
     });
 }
 
-bool ValueWriters::Napln_Parameter_HODN_020(const NodeSpec& n, double hodn1, double hodn2, double hodn3,
-                                            NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_020(const NodeSpec& n, WriterNumber hodn1, WriterNumber hodn2,
+                                            WriterNumber hodn3, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_020"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3"),
                      list({r4(hodn1), r4(hodn2), r4(hodn3)}), {}, out);
@@ -185,16 +203,16 @@ bool ValueWriters::Napln_Parameter_HODN_030(const NodeSpec& n, int32_t hodn1, in
                  list({num(hodn1), num(hodn2), num(hodn3), num(hodn4)}), {}, out);
 }
 
-bool ValueWriters::Napln_Parameter_HODN_031(const NodeSpec& n, double sirkaOd, double sirkaDo, double vyskaOd,
-                                            double vyskaDo, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_031(const NodeSpec& n, WriterNumber sirkaOd, WriterNumber sirkaDo,
+                                            WriterNumber vyskaOd, WriterNumber vyskaDo, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_031"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
                      list({r4(sirkaOd), r4(sirkaDo), r4(vyskaOd), r4(vyskaDo)}), {}, out);
     });
 }
 
-bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, int32_t hodn2, double hodn3,
-                                            double hodn4, NodeIds* out) {
+bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, int32_t hodn2, WriterNumber hodn3,
+                                            WriterNumber hodn4, NodeIds* out) {
     return guarded([&] {
         return write(n, QStringLiteral("HODN_032"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
                      list({num(hodn1), num(hodn2), r4(hodn3), r4(hodn4)}), {}, out);
@@ -202,7 +220,7 @@ bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, in
 }
 
 bool ValueWriters::Napln_Parameter_HODN_040(const NodeSpec& n, int64_t karta, const QString& materC,
-                                            const QString& nazov, double jednCena, const QString& mJ,
+                                            const QString& nazov, WriterNumber jednCena, const QString& mJ,
                                             uint16_t dodavatel, uint16_t artSkup, NodeIds* out) {
     return guarded([&] {
         return write(n, store_.AktTabulky.HODN_040,

@@ -4,6 +4,7 @@
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/OperationScope.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -306,6 +307,14 @@ TEST_F(Layer, ClosingReallyClosesTheDatabaseFile) {
 TEST_F(Layer, TruncationKeepsTypesAndObjectRows) {
     makeBkd("BKD1", 4);
     ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
+    const QStringList before = fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01");
+    {
+        // Inside an operation it joins the operation's transaction and goes back with it.
+        OperationScope scope(db->ADOConnection1);
+        db->Exec(db->ADOQuery13, Dialect::truncateProcedure());
+    }
+    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01"), before);
+    EXPECT_NE(before, QStringList{"0"});
     db->Exec(db->ADOQuery13, Dialect::truncateProcedure());
     EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01"), QStringList{"0"});
     EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM HODN_001"), QStringList{"0"});

@@ -1,8 +1,8 @@
 #include "db/Konverzie.h"
 #include "tests/support/QStringPrinter.h"
 #include <QDate>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -154,6 +154,18 @@ TEST(Konverzie, RealTextOfDoubleKeepsFifteenDigits) {
         SCOPED_TRACE(c.expected.toStdString());
         EXPECT_EQ(Real_Text(c.decimals, ".", c.round, c.value), c.expected);
     }
+}
+
+// A float passed on as a double keeps the digits it is written with, so a double cut to two
+// decimals keeps its cent.
+TEST(Konverzie, ShortestDecimalOfAFloat) {
+    EXPECT_EQ(shortestDecimal(0.45f), 0.45);
+    EXPECT_EQ(Real_Text(2, ".", false, double(0.45f)), "0.44");
+    EXPECT_EQ(Real_Text(2, ".", false, shortestDecimal(0.45f)), "0.45");
+    EXPECT_EQ(shortestDecimal(1.15f), 1.15);
+    EXPECT_EQ(shortestDecimal(-1234567.0f), -1234567.0);
+    EXPECT_EQ(shortestDecimal(16777217.0f), 16777216.0);
+    EXPECT_TRUE(std::isinf(shortestDecimal(std::numeric_limits<float>::infinity())));
 }
 
 TEST(Konverzie, RealTextUsesTheConversionLocaleOnlyForItsOwnMark) {

@@ -10,6 +10,7 @@
 #include "tests/support/SqliteFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -79,6 +80,7 @@ struct BranchCommandTest : ::testing::Test {
     bool slot12OnPrimary() const { return db->ADOQuery12.connection() == &db->ADOConnection1; }
 };
 
+const QString kCopyFailed = "Pri kopírovaní sa vyskytla chyba. Databáza zostala bez zmeny.";
 const L kCopyRun = {"tree: ready 0", "progress: Kopírovanie | Prebieha kopírovanie dátových položiek", "progress hide",
                     "tree: ready 1"};
 
@@ -139,7 +141,7 @@ TEST_F(BranchCommandTest, CopyKindsFromTheOpenDatabase) {
         focused = target;
         EXPECT_EQ(k->Kopirovanie_Vetvy(c.kind, {target, n::kVseobecneData}),
                   c.ok ? BranchOutcome::Succeeded : BranchOutcome::Failed);
-        const QString result = c.ok ? "message: Kopírovanie prebehlo v poriadku" : "message: Pri kopírovaní sa vyskytla chyba";
+        const QString result = "message: " + (c.ok ? QString("Kopírovanie prebehlo v poriadku") : kCopyFailed);
         const L shown = kCopyRun + L{QStringLiteral("tree: refresh %1").arg(target), result};
         EXPECT_EQ(ui.log.mid(2), shown);
         const L after = children(target);
@@ -188,13 +190,14 @@ TEST_F(BranchCommandTest, CopyFromTheSecondDatabase) {
     EXPECT_EQ(children(100000001, demo::kNewBkdName), L{"100000002"});  // the source is untouched
 
     // A copy that fails in the second database still gives slot 12 back: the value row of the
-    // number is gone there, so the branch stops.
+    // number is gone there, so the branch stops, and what it had copied is taken back.
     sql({"DELETE FROM HODN_002"}, demo::kNewBkdName);
     ui.messages.clear();
     answer({demo::kNewBkdName, QString("100000002")});
     EXPECT_EQ(k->Kopirovanie_Vetvy(2, {n::kTypRezu, n::kVseobecneData}), BranchOutcome::Failed);
-    EXPECT_EQ(ui.messages, L{"Pri kopírovaní sa vyskytla chyba"});
+    EXPECT_EQ(ui.messages, L{kCopyFailed});
     EXPECT_TRUE(slot12OnPrimary());
+    EXPECT_EQ(children(n::kTypRezu), after);
     // The tree reads the open database again.
     ASSERT_TRUE(db->Query(12, "SELECT count(*) AS N FROM PARAM_03"));
     EXPECT_GT(db->ADOQuery12.field("N").toInt(), 100);
@@ -221,7 +224,7 @@ TEST_F(BranchCommandTest, FillingEveryChildOfTheTarget) {
     // Without children there is nothing to fill: a fault.
     answer({demo::kDemoBkdName, QString::number(n::kZasklievaciaTabulka)});
     EXPECT_EQ(k->Kopirovanie_Vetvy(4, {100000013, n::kTypRezu}), BranchOutcome::Failed);
-    EXPECT_EQ(ui.messages, L{"Pri kopírovaní sa vyskytla chyba"});
+    EXPECT_EQ(ui.messages, L{kCopyFailed});
 
     // Each child gets a copy of the source with its contents.
     ui.messages.clear();
@@ -236,28 +239,51 @@ TEST_F(BranchCommandTest, FillingEveryChildOfTheTarget) {
         EXPECT_EQ(branch(copies[0].toInt()), contents);
     }
 
-    // A child whose copy fails is reported even when the children after it were filled.
+    // A child whose copy fails fails the whole: the other children get nothing either.
     ui.messages.clear();
-    sql({"CREATE TRIGGER nie BEFORE INSERT ON PARAM_01 WHEN NEW.ID_MAJ_PARAM = " + deti[0] +
+    sql({"CREATE TRIGGER nie BEFORE INSERT ON PARAM_01 WHEN NEW.ID_MAJ_PARAM = " + deti[1] +
          " BEGIN SELECT RAISE(ABORT, 'nie'); END"});
     answer({demo::kDemoBkdName, QString("100000196")});
     EXPECT_EQ(k->Kopirovanie_Vetvy(4, {n::kPolohaKovania, n::kVseobecneData}), BranchOutcome::Failed);
-    EXPECT_EQ(ui.messages, L{"Pri kopírovaní sa vyskytla chyba"});
-    EXPECT_EQ(children(deti[2].toInt()).size(), 2);
+    EXPECT_EQ(ui.messages, L{kCopyFailed});
+    for (const QString& c : deti) {
+        EXPECT_EQ(children(c.toInt()).size(), 1) << c.toStdString();
+    }
 }
 
-// A target inside the source's own branch: the copy takes the branch as it stood and ends.
-TEST_F(BranchCommandTest, CopyingIntoTheSourcesOwnBranchEnds) {
-    const int32_t s = n::kZasklievaciaTabulka, child = 100000196;
-    struct Case { int kind; int32_t target; int atLeast; };
-    const QList<Case> cases = {{1, child, 6}, {2, child, 7}, {4, s, 2 * 7}, {1, s, 6}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const qsizetype before = branch(s).size();
-        answer({demo::kDemoBkdName, QString::number(s)});
-        EXPECT_EQ(k->Kopirovanie_Vetvy(c.kind, {c.target, owner(c.target)}), BranchOutcome::Succeeded);
-        EXPECT_GE(branch(s).size() - before, c.atLeast);
+// A copy whose target lies in the source's own branch is refused before anything is written,
+// whether the open database is named as it is or by another name of its file; no second
+// connection is opened for it.
+TEST_F(BranchCommandTest, CopyIntoTheSourcesOwnBranchIsRefused) {
+    const int32_t s = n::kZasklievaciaTabulka, child = 100000196, grandchild = 100000200;
+    ASSERT_TRUE(QFile::link(file(), file("BKD_DEMO_ODKAZ")));
+    const QString refusal = "message: Parameter 100000041 nemožno kopírovať do %1, lebo ten leží v jeho vlastnej vetve.";
+    struct Case { int kind; int32_t target; int32_t into; };
+    const QList<Case> cases = {
+        {1, s, s}, {1, child, child}, {2, s, s}, {2, grandchild, grandchild},
+        {4, s, s}, {4, child, child},
+        {4, n::kVseobecneData, s},  // s is one of the children that kind 4 fills
+    };
+    const L before = fixture::content(file());
+    for (const QString& name : {demo::kDemoBkdName, QString("BKD_DEMO_ODKAZ")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 kind %2 into %3").arg(name).arg(c.kind).arg(c.target).toStdString());
+            ui.log.clear();
+            answer({name, QString::number(s)});
+            EXPECT_EQ(k->Kopirovanie_Vetvy(c.kind, {c.target, owner(c.target)}), BranchOutcome::Refused);
+            EXPECT_EQ(ui.log.mid(2), L{refusal.arg(c.into)});
+        }
     }
+    EXPECT_EQ(fixture::content(file()), before);
+    EXPECT_TRUE(db->DruhaBKD.isEmpty());
+    EXPECT_FALSE(db->ADOConnection_1.connected());
+
+    // The node alone takes nothing of its branch along: it may go below itself.
+    const L under = children(child);
+    answer({QString("BKD_DEMO_ODKAZ"), QString::number(s)});
+    EXPECT_EQ(k->Kopirovanie_Vetvy(5, {child, s}), BranchOutcome::Succeeded);
+    EXPECT_EQ(children(child).size(), under.size() + 1);
+    EXPECT_FALSE(db->ADOConnection_1.connected());
 }
 
 TEST_F(BranchCommandTest, DuplicatingTheFocusedParameter) {
@@ -277,7 +303,7 @@ TEST_F(BranchCommandTest, DuplicatingTheFocusedParameter) {
         EXPECT_EQ(k->Kopirovanie_Vetvy(c.kind, {c.node, c.parent}), c.ok ? BranchOutcome::Succeeded : BranchOutcome::Failed);
         EXPECT_TRUE(ui.prompts.isEmpty());
         if (!c.ok) {
-            EXPECT_EQ(ui.log, kCopyRun + L{QStringLiteral("message: Pri kopírovaní sa vyskytla chyba")});
+            EXPECT_EQ(ui.log, kCopyRun + L{"message: " + kCopyFailed});
             continue;
         }
         const L after = children(c.parent);

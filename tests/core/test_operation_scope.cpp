@@ -99,10 +99,27 @@ TEST_F(Scopes, ASecondWriterIsRefusedWhileAScopeHoldsTheDatabase) {
     EXPECT_TRUE(afterwards.commit());
 }
 
+// The engine may end a transaction by itself (SQLite does on a full disk or an I/O error): what
+// the scope sends afterwards would commit on its own, so it is refused and the scope fails.
+TEST_F(Scopes, AStatementAfterTheEngineEndedTheTransactionIsRefused) {
+    OperationScope s(c);
+    insert(1);
+    q.setSql(QStringLiteral("ROLLBACK"));
+    q.setParams({});
+    q.execSql();
+    EXPECT_THROW(insert(2), DbError);
+    EXPECT_FALSE(s.commit());
+    EXPECT_TRUE(rows().isEmpty());
+    insert(3);  // outside a scope statements commit on their own again
+    EXPECT_EQ(rows(), QStringList{"3"});
+}
+
 TEST_F(Scopes, ClosingTheConnectionInsideAScopeRollsBack) {
     OperationScope s(c);
     insert(1);
     c.close();
+    c.open({}, {});
+    EXPECT_THROW(insert(2), DbError) << "the reopened connection has no transaction of the scope";
     EXPECT_FALSE(s.commit());
     EXPECT_TRUE(rows().isEmpty());
 }

@@ -133,7 +133,7 @@ TEST(StoreTableRules, IdentifiersAndNames) {
     };
     for (const Name& n : names) {
         EXPECT_EQ(tables::isPlainTableName(n.name), n.plain) << n.name;
-        EXPECT_EQ(tables::valueTableNumber(n.name), n.valueTable) << n.name;
+        EXPECT_EQ(tables::valueTableNumber(n.name).value_or(-1), n.valueTable) << n.name;
     }
     EXPECT_TRUE(tables::isParamTableName("PARAM_07"));
     EXPECT_FALSE(tables::isParamTableName("PARAMX07"));
@@ -556,6 +556,16 @@ TEST_F(StoreTest, CopyingNodesAndBranches) {
     nove = 0;
     ASSERT_TRUE(b().Kopiruj_Parameter("PARAM_03", 300000009, 100000001, nove));
     EXPECT_EQ(nove, 0);
+    // A HODN_ table whose number is no whole number is a fault.
+    run({"INSERT OR REPLACE INTO TYP_HODN VALUES (77, 'HODN_ABC', 'Zlé číslo tabuľky', '')",
+         "INSERT OR REPLACE INTO TYP_PARAM VALUES (97, 'Zlé číslo tabuľky', 77, 0)",
+         "CREATE TABLE HODN_ABC (ID_HODN INTEGER PRIMARY KEY, HODN TEXT)", "INSERT INTO HODN_ABC VALUES (1, 'x')",
+         "INSERT INTO PARAM_03 VALUES (300000010, 300000001, 97, 1)"});
+    const QStringList params = col("SELECT count(*) FROM PARAM_01");
+    nove = 0;
+    EXPECT_FALSE(b().Kopiruj_Parameter("PARAM_03", 300000010, 100000001, nove));
+    EXPECT_EQ(nove, 0);
+    EXPECT_EQ(col("SELECT count(*) FROM PARAM_01"), params);
 
     // A node whose value row is missing is not copied, and the branch copy stops.
     run({"DELETE FROM HODN_002"});
@@ -650,32 +660,22 @@ TEST_F(StoreTest, StatementsOfOneReadWriteAndCopy) {
     EXPECT_EQ(Dialect(Engine::SqlServer).listParamTables(), "SELECT * FROM SYSOBJECTS WHERE NAME LIKE 'PARAM_%'");
 }
 
-// Filling a node with a copy of the contents of one of its ancestors: the copy takes the branch
-// as it stood when it began, and the nodes it creates are not copied again.
-TEST_F(StoreTest, CopyingABranchIntoItsOwnDescendant) {
-    struct Case { int32_t source; int32_t target; L tree; };
-    const QList<Case> cases = {
-        // B is a child of A: B gets a copy of itself with a copy of its own child.
-        {100000002, 100000003, {"A>B", "B>C", "B>B", "B>C"}},
-        // C is a grandchild of A: C gets a copy of B, which gets a copy of C without children.
-        {100000002, 100000004, {"A>B", "B>C", "C>B", "B>C"}},
-        // A node filled from itself: its children are copied beside them, once.
-        {100000003, 100000003, {"A>B", "B>C", "B>C"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
-        makeBkd("BKD1", false);
-        run({"DELETE FROM PARAM_01", "DELETE FROM HODN_001",
-             "INSERT INTO PARAM_01 VALUES (100000001, 0, 4, 1), (100000002, 100000001, 4, 2),"
-             " (100000003, 100000002, 4, 3), (100000004, 100000003, 4, 4)",
-             "INSERT INTO HODN_001 VALUES (1, 'R'), (2, 'A'), (3, 'B'), (4, 'C')"});
-        open();
-        ASSERT_TRUE(b().Kopiruj_Vetvu(c.source, c.target));
-        EXPECT_EQ(col("SELECT hp.HODN || '>' || hc.HODN FROM PARAM_01 p, PARAM_01 k, HODN_001 hp, HODN_001 hc"
-                      " WHERE k.ID_MAJ_PARAM = p.ID_PARAM AND hp.ID_HODN = p.ID_HODN AND hc.ID_HODN = k.ID_HODN"
-                      " AND p.ID_MAJ_PARAM <> 0 ORDER BY k.ID_PARAM"),
-                  c.tree);
-        db->CloseBDS_BKD_IMP();
-        QFile::remove(file());
+// Within one database a branch copied into itself or below itself would list its own copies as
+// the source's children: the copy is refused and nothing is written. Beside itself it runs.
+TEST_F(StoreTest, CopyingABranchIntoItsOwnBranchIsRefused) {
+    makeBkd("BKD1", false);
+    run({"INSERT INTO PARAM_01 VALUES (100000001, 0, 4, 1), (100000002, 100000001, 4, 2),"
+         " (100000003, 100000002, 4, 3), (100000004, 100000003, 4, 4)",
+         "INSERT INTO HODN_001 VALUES (1, 'R'), (2, 'A'), (3, 'B'), (4, 'C')"});
+    open();
+    const QStringList before = fixture::content(file());
+    for (int32_t target : {100000002, 100000003, 100000004}) {
+        EXPECT_FALSE(b().Kopiruj_Vetvu(100000002, target)) << target;
     }
+    EXPECT_EQ(fixture::content(file()), before);
+    ASSERT_TRUE(b().Kopiruj_Vetvu(100000003, 100000002));
+    EXPECT_EQ(col("SELECT h.HODN FROM PARAM_01 p JOIN HODN_001 h ON h.ID_HODN = p.ID_HODN WHERE p.ID_PARAM > 100000004"
+                  " ORDER BY p.ID_PARAM"),
+              (L{"C"}));
+    EXPECT_EQ(col("SELECT ID_MAJ_PARAM FROM PARAM_01 WHERE ID_PARAM = 100000005"), L{"100000002"});
 }

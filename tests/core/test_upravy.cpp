@@ -87,8 +87,8 @@ TEST_F(UpravyTest, ButtonsTellTheOutcome) {
     struct Case { int database; int cislo; const char* message; };
     const Case cases[] = {
         {demo::kDemoBkdId, 2, "Dáta boli upravené."},
-        {demo::kNewBkdId, 1, "Nastala chyba pri úprave dát."},  // an empty catalogue
-        {0, 7, "Nastala chyba pri úprave dát."},                  // no database made current
+        {demo::kNewBkdId, 1, "Nastala chyba pri úprave dát. Databáza zostala bez zmeny."},  // an empty catalogue
+        {0, 7, "Nastala chyba pri úprave dát."},  // no database made current: nothing ran
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cislo);
@@ -186,6 +186,30 @@ TEST_F(UpravyTest, Adjustment3AddsAWhiteVariant) {
     EXPECT_EQ(labels(300000073), (L{"Krídlo P70 biele/1", "Krídlo P70 zlatý dub/2", "Biela/3"}));
     EXPECT_EQ(labels(300000044), (L{"Rám P70 biely/1", "Rám P70 zlatý dub / biela/2", "Rám P70 biela / zlatý dub/3",
                                     "Biela/4"}));
+}
+
+// The copies an adjustment makes join its scope: a copy that fails in the last list takes back
+// the white variants already made in the lists before it, and the adjustment says so.
+TEST_F(UpravyTest, Adjustment3ThatFailsInItsLastListKeepsNoList) {
+    // 300000145 (kind 88) is the last list the adjustment copies into.
+    bkd({"CREATE TRIGGER nie BEFORE INSERT ON PARAM_03 WHEN NEW.ID_MAJ_PARAM = 300000145 BEGIN"
+         " SELECT RAISE(ABORT, 'nie'); END"});
+    open();
+    const QString file = QDir(dir.path()).filePath(demo::kDemoBkdName + ".sqlite");
+    const QStringList before = fixture::content(file);
+    const L first = labels(300000121);
+    upravy->UPRAVAClick(3);
+    EXPECT_EQ(ui.messages, L{"Nastala chyba pri úprave dát. Databáza zostala bez zmeny."});
+    EXPECT_EQ(fixture::content(file), before);
+    EXPECT_EQ(labels(300000121), first);
+    // Without the fault every list gets its variant.
+    bkd({"DROP TRIGGER nie"});
+    ui = TitledInteraction();
+    upravy->UPRAVAClick(3);
+    EXPECT_EQ(ui.messages, L{"Dáta boli upravené."});
+    EXPECT_EQ(labels(300000121).size(), first.size() + 1);
+    EXPECT_TRUE(labels(300000121).last().startsWith("Biela/"));
+    EXPECT_TRUE(labels(300000145).last().startsWith("Biela/"));
 }
 
 // A profile of system 100005382 is copied once per replaced article it uses; the copy belongs to
@@ -310,6 +334,32 @@ TEST_F(UpravyTest, Adjustment7AddsThePriceAtThirtyPercent) {
               (L{"200000203:30", "200000204:30"}));
 }
 
+// 30 % of a price held in single precision is written with the cent it stands for: 30 % of
+// 1.50 is 0.45 although the float is 0.4499999.
+TEST_F(UpravyTest, Adjustment7WritesTheCentItMeans) {
+    struct Case { const char* price; const char* expected; };
+    const Case cases[] = {{"1.50", "0.45"}, {"0.70", "0.21"}, {"1.30", "0.39"}, {"1.40", "0.42"},
+                          {"1.70", "0.51"}, {"1.90", "0.57"}, {"100", "30"},   {"12.34", "3.7"}};
+    QStringList statements = {"INSERT INTO PARAM_02 VALUES (200000200, 200000002, 16, 1000)",
+                              "INSERT INTO HODN_010 VALUES (1000, 'Skupina', 1)"};
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString glass = QString::number(200000300 + 2 * i), price = QString::number(200000301 + 2 * i);
+        statements << "INSERT INTO PARAM_02 VALUES (" + glass + ", 200000200, 16, 1000), (" + price + ", " + glass +
+                          ", 37, " + QString::number(2000 + i) + ")"
+                   << "INSERT INTO HODN_004 VALUES (" + QString::number(2000 + i) + ", " + c.price + ")";
+        ++i;
+    }
+    bkd(statements);
+    open();
+    ASSERT_TRUE(upravy->Uprava_Dat7());
+    L expected;
+    for (const Case& c : cases) expected << c.expected;
+    EXPECT_EQ(col("select h.HODN from PARAM_02 p join HODN_004 h on h.ID_HODN = p.ID_HODN where p.ID_TYP_PARAM = 136"
+                  " and p.ID_MAJ_PARAM >= 200000300 order by p.ID_MAJ_PARAM"),
+              expected);
+}
+
 TEST_F(UpravyTest, Adjustment7OnAnEmptyCatalogueFails) {
     open(demo::kNewBkdId);
     EXPECT_FALSE(upravy->Uprava_Dat7());
@@ -350,7 +400,7 @@ TEST_F(UpravyTest, TruncationErrors) {
     ui = TitledInteraction();
     ui.answers = {true, true};
     upravy->TRUNCClick();
-    EXPECT_EQ(ui.messages, L{"Nastala chyba pri premazávaní databáz."});
+    EXPECT_EQ(ui.messages, L{"Nastala chyba pri premazávaní databáz. Databáza zostala bez zmeny."});
     EXPECT_EQ(count("1"), "279");
 }
 

@@ -158,6 +158,24 @@ private slots:
         QVERIFY(bed.tree().L_Zoznam_Pripraveny);
     }
 
+    // A deletion that fails at its last step, the node itself, has deleted nothing and says so.
+    void aFailedDeletionKeepsTheWholeBranch() {
+        BrowserBed bed;
+        addTestNodes(bed);
+        bed.bkd({"CREATE TRIGGER nie BEFORE DELETE ON PARAM_01 WHEN OLD.ID_PARAM = 100095001 BEGIN"
+                 " SELECT RAISE(ABORT, 'nie'); END"});
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        QVERIFY(focus(bed, kTestNode));
+        bed.ui.answers = {true};
+        menus.Otvor_ponuku_L_Zoznam(kAt);
+        QVERIFY(choose(menus, QStringLiteral("Zmaž položku")));
+        QCOMPARE(bed.ui.messages,
+                 QStringList{QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny.")});
+        QCOMPARE(stored(bed, "select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 3);
+        QCOMPARE(stored(bed, "select count(*) from HODN_010 where ID_HODN between 99001 and 99003").toInt(), 3);
+        QVERIFY(bed.tree().L_Zoznam_Pripraveny);
+    }
+
     // "Zmaž podriadené položky": offered for a node with children not yet loaded, not for a leaf;
     // it keeps the node.
     void deletingTheChildren() {

@@ -2,6 +2,7 @@
 // operation on the open BKD and shows its one message after the progress window closed.
 #include "app/Hlavne_frm.h"
 #include "db/Databases.h"
+#include "db/OperationScope.h"
 #include "db/Zalohy.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
@@ -166,6 +167,25 @@ private slots:
             QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
             QCOMPARE(ui.log.mid(ui.log.size() - 4), QStringList({hide, hide, "message: " + c.message, hide}));
         }
+    }
+
+    // While an operation runs, a close request (the window manager's, answered between
+    // statements) is ignored without a question; afterwards the close question comes back.
+    void closeRequestsWaitForTheOperation() {
+        QVERIFY(db->Open_BKD(demo::kNewBkdName, demo::kNewBkdId, true));
+        w->show();
+        ui = ScriptedInteraction();
+        {
+            OperationScope busy(db->ADOConnection1);
+            QVERIFY(!w->close());
+            QVERIFY(ui.log.isEmpty());
+            busy.rollback();
+        }
+        ui.answers = {false};
+        QVERIFY(!w->close());
+        QCOMPARE(ui.log.size(), 1);
+        QVERIFY(ui.log.first().startsWith("question: "));
+        w->hide();
     }
 
     // The spreadsheet import reads no file: with or without an open BKD it reports its error

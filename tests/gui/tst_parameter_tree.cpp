@@ -1,6 +1,7 @@
 // The parameter tree on the demo installation: root and language levels, lazy levels and their
 // statement budgets, reloading on expansion, search, jump, refresh and the context-menu hook.
 #include "BrowserBed.h"
+#include "db/OperationScope.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
@@ -155,6 +156,16 @@ private slots:
         }
         QCOMPARE(named, 0);
         QCOMPARE(fill, qint64(1));  // the fill statement alone
+
+        {
+            // While an operation runs, painting shows what the tree has and reads nothing.
+            OperationScope busy(bed.db->ADOConnection1);
+            const qint64 beforeBusy = bed.bkdStatements();
+            bed.view()->viewport()->repaint();
+            QCOMPARE(bed.bkdStatements(), beforeBusy);
+            QVERIFY(bed.child(level, 0)->caption.isEmpty());
+            busy.rollback();
+        }
 
         const qint64 beforePaint = bed.bkdStatements();
         bed.view()->viewport()->repaint();

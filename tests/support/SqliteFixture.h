@@ -11,6 +11,16 @@ void makeDatabase(const QString& folder, const QString& name, int userVersion,
 // Runs one SELECT on a database file and returns the first column of every row as text.
 QStringList column(const QString& file, const QString& sql);
 
+// Every row of every table of a database file, as "table|value|value...", sorted: two files with
+// the same content give the same list. Tables named test_... (the counter below) are left out.
+QStringList content(const QString& file);
+
+// Makes the k-th row written (inserted, updated or deleted, in any table) fail with an error,
+// through triggers that count the rows; k = 0 only counts. writesCounted reads the count of what
+// has been committed since.
+void failAtWrite(const QString& file, int k);
+int writesCounted(const QString& file);
+
 // The connection-string prefix of the embedded engine for a folder.
 inline QString embeddedPrefix(const QString& folder) {
     return QStringLiteral("Engine=SQLite;Folder=") + folder + QStringLiteral(";Database=");

@@ -1,0 +1,246 @@
+// Every import of the table of imports on a scaled demo (BKD_NOVA with its basic data objects,
+// PREVODY before any import, 20,000 more rows in every source table), in source rows per
+// second, against its floor: the same statements, recorded by the connections, replayed straight
+// through SQLite's C API inside one transaction per database on copies of the same starting
+// files. The two sides alternate over several rounds; the median ratio and its spread are the
+// verdict. Then the grid import of a 99 x 99 grid, imported and imported again.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "db/Databases.h"
+#include "imports/GridImport.h"
+#include "imports/ImportTable.h"
+#include "imports/Importy.h"
+#include "store/Store.h"
+#include "store/schema/DemoData.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqliteFixture.h"
+
+namespace {
+
+// DM_BENCH_SCALE and DM_BENCH_ROUNDS change them, e.g. for a run under a profiler.
+const int kScale = qEnvironmentVariableIsSet("DM_BENCH_SCALE") ? qEnvironmentVariableIntValue("DM_BENCH_SCALE") : 20000;
+const int kRounds = qEnvironmentVariableIsSet("DM_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("DM_BENCH_ROUNDS") : 5;
+constexpr double kTarget = 1.25;
+const QString kNova = demo::kNewBkdName, kPrevody = demo::kPrevodyName;
+
+// The answers an administrator gives on a new database in the order of the imports: colours
+// converted once they were imported, articles as they stand until the stock is imported.
+QList<bool> answersFor(const QString& kind) {
+    if (kind == QLatin1String("mriezky")) return {true};
+    if (kind == QLatin1String("skla-vyplne")) return {true, false};
+    return {};  // every question No
+}
+
+void bind(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.isNull())
+        sqlite3_bind_null(st, i);
+    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        sqlite3_bind_int64(st, i, v.toLongLong());
+    else if (v.typeId() == QMetaType::Double)
+        sqlite3_bind_double(st, i, v.toDouble());
+    else {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// Sends the statements inside one transaction, fetching every value of every row.
+void replay(const QString& file, const QList<SentStatement>& s, int64_t& sink) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const SentStatement& one : s) {
+        const QByteArray sql = one.sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        for (int i = 0; i < one.params.size(); ++i) bind(st, i + 1, one.params[i]);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) sink += sqlite3_column_int64(st, c);
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+struct Folders {
+    QString base, work;
+    QString file(const QString& folder, const QString& name) const {
+        return QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+    }
+    void reset() const {
+        for (const QString& name : {kNova, kPrevody}) {
+            QFile::remove(file(work, name));
+            QFile::remove(file(work, name) + QStringLiteral("-wal"));
+            QFile::remove(file(work, name) + QStringLiteral("-shm"));
+            QFile::copy(file(base, name), file(work, name));
+        }
+    }
+    void keep() const {  // the work folder's state becomes the next import's start
+        for (const QString& name : {kNova, kPrevody}) {
+            QFile::remove(file(base, name));
+            QFile::copy(file(work, name), file(base, name));
+        }
+    }
+};
+
+struct Session {
+    ModuleSettings settings;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Importy> importy;
+    explicit Session(const QString& folder) {
+        settings.SQLK = fixture::embeddedPrefix(folder);
+        settings.SQLI = fixture::embeddedPrefix(folder) + kPrevody;
+        db = std::make_unique<Databases>(settings, ui);
+        store = std::make_unique<Store>(*db);
+        importy = std::make_unique<Importy>(*db, *store);
+        if (!db->Open_BKD(kNova, demo::kNewBkdId, true)) std::exit((std::fprintf(stderr, "open failed\n"), 1));
+    }
+    ~Session() { db->CloseBDS_BKD_IMP(); }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir base, work;
+    demo::DemoOptions options;
+    options.scale = kScale;
+    options.freshPrevody = true;
+    QString error;
+    if (!demo::writeDemoFolder(base.path(), QString(), options, true, &error))
+        return std::fprintf(stderr, "%s\n", error.toUtf8().constData()), 1;
+    const Folders f{base.path(), work.path()};
+    f.reset();
+    {
+        Session s(f.work);
+        if (!s.importy->Kostra_BKD()) return std::fprintf(stderr, "skeleton failed\n"), 1;
+    }
+    f.keep();
+
+    std::printf("imports on BKD_NOVA, PREVODY scaled by %d rows per table; %d rounds, module and raw replay "
+                "alternating, caches warm (the files were just written)\n",
+                kScale, kRounds);
+    bool allMet = true;
+    int64_t sink = 0;
+    // An argument names the one import to measure (the earlier ones still run to set it up).
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    for (const ImportEntry& e : importtable::all()) {
+        const QString kind = QString::fromLatin1(e.kind);
+        if (!only.isEmpty() && kind != only) {
+            f.reset();
+            {
+                Session s(f.work);
+                s.ui.answers = answersFor(kind);
+                (s.importy.get()->*e.operation)();
+            }
+            f.keep();
+            continue;
+        }
+        std::vector<double> ratios, seconds;
+        int rows = 0;
+        QList<SentStatement> bkd, prevody;
+        // Round 0 records the statements (recording costs time of its own) and is not measured.
+        for (int round = 0; round <= kRounds; ++round) {
+            auto module = [&] {
+                f.reset();
+                Session s(f.work);
+                s.ui.answers = answersFor(kind);
+                s.db->Open_IMP();
+                s.db->ADOConnection1.setRecording(round == 0);
+                s.db->ADOConnection6.setRecording(round == 0);
+                QElapsedTimer t;
+                t.start();
+                const bool ok = (s.importy.get()->*e.operation)();
+                const double elapsed = double(t.nsecsElapsed()) / 1e9;
+                if (!ok) std::exit((std::fprintf(stderr, "%s failed\n", e.kind), 1));
+                rows = s.db->ADOQuery61.recordCount();
+                if (round == 0) {
+                    bkd = s.db->ADOConnection1.recorded();
+                    prevody = s.db->ADOConnection6.recorded();
+                }
+                return elapsed;
+            };
+            auto raw = [&] {
+                f.reset();
+                QElapsedTimer t;
+                t.start();
+                replay(f.file(f.work, kNova), bkd, sink);
+                replay(f.file(f.work, kPrevody), prevody, sink);
+                return double(t.nsecsElapsed()) / 1e9;
+            };
+            if (round == 0) {
+                module();
+                continue;
+            }
+            // The rounds alternate which side goes first.
+            double m = 0, r = 0;
+            if (round % 2 == 1) {
+                m = module();
+                r = raw();
+            } else {
+                r = raw();
+                m = module();
+            }
+            seconds.push_back(m);
+            ratios.push_back(m / r);
+        }
+        f.reset();
+        {
+            Session s(f.work);
+            s.ui.answers = answersFor(kind);
+            (s.importy.get()->*e.operation)();
+        }
+        f.keep();
+        const double ratio = median(ratios), secs = median(seconds);
+        const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+        const bool met = ratio <= kTarget;
+        allMet = allMet && met;
+        std::printf("%-24s %7d rows %9.0f rows/s  ratio to the raw replay %.2fx (spread %.2f-%.2f)  %s\n", e.kind, rows,
+                    rows / secs, ratio, *lo, *hi, met ? "target 1.25x met" : "target 1.25x NOT met");
+    }
+
+    // The grid import: the largest grid into a raster of its own, then the same grid again.
+    {
+        f.reset();
+        Session s(f.work);
+        StringGrid grid(StringGrid::kMax - 1, StringGrid::kMax - 1);
+        for (int i = 1; i < grid.columnCount(); ++i) grid.setCell(i, 0, QString::number(i * 100));
+        for (int r = 1; r < grid.rowCount(); ++r) grid.setCell(0, r, QString::number(r * 100));
+        for (int c = 1; c < grid.columnCount(); ++c)
+            for (int r = 1; r < grid.rowCount(); ++r) grid.setCell(c, r, QString::number(c + r));
+        double times[2];
+        for (double& time : times) {
+            QElapsedTimer t;
+            t.start();
+            if (!gridimport::Import_Tab_do_Rastrov(*s.db, *s.store, grid, true, true, demo::node::kVseobecneData))
+                return std::fprintf(stderr, "grid import failed\n"), 1;
+            time = double(t.nsecsElapsed()) / 1e9;
+        }
+        const bool met = times[0] < 1 && times[1] < 1;
+        allMet = allMet && met;
+        std::printf("grid 99 x 99: first import %.3f s, again %.3f s  %s\n", times[0], times[1],
+                    met ? "target under 1 s met" : "target under 1 s NOT met");
+    }
+    std::printf("checksum %lld; %s\n", (long long)sink, allMet ? "every target met" : "some target NOT met");
+    return 0;
+}

@@ -1,0 +1,152 @@
+// Branch copies, deletions, data adjustments and the emptying of a database end whole: each one,
+// made to fail at the first, a middle and the last row it writes, leaves the database exactly as
+// it was and says so; run without a fault it does all its work.
+#include "db/Databases.h"
+#include "db/OperationScope.h"
+#include "store/KopirovanieVetiev.h"
+#include "store/Store.h"
+#include "store/Upravy.h"
+#include "store/schema/DemoData.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqliteFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+namespace n = demo::node;
+
+// One copy of the demo installation with the module's objects open on it, the demo database
+// made current as the tree does it.
+struct Installation {
+    QTemporaryDir dir;
+    ModuleSettings settings;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Upravy> upravy;
+    std::unique_ptr<KopirovanieVetiev> kopirovanie;
+
+    // Copies the databases of `pristine`; `prepare` runs on the demo file before it is opened.
+    Installation(const QString& pristine, const std::function<void(const QString&)>& prepare) {
+        for (const QString& f : QDir(pristine).entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+            QFile::copy(QDir(pristine).filePath(f), dir.filePath(f));
+        prepare(file());
+        settings.SQLK = fixture::embeddedPrefix(dir.path());
+        settings.SYSUSER = settings.SYSPASS = QStringLiteral("sys");
+        db = std::make_unique<Databases>(settings, ui);
+        store = std::make_unique<Store>(*db);
+        upravy = std::make_unique<Upravy>(*store);
+        BranchTreeHooks h;
+        h.setReady = [](bool) {};
+        h.refreshFocused = [] {};
+        h.jump = [](int32_t) {};
+        h.focusedParentId = [] { return 0; };
+        kopirovanie = std::make_unique<KopirovanieVetiev>(*store, *db, ui, h);
+        EXPECT_TRUE(db->OpenBDS(demo::kBdsName, 2));
+        EXPECT_TRUE(store->params.Kontrola_BKD(demo::kDemoBkdId, 0));
+    }
+    ~Installation() {
+        kopirovanie.reset();
+        upravy.reset();
+        store.reset();
+        db.reset();
+    }
+    QString file() const { return dir.filePath(demo::kDemoBkdName + QStringLiteral(".sqlite")); }
+};
+
+struct Operation {
+    const char* name;
+    // Runs the operation and gives what the user was told (or "true"/"false" where nothing is said).
+    std::function<QString(Installation&)> run;
+    QString succeeded, failed;
+};
+
+QString said(Installation& i) { return i.ui.messages.value(0); }
+
+const QString kUnchanged = QStringLiteral(" Databáza zostala bez zmeny.");
+
+const Operation kOperations[] = {
+    {"kópia vetvy s parametrom",
+     [](Installation& i) {
+         i.ui.values = {demo::kDemoBkdName, QString::number(n::kZasklievaciaTabulka)};
+         i.kopirovanie->Kopirovanie_Vetvy(2, {n::kTypRezu, n::kVseobecneData});
+         return said(i);
+     },
+     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba." + kUnchanged},
+    {"kópia parametra vedľa seba",
+     [](Installation& i) {
+         i.kopirovanie->Kopirovanie_Vetvy(3, {n::kPolohaKovania, n::kVseobecneData});
+         return said(i);
+     },
+     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba." + kUnchanged},
+    {"mazanie vetvy",
+     [](Installation& i) {
+         return QString(i.store->branches.Zmaz_Vetvu(n::kZasklievaciaTabulka, true) ? "true" : "false");
+     },
+     "true", "false"},
+    {"úprava 3 (kópie v úprave)",
+     [](Installation& i) {
+         i.upravy->UPRAVAClick(3);
+         return said(i);
+     },
+     "Dáta boli upravené.", "Nastala chyba pri úprave dát." + kUnchanged},
+    {"úprava 6 (mazanie v úprave)",
+     [](Installation& i) {
+         i.upravy->UPRAVAClick(6);
+         return said(i);
+     },
+     "Dáta boli upravené.", "Nastala chyba pri úprave dát." + kUnchanged},
+    {"premazanie databázy",
+     [](Installation& i) {
+         i.ui.answers = {true, true};
+         i.upravy->TRUNCClick();
+         return said(i);
+     },
+     "Databázy premazané.", "Nastala chyba pri premazávaní databáz." + kUnchanged},
+};
+
+struct WholeOperations : ::testing::Test {
+    static inline std::unique_ptr<QTemporaryDir> pristine;
+
+    static void SetUpTestSuite() {
+        pristine = std::make_unique<QTemporaryDir>();
+        QString error;
+        ASSERT_TRUE(demo::writeDemoFolder(pristine->path(), QString(), {}, true, &error)) << qPrintable(error);
+        // Two descriptions of one group with the same name, for adjustment 6 to merge and delete.
+        fixture::makeDatabase(pristine->path(), demo::kDemoBkdName, 4,
+                              {"UPDATE HODN_010 SET HODN1 = 'A' WHERE ID_HODN IN (72, 74)"});
+    }
+    static void TearDownTestSuite() { pristine.reset(); }
+};
+
+TEST_F(WholeOperations, AFaultAtTheFirstMiddleOrLastWriteLeavesTheDatabaseAsItWas) {
+    for (const Operation& op : kOperations) {
+        SCOPED_TRACE(op.name);
+        int writes = 0;
+        {
+            Installation done(pristine->path(), [](const QString& f) { fixture::failAtWrite(f, 0); });
+            const QStringList before = fixture::content(done.file());
+            EXPECT_EQ(op.run(done), op.succeeded);
+            EXPECT_NE(fixture::content(done.file()), before);
+            writes = fixture::writesCounted(done.file());
+        }
+        ASSERT_GE(writes, 3);
+        for (int k : {1, (writes + 1) / 2, writes}) {
+            SCOPED_TRACE(k);
+            Installation failing(pristine->path(), [k](const QString& f) { fixture::failAtWrite(f, k); });
+            const QStringList before = fixture::content(failing.file());
+            EXPECT_EQ(op.run(failing), op.failed);
+            EXPECT_FALSE(OperationScope::active());
+            EXPECT_EQ(fixture::content(failing.file()), before);
+        }
+    }
+}
+
+}  // namespace
