@@ -37,6 +37,10 @@ const QString kNova = demo::kNewBkdName, kPrevody = demo::kPrevodyName;
 QList<bool> answersFor(const QString& kind) {
     if (kind == QLatin1String("mriezky")) return {true};
     if (kind == QLatin1String("skla-vyplne")) return {true, false};
+    // The profile catalogue: descriptions through their profile lists, colours once imported.
+    if (kind == QLatin1String("zoznam-profilov")) return {true, false, true};
+    if (kind == QLatin1String("doplnky-profilov")) return {true, false};
+    if (kind == QLatin1String("povrchove-upravy")) return {false, true};
     return {};  // every question No
 }
 
@@ -134,6 +138,10 @@ int main(int argc, char** argv) {
     {
         Session s(f.work);
         if (!s.importy->Kostra_BKD()) return std::fprintf(stderr, "skeleton failed\n"), 1;
+        // The surface finishes go under "Farby a moridlá", as in BKD_DEMO: object 102 is anchored by hand.
+        s.db->Exec(s.db->ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=") +
+                                         QString::number(demo::node::kFarbyAMoridla) +
+                                         QStringLiteral(" WHERE ID_PARAM=102"));
     }
     f.keep();
 

@@ -3,6 +3,7 @@
 // two articles and their quantities.
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
+#include "imports/NumberedColumns.h"
 #include "imports/SourcePieces.h"
 
 #include "db/Databases.h"
@@ -16,6 +17,8 @@
 using storesql::num;
 
 namespace {
+
+const NumberedColumns kArtikel("ARTIKEL", 2), kMnozstvo("MNOZSTVO", 2);
 
 const QString kTable = QStringLiteral("PROFILY_DOPLNKY");
 // The order the rows are read in when nothing is converted: the identifier checks name a row by
@@ -107,8 +110,8 @@ bool Importy::Import_Doplnkov_k_Profilom() {
             int32_t item = 0;
             if (!run.ordered(group, 16, run.text(QStringLiteral("NAZOV")), 0, &item)) return false;
             for (int n = 1; n <= 2; ++n) {
-                const int32_t artikel = run.integer(QStringLiteral("ARTIKEL%1").arg(n));
-                const int32_t mnozstvo = run.integer(QStringLiteral("MNOZSTVO%1").arg(n));
+                const int32_t artikel = run.integer(kArtikel[n]);
+                const int32_t mnozstvo = run.integer(kMnozstvo[n]);
                 if (artikel <= 0) continue;
                 int32_t cap = 0;
                 if (!run.hodn011(item, 64, artikel, 125, 0, &cap)) return false;

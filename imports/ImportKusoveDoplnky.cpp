@@ -2,12 +2,17 @@
 // five articles and their counts and the row's category.
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
+#include "imports/NumberedColumns.h"
 #include "imports/SourcePieces.h"
 
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/DbQuery.h"
 #include "store/Store.h"
+
+namespace {
+const NumberedColumns kArtikel("ARTIKEL", 5), kPocet("POCET", 5);
+}  // namespace
 
 bool Importy::Import_Kusove_Doplnky() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import kusových doplnkov"), &outcome_);
@@ -23,7 +28,7 @@ bool Importy::Import_Kusove_Doplnky() {
     const Dialect& d = db_.ADOConnection6.dialect();
     QString articles;
     for (int n = 1; n <= 5; ++n) {
-        const QString a = QStringLiteral("ARTIKEL%1").arg(n);
+        const QString a = kArtikel[n];
         // The rows have no key: a row is named by its place in the source's order.
         if (karty && !run.checkConversion(table, a,
                                           sourcepieces::cardCheck(d, table, a, QString(),
@@ -47,8 +52,8 @@ bool Importy::Import_Kusove_Doplnky() {
             int32_t item = 0;
             if (!run.ordered(skupina, 16, run.text(QStringLiteral("NAZOV")), 0, &item)) return false;
             for (int n = 1; n <= 5; ++n) {
-                const int32_t artikel = run.integer(QStringLiteral("ARTIKEL%1").arg(n));
-                const int32_t pocet = run.integer(QStringLiteral("POCET%1").arg(n));
+                const int32_t artikel = run.integer(kArtikel[n]);
+                const int32_t pocet = run.integer(kPocet[n]);
                 if (artikel > 0 && pocet > 0 && !run.hodn011(item, 120, artikel, pocet)) return false;
             }
             const int32_t kategoria = run.integer(QStringLiteral("KATEGORIA"));

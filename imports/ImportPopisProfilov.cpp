@@ -4,6 +4,7 @@
 // lists and the profile accessories.
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
+#include "imports/NumberedColumns.h"
 #include "imports/ProfileKinds.h"
 #include "imports/SourcePieces.h"
 
@@ -13,6 +14,9 @@
 #include "store/Store.h"
 
 namespace {
+
+const NumberedColumns kKoncovka("KONCOVKA", 6), kPocKonc("POC_KONC", 6), kVystuz("VYSTUZ", 2),
+    kNazVystuz("NAZ_VYSTUZ", 2), kSkrVyst("SKR_VYST", 2);
 
 const QString kTable = QStringLiteral("SYS_PRO2");
 const QString kOrder = QStringLiteral("C_SKUPINY, C_SYSTEMU, NAZOV");
@@ -107,9 +111,10 @@ private:
     bool endCaps() {
         int32_t group = 0;
         for (int n = 1; n <= 6; ++n) {
-            const int32_t article = r_.integer(QStringLiteral("KONCOVKA%1").arg(n));
-            const int32_t count = r_.integer(QStringLiteral("POC_KONC%1").arg(n));
-            if (article <= 0 || (n <= 4 && count <= 0)) continue;
+            const int32_t article = r_.integer(kKoncovka[n]);
+            if (article <= 0) continue;
+            const int32_t count = r_.integer(kPocKonc[n]);
+            if (n <= 4 && count <= 0) continue;
             if (group == 0 && !r_.node(item_, 63, 0, 0, &group)) return false;
             const int32_t kind = n <= 4 ? 125 : count != 0 ? 68 : 0;
             int32_t cap = 0;
@@ -124,15 +129,15 @@ private:
     bool reinforcements(bool& written) {
         int32_t group = 0;
         for (int n = 1; n <= 2; ++n) {
-            const int32_t vystuz = r_.integer(QStringLiteral("VYSTUZ%1").arg(n));
+            const int32_t vystuz = r_.integer(kVystuz[n]);
             if (vystuz <= 0) continue;
             if (group == 0 && !r_.node(item_, 59, 0, 0, &group)) return false;
             const int32_t descriptions = r_.order;
             r_.order = 0;
             int32_t label = 0;
-            const bool ok = r_.ordered(group, 16, r_.text(QStringLiteral("NAZ_VYSTUZ%1").arg(n)), 0, &label);
+            const bool ok = r_.ordered(group, 16, r_.text(kNazVystuz[n]), 0, &label);
             r_.order = descriptions;
-            if (!ok || !r_.hodn021(label, 60, vystuz, r_.integer(QStringLiteral("SKR_VYST%1").arg(n)), 1)) return false;
+            if (!ok || !r_.hodn021(label, 60, vystuz, r_.integer(kSkrVyst[n]), 1)) return false;
         }
         written = group != 0;
         return true;

@@ -2,6 +2,7 @@
 // with its two colours and the articles it consumes with their quantities.
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
+#include "imports/NumberedColumns.h"
 #include "imports/SourcePieces.h"
 
 #include "db/Databases.h"
@@ -11,6 +12,8 @@
 #include "store/StoreSql.h"
 
 namespace {
+
+const NumberedColumns kArtikel("ARTIKEL", 5), kMnozstvo("MNOZSTVO", 5);
 
 const QString kTable = QStringLiteral("POVRCH_UPR");
 
@@ -53,7 +56,7 @@ bool Importy::Import_Povrchove_Upravy() {
     const QString order = QStringLiteral("POVRCH_UPR.PORADIE");
     QString articles;
     for (int n = 1; n <= 5; ++n) {
-        const QString a = QStringLiteral("ARTIKEL%1").arg(n);
+        const QString a = kArtikel[n];
         if (karty && !run.checkConversion(kTable, a, sourcepieces::cardCheck(d, kTable, a, QString(), order))) return false;
         articles += QStringLiteral("(") + d.selectTop1(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
                     QStringLiteral(") AS ") + a + QStringLiteral(", ");
@@ -81,8 +84,8 @@ bool Importy::Import_Povrchove_Upravy() {
                 return false;
             int32_t group = 0;
             for (int n = 1; n <= 5; ++n) {
-                const int32_t artikel = run.integer(QStringLiteral("ARTIKEL%1").arg(n));
-                const double mnozstvo = run.real(QStringLiteral("MNOZSTVO%1").arg(n));
+                const int32_t artikel = run.integer(kArtikel[n]);
+                const double mnozstvo = run.real(kMnozstvo[n]);
                 if (artikel <= 0 || !(mnozstvo > 0)) continue;
                 // The group carries the article of its first pair.
                 if (group == 0 && !run.node(item, 63, artikel, 0, &group)) return false;

@@ -3,6 +3,7 @@
 // (which ones by the description's profile kind) and profile systems.
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
+#include "imports/NumberedColumns.h"
 #include "imports/ProfileKinds.h"
 #include "imports/SourcePieces.h"
 
@@ -14,6 +15,8 @@
 #include "store/StoreSql.h"
 
 namespace {
+
+const NumberedColumns kVystuz("VYSTUZ", 2), kVystPouz("VYST_POUZ", 2), kSyst("SYST", 10);
 
 const QString kTable = QStringLiteral("SYS_PRO3");
 // The order the rows are read in when nothing is converted, a missing colour counting as 0: the
@@ -45,10 +48,10 @@ bool writeItem(ImportRun& run, int32_t list, int32_t kind, const ObjektyBKDT& ki
     if (kategoria > 0 && !run.node(item, 135, kategoria)) return false;
     int32_t group = 0;
     for (int n = 1; n <= 2; ++n) {
-        const int32_t vystuz = integer(QStringLiteral("VYSTUZ%1").arg(n));
+        const int32_t vystuz = integer(kVystuz[n]);
         if (vystuz <= 0) continue;
         if (group == 0 && !run.node(item, 82, 0, 0, &group)) return false;
-        if (!run.hodn011(group, 83, vystuz, integer(QStringLiteral("VYST_POUZ%1").arg(n)))) return false;
+        if (!run.hodn011(group, 83, vystuz, integer(kVystPouz[n]))) return false;
     }
     const int32_t f1 = integer(QStringLiteral("C_FARBY1")), f2 = integer(QStringLiteral("C_FARBY2"));
     const int32_t f3 = integer(QStringLiteral("C_FARBY3")), f4 = integer(QStringLiteral("C_FARBY4"));
@@ -57,7 +60,7 @@ bool writeItem(ImportRun& run, int32_t list, int32_t kind, const ObjektyBKDT& ki
                                                                                 : run.hodn030(item, 79, f1, f2, f3, f4);
     if (!colours) return false;
     for (int n = 1; n <= 10; ++n) {
-        const int32_t system = integer(QStringLiteral("SYST%1").arg(n));
+        const int32_t system = integer(kSyst[n]);
         if (system > 0 && !run.node(item, 54, system)) return false;
     }
     return true;
