@@ -30,9 +30,9 @@ const QString kRawOrder = QStringLiteral("PROFILY_DOPLNKY.C_POPISU, PROFILY_DOPL
 bool accessoryGroup(ImportRun& run, int32_t list, int32_t& group) {
     Databases& db = run.db();
     const QString table = run.table();
-    if (!db.Query(13, db.ADOConnection1.dialect().selectTop1(QStringLiteral("ID_MAJ_PARAM"),
-                                                             QStringLiteral("FROM ") + table +
-                                                                 QStringLiteral(" WHERE ID_PARAM = ") + num(list))))
+    if (!db.Query(13, db.ADOConnection1.dialect().selectTop1(
+                          QStringLiteral("ID_MAJ_PARAM"),
+                          QStringLiteral("FROM ") + table + QStringLiteral(" WHERE ID_PARAM = ") + num(list))))
         return false;
     DbQuery& q = db.ADOQuery13;
     if (q.recordCount() != 1) return false;
@@ -42,8 +42,8 @@ bool accessoryGroup(ImportRun& run, int32_t list, int32_t& group) {
     try {
         db.Exec(db.ADOQuery13, QStringLiteral("INSERT INTO ") + table +
                                    QStringLiteral(" (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(") + num(id) +
-                                   QStringLiteral(",") + num(description) + QStringLiteral(",") + QStringLiteral("119") +
-                                   QStringLiteral(",0)"));
+                                   QStringLiteral(",") + num(description) + QStringLiteral(",") +
+                                   QStringLiteral("119") + QStringLiteral(",0)"));
     } catch (const DbError&) {
         return false;
     }
@@ -64,21 +64,24 @@ bool Importy::Import_Doplnkov_k_Profilom() {
 
     const QString title = QStringLiteral("Import doplnkov k profilom");
     const Dialect& d = db_.ADOConnection6.dialect();
-    const bool popisy = run.ask(QStringLiteral("Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?"), title);
+    const bool popisy =
+        run.ask(QStringLiteral("Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?"), title);
     const bool karty = run.ask(QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?"), title);
     const QString articles[] = {QStringLiteral("ARTIKEL1"), QStringLiteral("ARTIKEL2")};
 
     // A description that was not imported names no profile list: refused before anything is
     // written, as are articles that convert to nothing.
-    if (popisy && !run.checkConversion(kTable, QStringLiteral("C_POPISU"),
-                                       sourcepieces::conversionCheck(d, kTable, QStringLiteral("C_POPISU"),
-                                                                     QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU"),
-                                                                     QStringLiteral("ID_PARAMETER"), QString(), kRawOrder),
-                                       {QString(), QString(), 77}))
+    if (popisy &&
+        !run.checkConversion(kTable, QStringLiteral("C_POPISU"),
+                             sourcepieces::conversionCheck(d, kTable, QStringLiteral("C_POPISU"),
+                                                           QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU"),
+                                                           QStringLiteral("ID_PARAMETER"), QString(), kRawOrder),
+                             {QString(), QString(), 77}))
         return false;
     if (karty)
         for (const QString& a : articles)
-            if (!run.checkConversion(kTable, a, sourcepieces::cardCheck(d, kTable, a, QString(), kRawOrder))) return false;
+            if (!run.checkConversion(kTable, a, sourcepieces::cardCheck(d, kTable, a, QString(), kRawOrder)))
+                return false;
 
     QString sql = QStringLiteral("select NAZOV, PORADIE, MNOZSTVO1,MNOZSTVO2,");
     sql += popisy ? QStringLiteral("(") +

@@ -30,16 +30,19 @@ bool Importy::Import_Kusove_Doplnky() {
     for (int n = 1; n <= 5; ++n) {
         const QString a = kArtikel[n];
         // The rows have no key: a row is named by its place in the source's order.
-        if (karty && !run.checkConversion(table, a,
-                                          sourcepieces::cardCheck(d, table, a, QString(),
-                                                                  QStringLiteral("DOP_MENU.SKUPINA, DOP_MENU.PORADIE"))))
+        if (karty &&
+            !run.checkConversion(
+                table, a,
+                sourcepieces::cardCheck(d, table, a, QString(), QStringLiteral("DOP_MENU.SKUPINA, DOP_MENU.PORADIE"))))
             return false;
-        articles += QStringLiteral("(") + d.selectTop1(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
+        articles += QStringLiteral("(") +
+                    d.selectTop1(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
                     QStringLiteral(") AS ") + a + (n < 5 ? QStringLiteral(", ") : QStringLiteral(" "));
     }
     if (!karty) articles = QStringLiteral("ARTIKEL1, ARTIKEL2, ARTIKEL3, ARTIKEL4, ARTIKEL5  ");
-    if (!run.openSource(QStringLiteral("select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, ") +
-                        articles + QStringLiteral(" from DOP_MENU ORDER BY SKUPINA, PORADIE")))
+    if (!run.openSource(
+            QStringLiteral("select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, ") +
+            articles + QStringLiteral(" from DOP_MENU ORDER BY SKUPINA, PORADIE")))
         return false;
     // Every item goes under the group its row names: a group that does not exist would hide it.
     if (!run.checkSource(table, QString(), {{QStringLiteral("SKUPINA"), QString(), 0}})) return false;

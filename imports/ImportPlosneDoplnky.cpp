@@ -19,7 +19,8 @@ bool Importy::Import_Plosne_Doplnky() {
     if (!run.openSource(QStringLiteral("select * from DOP_PLOS_TYPY ORDER BY SKUPINA, C_TYP, PORADIE1, PORADIE2")))
         return false;
     const QString key = QStringLiteral("C_PODTYP");
-    if (!run.checkSource(QStringLiteral("DOP_PLOS_TYPY"), key, {{QStringLiteral("SKUPINA"), QString(), 0}})) return false;
+    if (!run.checkSource(QStringLiteral("DOP_PLOS_TYPY"), key, {{QStringLiteral("SKUPINA"), QString(), 0}}))
+        return false;
 
     try {
         DbQuery& q = run.source();

@@ -28,8 +28,8 @@ const QString kArticles[] = {QStringLiteral("DORAZ_TESN"), QStringLiteral("KONCO
 QString converted(const Dialect& d, const QString& column, const QString& zero, const QString& value,
                   const QString& table, const QString& key, const QString& as) {
     return QStringLiteral("(CASE ") + column + QStringLiteral(" WHEN 0 THEN ") + zero + QStringLiteral(" ELSE (") +
-           d.selectTop1(value, QStringLiteral("FROM ") + table + QStringLiteral(" WHERE ") + key + QStringLiteral(" = ") +
-                                   column) +
+           d.selectTop1(value, QStringLiteral("FROM ") + table + QStringLiteral(" WHERE ") + key +
+                                   QStringLiteral(" = ") + column) +
            QStringLiteral(") END) AS ") + as;
 }
 
@@ -40,11 +40,12 @@ public:
     bool write(int32_t owner) {
         if (!r_.ordered(owner, 16, r_.text(QStringLiteral("NAZOV")), 0, &item_)) return false;
         const struct {
-            const char* column;
+            QString column;
             int32_t type;
             int32_t from;  // written when the value is at least this; 0: when it is not 0
-        } references[] = {{"C_SYSTEMU", 54, 1}, {"DL_TYCE", 138, 1},  {"ID_REZIA_KONSTR", 116, 1},
-                          {"ID_REZIA_DOPL", 130, 1}, {"SKR_VLAST", 68, 0}, {"SKR_SUSED", 75, 0}};
+        } references[] = {{QStringLiteral("C_SYSTEMU"), 54, 1},        {QStringLiteral("DL_TYCE"), 138, 1},
+                          {QStringLiteral("ID_REZIA_KONSTR"), 116, 1}, {QStringLiteral("ID_REZIA_DOPL"), 130, 1},
+                          {QStringLiteral("SKR_VLAST"), 68, 0},        {QStringLiteral("SKR_SUSED"), 75, 0}};
         for (const auto& ref : references) {
             const int32_t v = integer(ref.column);
             if ((ref.from == 0 ? v != 0 : v >= ref.from) && !r_.node(item_, ref.type, v)) return false;
@@ -54,9 +55,11 @@ public:
         if (!reinforcements(reinforced)) return false;
         if (reinforced) {
             const struct {
-                const char* column;
+                QString column;
                 int32_t type;
-            } screws[] = {{"SKRUTKA_V", 66}, {"MIN_DL_V_V", 61}, {"MIN_DL_V_Z", 62}};
+            } screws[] = {{QStringLiteral("SKRUTKA_V"), 66},
+                          {QStringLiteral("MIN_DL_V_V"), 61},
+                          {QStringLiteral("MIN_DL_V_Z"), 62}};
             for (const auto& s : screws) {
                 const int32_t v = integer(s.column);
                 if (v > 0 && !r_.node(item_, s.type, v)) return false;
@@ -67,9 +70,9 @@ public:
     int32_t list() const { return list_; }
 
 private:
-    int32_t integer(const char* column) const { return r_.integer(QString::fromLatin1(column)); }
-    double real(const char* column) const { return r_.real(QString::fromLatin1(column)); }
-    bool reference(int32_t type, const char* column) {
+    int32_t integer(const QString& column) const { return r_.integer(column); }
+    double real(const QString& column) const { return r_.real(column); }
+    bool reference(int32_t type, const QString& column) {
         const int32_t v = integer(column);
         return v <= 0 || r_.node(item_, type, v);
     }
@@ -77,34 +80,42 @@ private:
     // The children that depend on the profile type; the first kind that matches decides.
     bool kindBlock(int32_t owner) {
         if (isProfileKind(kinds_, owner, {39})) {  // glazing bead
-            if (!reference(65, "TYP_REZU")) return false;
+            if (!reference(65, QStringLiteral("TYP_REZU"))) return false;
             const struct {
-                const char *table, *min, *max;
+                QString table, min, max;
                 int32_t range, ref;
-            } tables[] = {{"RAM_ZASK_TAB", "MIN_ZASK_RAM", "MAX_ZASK_RAM", 70, 73},
-                          {"KRI_ZASK_TAB", "MIN_ZASK_KRI", "MAX_ZASK_KRI", 71, 74}};
+            } tables[] = {{QStringLiteral("RAM_ZASK_TAB"), QStringLiteral("MIN_ZASK_RAM"),
+                           QStringLiteral("MAX_ZASK_RAM"), 70, 73},
+                          {QStringLiteral("KRI_ZASK_TAB"), QStringLiteral("MIN_ZASK_KRI"),
+                           QStringLiteral("MAX_ZASK_KRI"), 71, 74}};
             for (const auto& t : tables) {
                 const int32_t table = integer(t.table);
                 if (table > 0 && real(t.max) > 0 &&
                     (!r_.hodn012(item_, t.range, real(t.min), real(t.max)) || !r_.node(item_, t.ref, table)))
                     return false;
             }
-            return r_.hodn012(item_, 72, real("VYSKA3"), real("VYSKA4"));
+            return r_.hodn012(item_, 72, real(QStringLiteral("VYSKA3")), real(QStringLiteral("VYSKA4")));
         }
         if (isProfileKind(kinds_, owner, {34, 35, 36, 37, 42})) {  // frame, sash, mullion, false mullion, threshold
-            return reference(65, "TYP_REZU") && reference(55, "TYP_ZASK") && reference(67, "DORAZ_TESN") &&
-                   heights() && reference(78, "MIN_POLOMER");
+            return reference(65, QStringLiteral("TYP_REZU")) && reference(55, QStringLiteral("TYP_ZASK")) &&
+                   reference(67, QStringLiteral("DORAZ_TESN")) && heights() &&
+                   reference(78, QStringLiteral("MIN_POLOMER"));
         }
         if (isProfileKind(kinds_, owner, {40, 41})) {  // extension, coupling profile
-            return reference(65, "TYP_REZU") &&
-                   r_.hodn020(item_, 91, real("VYSKA2"), real("VYSKA3"), real("VYSKA4")) &&
-                   reference(78, "MIN_POLOMER");
+            return reference(65, QStringLiteral("TYP_REZU")) &&
+                   r_.hodn020(item_, 91, real(QStringLiteral("VYSKA2")), real(QStringLiteral("VYSKA3")),
+                              real(QStringLiteral("VYSKA4"))) &&
+                   reference(78, QStringLiteral("MIN_POLOMER"));
         }
         if (isProfileKind(kinds_, owner, {38}))  // glued bead
-            return reference(65, "TYP_REZU") && heights() && reference(78, "MIN_POLOMER");
+            return reference(65, QStringLiteral("TYP_REZU")) && heights() &&
+                   reference(78, QStringLiteral("MIN_POLOMER"));
         return true;
     }
-    bool heights() { return r_.raster(item_, 58, real("VYSKA1"), real("VYSKA2"), real("VYSKA3"), real("VYSKA4")); }
+    bool heights() {
+        return r_.raster(item_, 58, real(QStringLiteral("VYSKA1")), real(QStringLiteral("VYSKA2")),
+                         real(QStringLiteral("VYSKA3")), real(QStringLiteral("VYSKA4")));
+    }
 
     // End caps 1 to 4 need a count; 5 and 6 are written without one, and count in another type.
     // Their group is written just before the first of them.
@@ -183,18 +194,18 @@ bool Importy::Import_Popisu_Profilov() {
             if (!run.checkConversion(kTable, c, sourcepieces::cardCheck(d, kTable, c, key, kOrder))) return false;
     if (tabulky)
         for (const QString& c : {QStringLiteral("RAM_ZASK_TAB"), QStringLiteral("KRI_ZASK_TAB")})
-            if (!run.checkConversion(kTable, c,
-                                     sourcepieces::conversionCheck(d, kTable, c, QStringLiteral("ZASK_TES"),
-                                                                   QStringLiteral("C_TABULKY"),
-                                                                   QStringLiteral("ID_PARAMETER"), key, kOrder),
-                                     {QString(), QString(), 20}))
+            if (!run.checkConversion(
+                    kTable, c,
+                    sourcepieces::conversionCheck(d, kTable, c, QStringLiteral("ZASK_TES"), QStringLiteral("C_TABULKY"),
+                                                  QStringLiteral("ID_PARAMETER"), key, kOrder),
+                    {QString(), QString(), 20}))
                 return false;
     if (vystuze)
         for (const QString& c : {QStringLiteral("VYSTUZ1"), QStringLiteral("VYSTUZ2")})
-            if (!run.checkConversion(kTable, c,
-                                     sourcepieces::conversionCheck(d, kTable, c, QStringLiteral("VYSTUZE"),
-                                                                   QStringLiteral("C_VYSTUZ"), QStringLiteral("ID_PARAM"),
-                                                                   key, kOrder)))
+            if (!run.checkConversion(
+                    kTable, c,
+                    sourcepieces::conversionCheck(d, kTable, c, QStringLiteral("VYSTUZE"), QStringLiteral("C_VYSTUZ"),
+                                                  QStringLiteral("ID_PARAM"), key, kOrder)))
                 return false;
 
     QString articles, tables, reinforcements;
@@ -204,7 +215,8 @@ bool Importy::Import_Popisu_Profilov() {
                                   QStringLiteral("KARTA"), c) +
                         QStringLiteral(", ");
     } else {
-        articles = QStringLiteral("DORAZ_TESN, KONCOVKA1, KONCOVKA2, KONCOVKA3, KONCOVKA4, KONCOVKA5, KONCOVKA6, SKRUTKA_V, ");
+        articles =
+            QStringLiteral("DORAZ_TESN, KONCOVKA1, KONCOVKA2, KONCOVKA3, KONCOVKA4, KONCOVKA5, KONCOVKA6, SKRUTKA_V, ");
     }
     if (tabulky) {
         for (const QString& c : {QStringLiteral("RAM_ZASK_TAB"), QStringLiteral("KRI_ZASK_TAB")})
@@ -217,8 +229,8 @@ bool Importy::Import_Popisu_Profilov() {
     if (vystuze) {
         for (const QString& n : {QStringLiteral("1"), QStringLiteral("2")}) {
             const QString c = QStringLiteral("VYSTUZ") + n;
-            reinforcements += converted(d, c, QStringLiteral("0"), QStringLiteral("ID_PARAM"), QStringLiteral("VYSTUZE"),
-                                        QStringLiteral("C_VYSTUZ"), c) +
+            reinforcements += converted(d, c, QStringLiteral("0"), QStringLiteral("ID_PARAM"),
+                                        QStringLiteral("VYSTUZE"), QStringLiteral("C_VYSTUZ"), c) +
                               QStringLiteral(", ") +
                               converted(d, c, QStringLiteral("' '"), QStringLiteral("NAZOV"), QStringLiteral("VYSTUZE"),
                                         QStringLiteral("C_VYSTUZ"), QStringLiteral("NAZ_VYSTUZ") + n) +
@@ -227,13 +239,14 @@ bool Importy::Import_Popisu_Profilov() {
     } else {
         reinforcements = QStringLiteral("VYSTUZ1,VYSTUZ2,NAZ_VYSTUZ1, NAZ_VYSTUZ2 ");
     }
-    const QString sql =
-        QStringLiteral("select C_SYSTEMU, C_POPISU, NAZOV, DL_TYCE, TYP_ZASK, MIN_ZASK_RAM, MAX_ZASK_RAM, "
-                       "MIN_ZASK_KRI, MAX_ZASK_KRI, VYSKA1, VYSKA2 , VYSKA3, VYSKA4, SKR_VYST1, SKR_VYST2, "
-                       "MIN_DL_V_V, MIN_DL_V_Z, C_SKUPINY, SKR_VLAST, SKR_SUSED, POC_KONC1, POC_KONC2, "
-                       "POC_KONC3, POC_KONC4, POC_KONC5, POC_KONC6, TYP_REZU, ID_REZIA_KONSTR, ID_REZIA_DOPL, "
-                       "MIN_POLOMER, ") +
-        articles + tables + reinforcements + QStringLiteral(" from SYS_PRO2 ORDER BY C_SKUPINY, C_SYSTEMU, NAZOV");
+    const QString sql = QStringLiteral(
+                            "select C_SYSTEMU, C_POPISU, NAZOV, DL_TYCE, TYP_ZASK, MIN_ZASK_RAM, MAX_ZASK_RAM, "
+                            "MIN_ZASK_KRI, MAX_ZASK_KRI, VYSKA1, VYSKA2 , VYSKA3, VYSKA4, SKR_VYST1, SKR_VYST2, "
+                            "MIN_DL_V_V, MIN_DL_V_Z, C_SKUPINY, SKR_VLAST, SKR_SUSED, POC_KONC1, POC_KONC2, "
+                            "POC_KONC3, POC_KONC4, POC_KONC5, POC_KONC6, TYP_REZU, ID_REZIA_KONSTR, ID_REZIA_DOPL, "
+                            "MIN_POLOMER, ") +
+                        articles + tables + reinforcements +
+                        QStringLiteral(" from SYS_PRO2 ORDER BY C_SKUPINY, C_SYSTEMU, NAZOV");
     if (!run.openSource(sql)) return false;
     // Every description goes under a profile type: a node of the basic data objects in PARAM_03.
     if (!run.checkSource(kTable, key, {{QStringLiteral("C_SKUPINY"), QStringLiteral("PARAM_03"), 8}})) return false;
@@ -246,8 +259,8 @@ bool Importy::Import_Popisu_Profilov() {
             Description description(run, kinds);
             if (!description.write(owner)) return false;
             // The key as the source holds it, bound.
-            if (!run.writeBack(QStringLiteral("UPDATE SYS_PRO2 SET ID_PARAMETER=") + QString::number(description.list()) +
-                                   QStringLiteral(" WHERE C_POPISU=?"),
+            if (!run.writeBack(QStringLiteral("UPDATE SYS_PRO2 SET ID_PARAMETER=") +
+                                   QString::number(description.list()) + QStringLiteral(" WHERE C_POPISU=?"),
                                {q.field(key)}))
                 return false;
         }

@@ -23,7 +23,8 @@ bool anchored(ImportRun& run) {
     const int32_t anchor = run.anchor();
     bool found = false;
     if (anchor > ImportRun::kTableStep && anchor < 2 * ImportRun::kTableStep) {
-        if (!run.db().Query(13, QStringLiteral("select ID_PARAM from PARAM_01 WHERE ID_PARAM = ") + storesql::num(anchor)))
+        if (!run.db().Query(13,
+                            QStringLiteral("select ID_PARAM from PARAM_01 WHERE ID_PARAM = ") + storesql::num(anchor)))
             return false;
         found = !run.db().ADOQuery13.isEmpty();
     }
@@ -57,19 +58,23 @@ bool Importy::Import_Povrchove_Upravy() {
     QString articles;
     for (int n = 1; n <= 5; ++n) {
         const QString a = kArtikel[n];
-        if (karty && !run.checkConversion(kTable, a, sourcepieces::cardCheck(d, kTable, a, QString(), order))) return false;
-        articles += QStringLiteral("(") + d.selectTop1(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
+        if (karty && !run.checkConversion(kTable, a, sourcepieces::cardCheck(d, kTable, a, QString(), order)))
+            return false;
+        articles += QStringLiteral("(") +
+                    d.selectTop1(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
                     QStringLiteral(") AS ") + a + QStringLiteral(", ");
     }
     if (!karty) articles = QStringLiteral("ARTIKEL1,ARTIKEL2,ARTIKEL3,ARTIKEL4,ARTIKEL5, ");
     QString colours;
     for (const QString& c : {QStringLiteral("C_FARBY1"), QStringLiteral("C_FARBY4")}) {
-        if (farby && !run.checkConversion(kTable, c, sourcepieces::colourCheck(d, kTable, c, QString(), order))) return false;
+        if (farby && !run.checkConversion(kTable, c, sourcepieces::colourCheck(d, kTable, c, QString(), order)))
+            return false;
         colours += sourcepieces::colour(d, c);
     }
     if (!farby) colours = QStringLiteral(" C_FARBY1,C_FARBY4,");
-    if (!run.openSource(QStringLiteral("select NAZOV, PORADIE, ") + articles + colours +
-                        QStringLiteral(" MNOZSTVO1, MNOZSTVO2, MNOZSTVO3, MNOZSTVO4, MNOZSTVO5 from POVRCH_UPR ORDER BY PORADIE")))
+    if (!run.openSource(
+            QStringLiteral("select NAZOV, PORADIE, ") + articles + colours +
+            QStringLiteral(" MNOZSTVO1, MNOZSTVO2, MNOZSTVO3, MNOZSTVO4, MNOZSTVO5 from POVRCH_UPR ORDER BY PORADIE")))
         return false;
 
     try {
@@ -80,7 +85,8 @@ bool Importy::Import_Povrchove_Upravy() {
         for (q.first(); !q.eof(); q.next()) {
             int32_t item = 0;
             if (!run.ordered(run.anchor(), 16, run.text(QStringLiteral("NAZOV")), 0, &item)) return false;
-            if (!run.hodn011(item, 80, run.integer(QStringLiteral("C_FARBY1")), run.integer(QStringLiteral("C_FARBY4"))))
+            if (!run.hodn011(item, 80, run.integer(QStringLiteral("C_FARBY1")),
+                             run.integer(QStringLiteral("C_FARBY4"))))
                 return false;
             int32_t group = 0;
             for (int n = 1; n <= 5; ++n) {

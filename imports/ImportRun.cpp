@@ -286,7 +286,7 @@ QVariant ImportRun::value(const QString& column) const {
         return q.field(*known);
     const int index = q.fieldIndex(column);
     if (index < 0) return q.field(column);  // throws for the unknown column
-    columns_.insert(column.constData(), index);
+    if (columns_.size() < 256) columns_.insert(column.constData(), index);  // names made anew are not kept
     return q.field(index);
 }
 

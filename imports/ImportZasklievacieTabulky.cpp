@@ -15,8 +15,7 @@ namespace {
 // same node on every run and every server, and each source row stays one row (a join with SKLAD
 // would drop a seal without a card and repeat a row per article of its card).
 QString lowestArticle(const QString& column) {
-    return QStringLiteral("(SELECT MIN(b.ID_ARTIKEL) FROM SKLAD b WHERE b.KARTA = a.") + column +
-           QStringLiteral(")");
+    return QStringLiteral("(SELECT MIN(b.ID_ARTIKEL) FROM SKLAD b WHERE b.KARTA = a.") + column + QStringLiteral(")");
 }
 
 const QString kOrder = QStringLiteral(" ORDER BY a.C_TABULKY, a.HRUB_MIN, a.HRUB_MAX, a.TESN_PROF, a.TESN_LISTY");

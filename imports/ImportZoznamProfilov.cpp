@@ -81,7 +81,8 @@ bool Importy::Import_Zoznamu_Profilov() {
 
     const QString title = QStringLiteral("Import zoznamu profilov");
     const Dialect& d = db_.ADOConnection6.dialect();
-    const bool popisy = run.ask(QStringLiteral("Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?"), title);
+    const bool popisy =
+        run.ask(QStringLiteral("Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?"), title);
     const bool karty = run.ask(QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?"), title);
     const bool farby = run.ask(QStringLiteral("Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?"), title);
     const QStringList colours = {QStringLiteral("C_FARBY1"), QStringLiteral("C_FARBY2"), QStringLiteral("C_FARBY3"),
@@ -89,18 +90,21 @@ bool Importy::Import_Zoznamu_Profilov() {
 
     // A description that was not imported names no profile list: refused before anything is
     // written, as are articles and colours that convert to nothing.
-    if (popisy && !run.checkConversion(kTable, QStringLiteral("C_POPISU"),
-                                       sourcepieces::conversionCheck(d, kTable, QStringLiteral("C_POPISU"),
-                                                                     QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU"),
-                                                                     QStringLiteral("ID_PARAMETER"), QString(), kRawOrder),
-                                       {QString(), QString(), 77}))
+    if (popisy &&
+        !run.checkConversion(kTable, QStringLiteral("C_POPISU"),
+                             sourcepieces::conversionCheck(d, kTable, QStringLiteral("C_POPISU"),
+                                                           QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU"),
+                                                           QStringLiteral("ID_PARAMETER"), QString(), kRawOrder),
+                             {QString(), QString(), 77}))
         return false;
-    if (karty && !run.checkConversion(kTable, QStringLiteral("ARTIKEL"),
-                                      sourcepieces::cardCheck(d, kTable, QStringLiteral("ARTIKEL"), QString(), kRawOrder)))
+    if (karty &&
+        !run.checkConversion(kTable, QStringLiteral("ARTIKEL"),
+                             sourcepieces::cardCheck(d, kTable, QStringLiteral("ARTIKEL"), QString(), kRawOrder)))
         return false;
     if (farby)
         for (const QString& c : colours)
-            if (!run.checkConversion(kTable, c, sourcepieces::colourCheck(d, kTable, c, QString(), kRawOrder))) return false;
+            if (!run.checkConversion(kTable, c, sourcepieces::colourCheck(d, kTable, c, QString(), kRawOrder)))
+                return false;
 
     QString f = QStringLiteral(" as ID, a.NAZOV, a.VYSTUZ1, a.VYST_POUZ1, a.VYSTUZ2, a.VYST_POUZ2, a.KATEGORIA, ");
     f += popisy ? QStringLiteral("(") +
@@ -109,7 +113,8 @@ bool Importy::Import_Zoznamu_Profilov() {
                       QStringLiteral(") AS C_POPISU, ")
                 : QStringLiteral("a.C_POPISU, ");
     f += karty ? QStringLiteral("(") +
-                     d.selectTop1(QStringLiteral("c.ID_ARTIKEL"), QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +
+                     d.selectTop1(QStringLiteral("c.ID_ARTIKEL"),
+                                  QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +
                      QStringLiteral(") AS ARTIKEL, ")
                : QStringLiteral("a.ARTIKEL, ");
     if (farby) {
@@ -117,18 +122,21 @@ bool Importy::Import_Zoznamu_Profilov() {
         for (int i = 0; i < 4; ++i) {
             const QString e(aliases[i]), c = QStringLiteral("a.") + colours[i];
             f += QStringLiteral("(CASE ") + c + QStringLiteral(" WHEN 0 THEN 0 ELSE (") +
-                 d.selectTop1(e + QStringLiteral(".ID_PARAM"), QStringLiteral("FROM SYS_FARB ") + e + QStringLiteral(" WHERE ") +
-                                                                   e + QStringLiteral(".C_FARBY = ") + c) +
+                 d.selectTop1(e + QStringLiteral(".ID_PARAM"), QStringLiteral("FROM SYS_FARB ") + e +
+                                                                   QStringLiteral(" WHERE ") + e +
+                                                                   QStringLiteral(".C_FARBY = ") + c) +
                  QStringLiteral(") END) AS ") + colours[i] + QStringLiteral(", ");
         }
     } else {
         f += QStringLiteral("C_FARBY1, C_FARBY2, C_FARBY3, C_FARBY4,");
     }
     // A missing colour counts as 0 on both sides of the split, and rows that read alike stay two.
-    f += QStringLiteral(" SYST1,SYST2,SYST3,SYST4,SYST5,SYST6,SYST7,SYST8,SYST9,SYST10 from SYS_PRO3 a WHERE "
-                        "coalesce(a.C_FARBY1, 0) ");
-    const QString sql = QStringLiteral("select 1") + f + QStringLiteral(" >= coalesce(a.C_FARBY2, 0) union all select 2") +
-                        f + QStringLiteral(" < coalesce(a.C_FARBY2, 0) ORDER BY C_POPISU, ID, C_FARBY2, C_FARBY1");
+    f += QStringLiteral(
+        " SYST1,SYST2,SYST3,SYST4,SYST5,SYST6,SYST7,SYST8,SYST9,SYST10 from SYS_PRO3 a WHERE "
+        "coalesce(a.C_FARBY1, 0) ");
+    const QString sql = QStringLiteral("select 1") + f +
+                        QStringLiteral(" >= coalesce(a.C_FARBY2, 0) union all select 2") + f +
+                        QStringLiteral(" < coalesce(a.C_FARBY2, 0) ORDER BY C_POPISU, ID, C_FARBY2, C_FARBY1");
     if (!run.openSource(sql)) return false;
     if (!run.checkSource(kTable, QString(), {{QStringLiteral("C_POPISU"), QString(), 77}})) return false;
 

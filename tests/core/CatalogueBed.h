@@ -26,20 +26,20 @@ inline const QString kNova = demo::kNewBkdName;
 inline const QString kDemo = demo::kDemoBkdName;
 inline const QString kPrevody = demo::kPrevodyName;
 
-inline QString paramTable(qint64 id) {
-    return QStringLiteral("PARAM_%1").arg(id / 100000000, 2, 10, QLatin1Char('0'));
-}
+inline QString paramTable(qint64 id) { return QStringLiteral("PARAM_%1").arg(id / 100000000, 2, 10, QLatin1Char('0')); }
 
 // A row of a source table with the columns not named NULL, which the imports read as 0 or empty.
 inline QString row(const QString& table, const QString& columns, const QString& values) {
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns + QStringLiteral(") VALUES (") + values +
-           QStringLiteral(")");
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns + QStringLiteral(") VALUES (") +
+           values + QStringLiteral(")");
 }
 // A SYS_PRO2 row.
 inline QString description(int popis, int skupina, const QString& nazov, const QString& columns = {},
                            const QString& values = {}) {
-    return row(QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU, C_SKUPINY, NAZOV") + (columns.isEmpty() ? QString() : ", " + columns),
-               QStringLiteral("%1, %2, '%3'").arg(popis).arg(skupina).arg(nazov) + (values.isEmpty() ? QString() : ", " + values));
+    return row(QStringLiteral("SYS_PRO2"),
+               QStringLiteral("C_POPISU, C_SKUPINY, NAZOV") + (columns.isEmpty() ? QString() : ", " + columns),
+               QStringLiteral("%1, %2, '%3'").arg(popis).arg(skupina).arg(nazov) +
+                   (values.isEmpty() ? QString() : ", " + values));
 }
 
 // Every row of every table of a database file, as text, in a fixed order.
@@ -97,11 +97,12 @@ private:
     Node node(qint64 id) {
         if (cache_.contains(id)) return cache_.value(id);
         Node n;
-        const auto rows = f_.rows(QStringLiteral("SELECT a.ID_PARAM, a.ID_MAJ_PARAM, a.ID_TYP_PARAM, a.ID_HODN, h.ZDROJ FROM ") +
-                                  paramTable(id) +
-                                  QStringLiteral(" a JOIN TYP_PARAM t ON t.ID_TYP_PARAM = a.ID_TYP_PARAM JOIN TYP_HODN h "
-                                                 "ON h.ID_TYP_HODN = t.ID_TYP_HODN WHERE a.ID_PARAM = ") +
-                                  QString::number(id));
+        const auto rows =
+            f_.rows(QStringLiteral("SELECT a.ID_PARAM, a.ID_MAJ_PARAM, a.ID_TYP_PARAM, a.ID_HODN, h.ZDROJ FROM ") +
+                    paramTable(id) +
+                    QStringLiteral(" a JOIN TYP_PARAM t ON t.ID_TYP_PARAM = a.ID_TYP_PARAM JOIN TYP_HODN h "
+                                   "ON h.ID_TYP_HODN = t.ID_TYP_HODN WHERE a.ID_PARAM = ") +
+                    QString::number(id));
         if (!rows.empty()) n = make(rows[0]);
         cache_.insert(id, n);
         return n;
@@ -113,11 +114,12 @@ private:
     }
     std::vector<Node> childrenOf(qint64 owner) {
         std::vector<Node> out;
-        for (const auto& r : f_.rows(QStringLiteral("SELECT a.ID_PARAM, a.ID_MAJ_PARAM, a.ID_TYP_PARAM, a.ID_HODN, h.ZDROJ FROM ") +
-                                     paramTable(owner) +
-                                     QStringLiteral(" a JOIN TYP_PARAM t ON t.ID_TYP_PARAM = a.ID_TYP_PARAM JOIN TYP_HODN "
-                                                    "h ON h.ID_TYP_HODN = t.ID_TYP_HODN WHERE a.ID_MAJ_PARAM = ") +
-                                     QString::number(owner) + QStringLiteral(" ORDER BY a.ID_PARAM"))) {
+        for (const auto& r :
+             f_.rows(QStringLiteral("SELECT a.ID_PARAM, a.ID_MAJ_PARAM, a.ID_TYP_PARAM, a.ID_HODN, h.ZDROJ FROM ") +
+                     paramTable(owner) +
+                     QStringLiteral(" a JOIN TYP_PARAM t ON t.ID_TYP_PARAM = a.ID_TYP_PARAM JOIN TYP_HODN "
+                                    "h ON h.ID_TYP_HODN = t.ID_TYP_HODN WHERE a.ID_MAJ_PARAM = ") +
+                     QString::number(owner) + QStringLiteral(" ORDER BY a.ID_PARAM"))) {
             out.push_back(make(r));
             cache_.insert(out.back().id, out.back());
         }
@@ -130,7 +132,8 @@ private:
         if (rows.empty()) return {QStringLiteral("?")};
         for (size_t i = 1; i < rows[0].size(); ++i) {
             const QVariant& v = rows[0][i];
-            out << (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ? name(v.toLongLong()) : v.toString());
+            out << (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ? name(v.toLongLong())
+                                                                                      : v.toString());
         }
         return out;
     }
@@ -146,10 +149,11 @@ private:
     // A node's own part of a name: its label, or its type and rank among its siblings of that type.
     QString own(const Node& n) {
         if (n.source == QLatin1String("HODN_001") || n.source == QLatin1String("HODN_010"))
-            return f_.scalar(QStringLiteral("SELECT ") +
-                             (n.source == QLatin1String("HODN_001") ? QStringLiteral("HODN") : QStringLiteral("HODN1")) +
-                             QStringLiteral(" FROM ") + n.source + QStringLiteral(" WHERE ID_HODN = ") +
-                             QString::number(n.hodn))
+            return f_
+                .scalar(QStringLiteral("SELECT ") +
+                        (n.source == QLatin1String("HODN_001") ? QStringLiteral("HODN") : QStringLiteral("HODN1")) +
+                        QStringLiteral(" FROM ") + n.source + QStringLiteral(" WHERE ID_HODN = ") +
+                        QString::number(n.hodn))
                 .toString();
         const int rank = f_.scalar(QStringLiteral("SELECT count(*) FROM ") + paramTable(n.id) +
                                    QStringLiteral(" WHERE ID_MAJ_PARAM = %1 AND ID_TYP_PARAM = %2 AND ID_PARAM <= %3")
@@ -160,7 +164,8 @@ private:
         return QString::number(n.type) + '#' + QString::number(rank);
     }
     QString card(const Node& n) {
-        return f_.scalar(QStringLiteral("SELECT KARTA FROM HODN_040 WHERE ID_HODN = ") + QString::number(n.hodn)).toString();
+        return f_.scalar(QStringLiteral("SELECT KARTA FROM HODN_040 WHERE ID_HODN = ") + QString::number(n.hodn))
+            .toString();
     }
 
     SqliteFile f_;

@@ -10,9 +10,9 @@ using namespace bed;
 
 namespace {
 
-const QString kTypes =
-    QStringLiteral("select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as MAX, 2 AS "
-                   "ID from TYP_PARAM");
+const QString kTypes = QStringLiteral(
+    "select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as MAX, 2 AS "
+    "ID from TYP_PARAM");
 const QString kKarty = QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
 const QString kBielaId = QString::number(demo::node::kBiela);  // a node that stands in for a stock card
 
@@ -24,8 +24,8 @@ struct AccessoryImport : CatalogueBed {};
 struct ProfileAccessories : AccessoryImport {
     void SetUp() override {
         AccessoryImport::SetUp();
-        change(kPrevody, {"DELETE FROM SYS_PRO2", "DELETE FROM PROFILY_DOPLNKY", description(1, demo::node::kRamovy, "Rám"),
-                          description(2, demo::node::kRamovy, "Rám 2")});
+        change(kPrevody, {"DELETE FROM SYS_PRO2", "DELETE FROM PROFILY_DOPLNKY",
+                          description(1, demo::node::kRamovy, "Rám"), description(2, demo::node::kRamovy, "Rám 2")});
         openNewWithSkeleton();
         ui.answers = {false, false, false};
         ASSERT_TRUE(importy->Import_Popisu_Profilov());
@@ -50,11 +50,12 @@ TEST_F(ProfileAccessories, OneGroupPerDescriptionAndRunWithItsItemsInOrder) {
         ui = ScriptedInteraction();
         ui.answers = {true, false};
         ASSERT_TRUE(importy->Import_Doplnkov_k_Profilom()) << importy->outcome().refusal.toStdString();
-        EXPECT_EQ(questions(), QStringList({"Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?", kKarty}));
+        EXPECT_EQ(questions(),
+                  QStringList({"Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?", kKarty}));
         // The group is inserted straight into the table, with the next identifier.
-        const QStringList groups =
-            bkdWrites().filter(QRegularExpression("^INSERT INTO PARAM_03 \\(ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN\\) "
-                                                  "VALUES\\(\\d+,\\d+,119,0\\)$"));
+        const QStringList groups = bkdWrites().filter(
+            QRegularExpression("^INSERT INTO PARAM_03 \\(ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN\\) "
+                               "VALUES\\(\\d+,\\d+,119,0\\)$"));
         EXPECT_EQ(groups.size(), 2) << text(bkdWrites());
     }
     const QString group1 = "119:0[16:A,1[64:5,125[125:2]]|16:B,2[64:8,125[125:3]]|16:C,3[64:8,125]]";
@@ -73,13 +74,18 @@ TEST_F(ProfileAccessories, AccessoriesOfADescriptionThatWasNotImportedAreRefused
         QString refusal;
     };
     const Case cases[] = {
-        {"converted: a description without a profile list", {true, false},
+        {"converted: a description without a profile list",
+         {true, false},
          {accessory(1, "A", 1, "5", "1", "0", "0"), accessory(7, "B", 1, "5", "1", "0", "0")},
          "riadok 2: C_POPISU = 7"},
-        {"not converted: a description number is no identifier", {false, false}, {accessory(1, "A", 1, "5", "1", "0", "0")},
+        {"not converted: a description number is no identifier",
+         {false, false},
+         {accessory(1, "A", 1, "5", "1", "0", "0")},
          "riadok 1: C_POPISU = 1"},
-        {"converted: an article without a card", {true, true},
-         {accessory(1, "A", 1, "5", "1", "0", "0")}, "riadok 1: ARTIKEL1 = 5"},
+        {"converted: an article without a card",
+         {true, true},
+         {accessory(1, "A", 1, "5", "1", "0", "0")},
+         "riadok 1: ARTIKEL1 = 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,10 +109,13 @@ TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {
         bool ok;
         QString source;
     } cases[] = {
-        {{false, false}, false,
-         "select NAZOV, PORADIE, MNOZSTVO1,MNOZSTVO2,a.C_POPISU, a.ARTIKEL1, a.ARTIKEL2  from PROFILY_DOPLNKY a ORDER BY "
+        {{false, false},
+         false,
+         "select NAZOV, PORADIE, MNOZSTVO1,MNOZSTVO2,a.C_POPISU, a.ARTIKEL1, a.ARTIKEL2  from PROFILY_DOPLNKY a ORDER "
+         "BY "
          "C_POPISU, PORADIE"},
-        {{true, true}, false,  // card 5 has no SKLAD row
+        {{true, true},
+         false,  // card 5 has no SKLAD row
          "select NAZOV, PORADIE, MNOZSTVO1,MNOZSTVO2,(SELECT b.ID_PARAMETER FROM SYS_PRO2 b WHERE b.C_POPISU = "
          "a.C_POPISU LIMIT 1) AS C_POPISU, (SELECT c.ID_ARTIKEL FROM SKLAD c WHERE c.KARTA = a.ARTIKEL1 LIMIT 1) AS "
          "ARTIKEL1, (SELECT c.ID_ARTIKEL FROM SKLAD c WHERE c.KARTA = a.ARTIKEL2 LIMIT 1) AS ARTIKEL2  from "
@@ -119,8 +128,9 @@ TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {
         ui.answers = c.answers;
         EXPECT_EQ(importy->Import_Doplnkov_k_Profilom(), c.ok);
         EXPECT_EQ(texts(db->ADOConnection1).value(0),
-                  kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 4 "
-                           "AS ID from HODN_011 ORDER BY ID");
+                  kTypes +
+                      " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 4 "
+                      "AS ID from HODN_011 ORDER BY ID");
         if (!c.answers.last()) {
             EXPECT_EQ(prevodyStatements().value(0).toStdString(), c.source.toStdString());
         }
@@ -149,8 +159,7 @@ QString piece(int skupina, const QString& nazov, int poradie, int kategoria, con
 
 TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
     using namespace demo::node;
-    change(kPrevody, {"DELETE FROM DOP_MENU",
-                      piece(kKusoveDoplnky, "S1", 2, 6, "5, 8, 6, 0, 0, 2, NULL, NULL, 9, 1"),
+    change(kPrevody, {"DELETE FROM DOP_MENU", piece(kKusoveDoplnky, "S1", 2, 6, "5, 8, 6, 0, 0, 2, NULL, NULL, 9, 1"),
                       piece(kKusoveDoplnky, "S0", 1, 0, "0, 0, 0, 0, 0, 0, 0, 0, 0, 0"),
                       piece(kTmely, "T", 1, 0, "7, 1, 0, 0, 0, 0, 0, 0, 0, 0")});
     openNewWithSkeleton();
@@ -167,12 +176,14 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
     // Converted: the cards through SKLAD; a card that names no node, or a group that does not
     // exist, refuses the run.
     change(kPrevody, {"DELETE FROM SKLAD", "INSERT INTO SKLAD (KARTA, ARTIKEL, NAZOV, ID_ARTIKEL) VALUES (5, 1, 'A', " +
-                                               kBielaId + "), (6, 4, 'D', " + kBielaId + "), (9, 2, 'B', " + kBielaId + "), (7, 3, 'C', " + kBielaId + ")"});
+                                               kBielaId + "), (6, 4, 'D', " + kBielaId + "), (9, 2, 'B', " + kBielaId +
+                                               "), (7, 3, 'C', " + kBielaId + ")"});
     change(kNova, {"DELETE FROM PARAM_01 WHERE ID_PARAM > 100000090"});
     record();
     ui.answers = {true};
     ASSERT_TRUE(importy->Import_Kusove_Doplnky()) << importy->outcome().refusal.toStdString();
-    EXPECT_EQ(text(children(kNova, kKusoveDoplnky)), text({"16:S0,1", "16:S1,2[120:→Farby/Biela,8|120:→Farby/Biela,1|135:6]"}));
+    EXPECT_EQ(text(children(kNova, kKusoveDoplnky)),
+              text({"16:S0,1", "16:S1,2[120:→Farby/Biela,8|120:→Farby/Biela,1|135:6]"}));
     EXPECT_EQ(prevodyStatements().value(0).toStdString(),
               "select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, (SELECT ID_ARTIKEL "
               "FROM SKLAD WHERE KARTA = ARTIKEL1 LIMIT 1) AS ARTIKEL1, (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = "
@@ -185,10 +196,10 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
         bool convert;
         QString refusal;
     } refused[] = {
-        {"a card SKLAD does not have, even in a pair without its count", "UPDATE DOP_MENU SET ARTIKEL2 = 66 WHERE NAZOV = 'T'",
-         true, "Tabuľka DOP_MENU, riadok 3: ARTIKEL2 = 66"},
-        {"a group that does not exist", "UPDATE DOP_MENU SET ARTIKEL2 = 0, SKUPINA = 100009999 WHERE NAZOV = 'T'", false,
-         "Tabuľka DOP_MENU, riadok 3: SKUPINA = 100009999"},
+        {"a card SKLAD does not have, even in a pair without its count",
+         "UPDATE DOP_MENU SET ARTIKEL2 = 66 WHERE NAZOV = 'T'", true, "Tabuľka DOP_MENU, riadok 3: ARTIKEL2 = 66"},
+        {"a group that does not exist", "UPDATE DOP_MENU SET ARTIKEL2 = 0, SKUPINA = 100009999 WHERE NAZOV = 'T'",
+         false, "Tabuľka DOP_MENU, riadok 3: SKUPINA = 100009999"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
@@ -196,8 +207,9 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
         record();
         ui.answers = {c.convert};
         EXPECT_FALSE(importy->Import_Kusove_Doplnky());
-        EXPECT_EQ(importy->outcome().refusal.toStdString(),
-                  (c.refusal + " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.").toStdString());
+        EXPECT_EQ(
+            importy->outcome().refusal.toStdString(),
+            (c.refusal + " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.").toStdString());
         EXPECT_TRUE(bkdWrites().isEmpty());
     }
 }
@@ -217,8 +229,9 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
     change(kPrevody, {"DELETE FROM POVRCH_UPR", finish("L", 2, "2", "3", "5, 0.12, 0, 0.3, 6, 0, 7, 0.5, NULL, NULL"),
                       finish("B", 1, "0", "0", "0, 0, 0, 0, 0, 0, 0, 0, 0, 0")});
     openNewWithSkeleton();
-    const QString refused = "Objekt 102 (povrchové úpravy) nemá v databáze BKD_NOVA priradený parameter v tabuľke "
-                            "PARAM_01. Nič nebolo importované.";
+    const QString refused =
+        "Objekt 102 (povrchové úpravy) nemá v databáze BKD_NOVA priradený parameter v tabuľke "
+        "PARAM_01. Nič nebolo importované.";
     const struct {
         const char* what;
         QString anchor;  // PARAM of object 102; empty: the row is missing
@@ -242,7 +255,8 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
     }
 
     // Anchored to "Farby a moridlá", as BKD_DEMO holds it.
-    change(kNova, {"INSERT INTO OBJEKTY (ID_PARAM, PARAM) VALUES (102, " + QString::number(demo::node::kFarbyAMoridla) + ")"});
+    change(kNova,
+           {"INSERT INTO OBJEKTY (ID_PARAM, PARAM) VALUES (102, " + QString::number(demo::node::kFarbyAMoridla) + ")"});
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         record();
@@ -256,10 +270,11 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
               text({"16:B,1" + b, "16:L,2" + l, "16:B,3" + b, "16:L,4" + l}))
         << "the group carries the first pair's article; a second run goes on after the first";
     const QStringList bkd = texts(db->ADOConnection1);
-    EXPECT_EQ(bkd.value(0), kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_002 union select "
-                                     "MAX(ID_HODN) as MAX, 4 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 5 AS "
-                                     "ID from HODN_011  union select MAX(ID_PARAM) as MAX, 6 AS ID from PARAM_01  union "
-                                     "select (PARAM) as MAX, 7 AS ID from OBJEKTY WHERE (ID_PARAM=102) ORDER BY ID");
+    EXPECT_EQ(bkd.value(0), kTypes +
+                                " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_002 union select "
+                                "MAX(ID_HODN) as MAX, 4 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 5 AS "
+                                "ID from HODN_011  union select MAX(ID_PARAM) as MAX, 6 AS ID from PARAM_01  union "
+                                "select (PARAM) as MAX, 7 AS ID from OBJEKTY WHERE (ID_PARAM=102) ORDER BY ID");
     EXPECT_EQ(prevodyStatements().value(0).toStdString(),
               "select NAZOV, PORADIE, ARTIKEL1,ARTIKEL2,ARTIKEL3,ARTIKEL4,ARTIKEL5,  C_FARBY1,C_FARBY4, MNOZSTVO1, "
               "MNOZSTVO2, MNOZSTVO3, MNOZSTVO4, MNOZSTVO5 from POVRCH_UPR ORDER BY PORADIE");
@@ -293,28 +308,31 @@ QString area(int podtyp, int skupina, int typ, int p2, const QString& nazov, int
 
 TEST_F(AccessoryImport, AreaAccessoriesCountTypesAndVariantsApart) {
     using namespace demo::node;
-    change(kPrevody, {"DELETE FROM DOP_PLOS_TYPY", area(2, kRolety, 1, 2, "Roleta", 1, "hnedá", 0),
-                      area(1, kRolety, 1, 1, "Roleta", 1, "biela", 10), area(3, kRolety, 2, 1, "Roleta 2", 0, "biela", 0),
-                      area(4, kSietkyPevne, 0, 1, "Sieťka A", 0, "biela", 8),
-                      area(5, kSietkyPevne, 0, 2, "Sieťka B", 0, "sivá", 0)});
+    change(kPrevody,
+           {"DELETE FROM DOP_PLOS_TYPY", area(2, kRolety, 1, 2, "Roleta", 1, "hnedá", 0),
+            area(1, kRolety, 1, 1, "Roleta", 1, "biela", 10), area(3, kRolety, 2, 1, "Roleta 2", 0, "biela", 0),
+            area(4, kSietkyPevne, 0, 1, "Sieťka A", 0, "biela", 8),
+            area(5, kSietkyPevne, 0, 2, "Sieťka B", 0, "sivá", 0)});
     openNewWithSkeleton();
     ASSERT_TRUE(importy->Import_Plosne_Doplnky()) << importy->outcome().refusal.toStdString();
     EXPECT_TRUE(questions().isEmpty());
     EXPECT_EQ(ui.log.value(0), "progress: Importy | Prebieha import kusových doplnkov");
-    EXPECT_EQ(text(children(kNova, kRolety)),
-              text({"16:Roleta,1[140:1|16:biela,1[135:10|89:49]|16:hnedá,2[89:49]]", "16:Roleta 2,2[16:biela,1[89:49]]"}));
+    EXPECT_EQ(text(children(kNova, kRolety)), text({"16:Roleta,1[140:1|16:biela,1[135:10|89:49]|16:hnedá,2[89:49]]",
+                                                    "16:Roleta 2,2[16:biela,1[89:49]]"}));
     EXPECT_EQ(text(children(kNova, kSietkyPevne)),
               text({"16:Sieťka A,1[16:biela,1[135:8|89:49]]", "16:Sieťka B,2[16:sivá,1[89:49]]"}))
         << "a type without its number is a type of its own";
     Tree t(file(kNova));
     QStringList rasters;
-    for (const QString& id : column(kPrevody, "SELECT ID_RASTER FROM DOP_PLOS_TYPY ORDER BY C_PODTYP")) rasters << t.name(id.toLongLong());
+    for (const QString& id : column(kPrevody, "SELECT ID_RASTER FROM DOP_PLOS_TYPY ORDER BY C_PODTYP"))
+        rasters << t.name(id.toLongLong());
     EXPECT_EQ(text(rasters), text({"→biela/89#1", "→hnedá/89#1", "→biela/89#1", "→biela/89#1", "→sivá/89#1"}));
     EXPECT_EQ(texts(db->ADOConnection1).value(0),
               kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 ORDER BY ID");
     const QStringList prevody = prevodyStatements();
     EXPECT_EQ(prevody.value(0), "select * from DOP_PLOS_TYPY ORDER BY SKUPINA, C_TYP, PORADIE1, PORADIE2");
-    EXPECT_EQ(prevody.filter(QRegularExpression("^UPDATE DOP_PLOS_TYPY SET ID_RASTER=\\d+ WHERE C_PODTYP=\\?$")).size(), 5);
+    EXPECT_EQ(prevody.filter(QRegularExpression("^UPDATE DOP_PLOS_TYPY SET ID_RASTER=\\d+ WHERE C_PODTYP=\\?$")).size(),
+              5);
 
     change(kPrevody, {"UPDATE DOP_PLOS_TYPY SET SKUPINA = 0 WHERE C_PODTYP = 3"});
     record();

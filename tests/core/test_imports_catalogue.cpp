@@ -33,7 +33,8 @@ struct NewDatabase : CatalogueBed {
             statements << "INSERT INTO " + t + " SELECT * FROM d." + t +
                               " WHERE ID_HODN IN (SELECT a.ID_HODN FROM d.PARAM_01 a JOIN d.TYP_PARAM p ON "
                               "p.ID_TYP_PARAM = a.ID_TYP_PARAM JOIN d.TYP_HODN h ON h.ID_TYP_HODN = p.ID_TYP_HODN "
-                              "WHERE trim(h.ZDROJ) = '" + t + "' AND " + range + ")";
+                              "WHERE trim(h.ZDROJ) = '" +
+                              t + "' AND " + range + ")";
         statements << "UPDATE OBJEKTY SET PARAM = (SELECT o.PARAM FROM d.OBJEKTY o WHERE o.ID_PARAM = "
                       "OBJEKTY.ID_PARAM) WHERE ID_PARAM IN (95, 99, 102)";
         change(kNova, statements);
@@ -112,7 +113,8 @@ TEST_F(NewDatabase, TheImportsInTheirOrderGiveTheDemosCatalogue) {
         const QList<int> skip = kBrowserTypes + (o.object >= 49 && o.object <= 52 ? QList<int>{49} : QList<int>{});
         const QStringList nodes = mine.children(anchor(kNova, o.object), skip);
         EXPECT_EQ(nodes.size(), o.items);
-        EXPECT_EQ(nodes.join('\n').toStdString(), demo.children(anchor(kDemo, o.object), skip).join('\n').toStdString());
+        EXPECT_EQ(nodes.join('\n').toStdString(),
+                  demo.children(anchor(kDemo, o.object), skip).join('\n').toStdString());
     }
     // The write-backs name the same nodes.
     const struct {
@@ -143,8 +145,10 @@ TEST_F(NewDatabase, AWriteThatFailsHalfWayLeavesBothDatabasesAsTheyWere) {
     };
     const Case cases[] = {
         {"descriptions, after the first write-back", &Importy::Import_Popisu_Profilov, {true, true, true}, 77},
-        {"profile accessories, at the second group inserted directly", &Importy::Import_Doplnkov_k_Profilom,
-         {true, true}, 119},
+        {"profile accessories, at the second group inserted directly",
+         &Importy::Import_Doplnkov_k_Profilom,
+         {true, true},
+         119},
         {"area accessories, after the first write-back", &Importy::Import_Plosne_Doplnky, {}, 89},
     };
     openNewWithSkeleton();
@@ -156,12 +160,14 @@ TEST_F(NewDatabase, AWriteThatFailsHalfWayLeavesBothDatabasesAsTheyWere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString table = c.failingType == 89 ? "PARAM_02" : "PARAM_03";
-        const qint64 existing = scalar(kNova, QString("SELECT count(*) FROM %1 WHERE ID_TYP_PARAM = %2").arg(table).arg(c.failingType));
-        change(kNova, {QString("CREATE TRIGGER stop_%1 BEFORE INSERT ON %2 WHEN NEW.ID_TYP_PARAM = %1 AND (SELECT "
-                               "count(*) FROM %2 WHERE ID_TYP_PARAM = %1) > %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                           .arg(c.failingType)
-                           .arg(table)
-                           .arg(existing)});
+        const qint64 existing =
+            scalar(kNova, QString("SELECT count(*) FROM %1 WHERE ID_TYP_PARAM = %2").arg(table).arg(c.failingType));
+        change(kNova,
+               {QString("CREATE TRIGGER stop_%1 BEFORE INSERT ON %2 WHEN NEW.ID_TYP_PARAM = %1 AND (SELECT "
+                        "count(*) FROM %2 WHERE ID_TYP_PARAM = %1) > %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                    .arg(c.failingType)
+                    .arg(table)
+                    .arg(existing)});
         const QStringList before = dump(file(kNova)) + dump(file(kPrevody));
         ui = ScriptedInteraction();
         ui.answers = c.answers;

@@ -10,9 +10,9 @@ using namespace bed;
 
 namespace {
 
-const QString kTypes =
-    QStringLiteral("select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as MAX, 2 AS "
-                   "ID from TYP_PARAM");
+const QString kTypes = QStringLiteral(
+    "select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as MAX, 2 AS "
+    "ID from TYP_PARAM");
 const QString kKarty = QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
 
 // Skeleton nodes that stand in for imported stock cards: any node will do for a converted
@@ -36,11 +36,12 @@ struct ProfileImport : CatalogueBed {};
 }  // namespace
 
 TEST_F(ProfileImport, GlazingTablesKeepEverySourceRowOnceUnderOneTableNodePerNumber) {
-    change(kPrevody, kStock + QStringList{
-        "DELETE FROM ZASK_TES",
-        "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, TESN_LISTY) VALUES "
-        "(2, 36, 38, 700, 0), (1, 24, 26, 500, 500), (1, 22, 24, 500, 700), (1, 24, 26, 500, 500), "
-        "(1, 30, 32, 0, 0), (0, 4, 6, 0, 0), (0, 8, 10, 0, 0)"});
+    change(kPrevody,
+           kStock +
+               QStringList{"DELETE FROM ZASK_TES",
+                           "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, TESN_LISTY) VALUES "
+                           "(2, 36, 38, 700, 0), (1, 24, 26, 500, 500), (1, 22, 24, 500, 700), (1, 24, 26, 500, 500), "
+                           "(1, 30, 32, 0, 0), (0, 4, 6, 0, 0), (0, 8, 10, 0, 0)"});
     openNewWithSkeleton();
     const QString zl = "→Všeobecné dáta/Typ rezu profilu", b = "→Všeobecné dáta/Farby";
     struct Case {
@@ -53,7 +54,8 @@ TEST_F(ProfileImport, GlazingTablesKeepEverySourceRowOnceUnderOneTableNodePerNum
         {"converted: identical rows stay, a repeated card gives its lowest node, seals 0 stay 0",
          true,
          {"20:0[76:0,0,4,6]", "20:0[76:0,0,8,10]",
-          "20:0[76:" + zl + ',' + b + ",22,24|76:" + zl + ',' + zl + ",24,26|76:" + zl + ',' + zl + ",24,26|76:0,0,30,32]",
+          "20:0[76:" + zl + ',' + b + ",22,24|76:" + zl + ',' + zl + ",24,26|76:" + zl + ',' + zl +
+              ",24,26|76:0,0,30,32]",
           "20:0[76:" + b + ",0,36,38]"},
          {"0=100000093", "0=100000093", "1=100000095", "1=100000095", "1=100000095", "1=100000095", "2=100000100"}},
         {"not converted: the card numbers as they stand, in the order of the table numbers",
@@ -71,8 +73,9 @@ TEST_F(ProfileImport, GlazingTablesKeepEverySourceRowOnceUnderOneTableNodePerNum
         ASSERT_TRUE(importy->Import_Zaskliev_Tabuliek());
         EXPECT_EQ(questions(), QStringList{kKarty});
         EXPECT_EQ(children(kNova, demo::node::kZasklievaciaTabulka), c.tables);
-        EXPECT_EQ(column(kPrevody, "SELECT C_TABULKY || '=' || coalesce(ID_PARAMETER, '-') FROM ZASK_TES ORDER BY "
-                                   "C_TABULKY, ID_PARAMETER"),
+        EXPECT_EQ(column(kPrevody,
+                         "SELECT C_TABULKY || '=' || coalesce(ID_PARAMETER, '-') FROM ZASK_TES ORDER BY "
+                         "C_TABULKY, ID_PARAMETER"),
                   c.writtenBack);
     }
 }
@@ -96,7 +99,8 @@ TEST_F(ProfileImport, GlazingTablesRefuseASealThatConvertsToNothing) {
         copy(kPrevody, DemoFolder::freshPrevody());
         change(kPrevody, kStock + QStringList{"DELETE FROM ZASK_TES",
                                               "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, "
-                                              "TESN_LISTY) VALUES (1, 22, 24, 500, 500), " + c.row});
+                                              "TESN_LISTY) VALUES (1, 22, 24, 500, 500), " +
+                                                  c.row});
         openNewWithSkeleton();
         ui.answers = {true};
         EXPECT_FALSE(importy->Import_Zaskliev_Tabuliek());
@@ -109,8 +113,9 @@ TEST_F(ProfileImport, GlazingTablesRefuseASealThatConvertsToNothing) {
 TEST_F(ProfileImport, GlazingTableStatementsAreTheSystemsOwn) {
     change(kPrevody, kStock + QStringList{"UPDATE ZASK_TES SET TESN_PROF = 500, TESN_LISTY = 700"});
     openNewWithSkeleton();
-    const QString opening = kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_032 union select (PARAM) as "
-                                     "MAX, 4 AS ID from OBJEKTY WHERE (ID_PARAM=25) ORDER BY ID";
+    const QString opening = kTypes +
+                            " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_032 union select (PARAM) as "
+                            "MAX, 4 AS ID from OBJEKTY WHERE (ID_PARAM=25) ORDER BY ID";
     const struct {
         bool convert;
         QString source;
@@ -171,15 +176,17 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
             description(4, kZasklievacia, "Lišta bez tabuliek", "RAM_ZASK_TAB, MAX_ZASK_RAM", "3, 0"),
             description(5, kRozsirovaci, "Rozšírenie", "VYSKA1, VYSKA2, VYSKA3, MIN_POLOMER", "5, 30, 1.5, 600"),
             description(6, kNalepovacia, "Nalepovacia", "TYP_REZU, VYSKA1, VYSKA2", "8, 20, 5"),
-            description(7, kDoplnkovy, "Doplnkový", "TYP_REZU, VYSKA1, SKRUTKA_V, MIN_DL_V_V, KONCOVKA1", "8, 9, 15, 300, 11")});
+            description(7, kDoplnkovy, "Doplnkový", "TYP_REZU, VYSKA1, SKRUTKA_V, MIN_DL_V_V, KONCOVKA1",
+                        "8, 9, 15, 300, 11")});
     open(kNova);
     ASSERT_TRUE(importy->Kostra_BKD());
     ASSERT_EQ(store->params.ObjektyBKD[34], 0) << "the anchors held in memory are those read before the skeleton";
     ui = ScriptedInteraction();
     ui.answers = kPlain;
     ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().refusal.toStdString();
-    EXPECT_EQ(questions(), QStringList({kKarty, "Mám konvertovať čísla zasklievacích tabuliek pomocou tabuľky ZASK_TES ?",
-                                        "Mám konvertovať čísla a názvy výstuží pomocou tabuľky VYSTUZE ?"}));
+    EXPECT_EQ(questions(),
+              QStringList({kKarty, "Mám konvertovať čísla zasklievacích tabuliek pomocou tabuľky ZASK_TES ?",
+                           "Mám konvertovať čísla a názvy výstuží pomocou tabuľky VYSTUZE ?"}));
     const struct {
         const char* what;
         int kind;
@@ -187,7 +194,8 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
     } cases[] = {
         {"frame: references, its block, end caps 1, 5 (no count) and 6, two reinforcements and their screws", kRamovy,
          "Rám",
-         "16:Rám,1[54:7|138:6500|116:21|68:-5|75:3|65:8|55:14|67:900|58:68,48,20,0|78:400|63:0[64:11,125[125:2]|64:13,0|"
+         "16:Rám,1[54:7|138:6500|116:21|68:-5|75:3|65:8|55:14|67:900|58:68,48,20,0|78:400|63:0[64:11,125[125:2]|64:13,"
+         "0|"
          "64:14,68[68:4]]|59:0[16:V1,1[60:1,20,1]|16:V2,2[60:2,30,1]]|66:15|61:300|62:250|77:0]"},
         {"the reinforcement labels leave the descriptions' order alone", kRamovy, "Rám 2",
          "16:Rám 2,2[54:7|58:0,0,0,0|59:0[16:V3,1[60:3,0,1]]|77:0]"},
@@ -197,8 +205,8 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
          "16:Lišta bez tabuliek,2[72:0,0|77:0]"},
         {"extension profile", kRozsirovaci, "Rozšírenie", "16:Rozšírenie,1[91:30,1.5,0|78:600|77:0]"},
         {"glued bead", kNalepovacia, "Nalepovacia", "16:Nalepovacia,1[65:8|58:20,5,0,0|77:0]"},
-        {"another kind: no block; no reinforcement, so no screw; an end cap without its count", kDoplnkovy,
-         "Doplnkový", "16:Doplnkový,1[77:0]"},
+        {"another kind: no block; no reinforcement, so no screw; an end cap without its count", kDoplnkovy, "Doplnkový",
+         "16:Doplnkový,1[77:0]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,10 +215,12 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
     // Each row's profile list is written back.
     Tree t(file(kNova));
     QStringList lists;
-    for (const QString& id : column(kPrevody, "SELECT ID_PARAMETER FROM SYS_PRO2 ORDER BY C_POPISU")) lists << t.name(id.toLongLong());
+    for (const QString& id : column(kPrevody, "SELECT ID_PARAMETER FROM SYS_PRO2 ORDER BY C_POPISU"))
+        lists << t.name(id.toLongLong());
     EXPECT_EQ(lists, QStringList({"→Rám/77#1", "→Rám 2/77#1", "→Lišta/77#1", "→Lišta bez tabuliek/77#1",
                                   "→Rozšírenie/77#1", "→Nalepovacia/77#1", "→Doplnkový/77#1"}));
-    const QStringList backs = prevodyStatements().filter(QRegularExpression("^UPDATE SYS_PRO2 SET ID_PARAMETER=\\d+ WHERE C_POPISU=\\?$"));
+    const QStringList backs =
+        prevodyStatements().filter(QRegularExpression("^UPDATE SYS_PRO2 SET ID_PARAMETER=\\d+ WHERE C_POPISU=\\?$"));
     EXPECT_EQ(backs.size(), 7) << "the key bound: " << prevodyStatements().join('\n').toStdString();
 }
 
@@ -228,14 +238,16 @@ TEST_F(ProfileImport, TheFirstMatchingProfileKindDecides) {
 TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
     using namespace demo::node;
     const QString bead = QString::number(kZasklievacia), frame = QString::number(kRamovy);
-    change(kPrevody, kStock + QStringList{
-        "DELETE FROM ZASK_TES", "DELETE FROM VYSTUZE", "DELETE FROM SYS_PRO2",
-        // A glazing table and a reinforcement as their imports leave them.
-        "INSERT INTO ZASK_TES (C_TABULKY, ID_PARAMETER) VALUES (5, 100000091), (6, " + kBielaId + ")",
-        "INSERT INTO VYSTUZE (C_VYSTUZ, NAZOV, ID_PARAM) VALUES (1, 'Výstuž U', 300000016)",
-        description(1, kRamovy, "Rám", "DORAZ_TESN, KONCOVKA1, POC_KONC1, VYSTUZ1, NAZ_VYSTUZ1, SKRUTKA_V",
-                    "700, 500, 2, 1, 'iný názov', 500"),
-        description(2, kZasklievacia, "Lišta", "KRI_ZASK_TAB, MAX_ZASK_KRI", "5, 26")});
+    change(
+        kPrevody,
+        kStock + QStringList{
+                     "DELETE FROM ZASK_TES", "DELETE FROM VYSTUZE", "DELETE FROM SYS_PRO2",
+                     // A glazing table and a reinforcement as their imports leave them.
+                     "INSERT INTO ZASK_TES (C_TABULKY, ID_PARAMETER) VALUES (5, 100000091), (6, " + kBielaId + ")",
+                     "INSERT INTO VYSTUZE (C_VYSTUZ, NAZOV, ID_PARAM) VALUES (1, 'Výstuž U', 300000016)",
+                     description(1, kRamovy, "Rám", "DORAZ_TESN, KONCOVKA1, POC_KONC1, VYSTUZ1, NAZ_VYSTUZ1, SKRUTKA_V",
+                                 "700, 500, 2, 1, 'iný názov', 500"),
+                     description(2, kZasklievacia, "Lišta", "KRI_ZASK_TAB, MAX_ZASK_KRI", "5, 26")});
     openNewWithSkeleton();
     change(kNova, {"INSERT INTO PARAM_01 VALUES (100000091, " + QString::number(kZasklievaciaTabulka) + ", 20, 0)"});
     ui.answers = {true, true, true};
@@ -259,16 +271,20 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
          "Tabuľka SYS_PRO2, riadok 2: RAM_ZASK_TAB = 6"},
         {"a reinforcement not imported", "UPDATE SYS_PRO2 SET VYSTUZ2 = 9 WHERE C_POPISU = 1",
          "Tabuľka SYS_PRO2, riadok 1: VYSTUZ2 = 9"},
-        {"an owner that is no profile kind", "UPDATE SYS_PRO2 SET C_SKUPINY = " + QString::number(demo::node::kFarby) + " WHERE C_POPISU = 2",
+        {"an owner that is no profile kind",
+         "UPDATE SYS_PRO2 SET C_SKUPINY = " + QString::number(demo::node::kFarby) + " WHERE C_POPISU = 2",
          "Tabuľka SYS_PRO2, riadok 2: C_SKUPINY = " + QString::number(demo::node::kFarby)},
-        {"no owner", "UPDATE SYS_PRO2 SET C_SKUPINY = NULL WHERE C_POPISU = 1", "Tabuľka SYS_PRO2, riadok 1: C_SKUPINY = 0"},
+        {"no owner", "UPDATE SYS_PRO2 SET C_SKUPINY = NULL WHERE C_POPISU = 1",
+         "Tabuľka SYS_PRO2, riadok 1: C_SKUPINY = 0"},
     };
     const QStringList before = children(kNova, kRamovy) + children(kNova, kZasklievacia);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        change(kPrevody, {"UPDATE SYS_PRO2 SET C_SKUPINY = " + frame + ", KONCOVKA2 = 0, RAM_ZASK_TAB = 0, VYSTUZ2 = 0 "
-                          "WHERE C_POPISU = 1",
-                          "UPDATE SYS_PRO2 SET C_SKUPINY = " + bead + ", RAM_ZASK_TAB = 0 WHERE C_POPISU = 2", c.change});
+        change(kPrevody,
+               {"UPDATE SYS_PRO2 SET C_SKUPINY = " + frame +
+                    ", KONCOVKA2 = 0, RAM_ZASK_TAB = 0, VYSTUZ2 = 0 "
+                    "WHERE C_POPISU = 1",
+                "UPDATE SYS_PRO2 SET C_SKUPINY = " + bead + ", RAM_ZASK_TAB = 0 WHERE C_POPISU = 2", c.change});
         record();
         ui = ScriptedInteraction();
         ui.answers = {true, true, true};
@@ -284,21 +300,25 @@ TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
     openNewWithSkeleton();
     const QString head =
         "select C_SYSTEMU, C_POPISU, NAZOV, DL_TYCE, TYP_ZASK, MIN_ZASK_RAM, MAX_ZASK_RAM, MIN_ZASK_KRI, MAX_ZASK_KRI, "
-        "VYSKA1, VYSKA2 , VYSKA3, VYSKA4, SKR_VYST1, SKR_VYST2, MIN_DL_V_V, MIN_DL_V_Z, C_SKUPINY, SKR_VLAST, SKR_SUSED, "
+        "VYSKA1, VYSKA2 , VYSKA3, VYSKA4, SKR_VYST1, SKR_VYST2, MIN_DL_V_V, MIN_DL_V_Z, C_SKUPINY, SKR_VLAST, "
+        "SKR_SUSED, "
         "POC_KONC1, POC_KONC2, POC_KONC3, POC_KONC4, POC_KONC5, POC_KONC6, TYP_REZU, ID_REZIA_KONSTR, ID_REZIA_DOPL, "
         "MIN_POLOMER, ";
     const QString tail = " from SYS_PRO2 ORDER BY C_SKUPINY, C_SYSTEMU, NAZOV";
     const QString opening =
-        kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 4 AS ID "
-                 "from HODN_011 union select MAX(ID_HODN) as MAX, 5 AS ID from HODN_012 union select MAX(ID_HODN) as "
-                 "MAX, 6 AS ID from HODN_020 union select MAX(ID_HODN) as MAX, 7 AS ID from HODN_021 union select "
-                 "MAX(ID_HODN) as MAX, 8 AS ID from HODN_031 ORDER BY ID";
+        kTypes +
+        " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 4 AS ID "
+        "from HODN_011 union select MAX(ID_HODN) as MAX, 5 AS ID from HODN_012 union select MAX(ID_HODN) as "
+        "MAX, 6 AS ID from HODN_020 union select MAX(ID_HODN) as MAX, 7 AS ID from HODN_021 union select "
+        "MAX(ID_HODN) as MAX, 8 AS ID from HODN_031 ORDER BY ID";
     ui.answers = kPlain;
     ASSERT_TRUE(importy->Import_Popisu_Profilov());
     EXPECT_EQ(texts(db->ADOConnection1).value(0), opening);
     EXPECT_EQ(prevodyStatements().value(0),
-              head + "DORAZ_TESN, KONCOVKA1, KONCOVKA2, KONCOVKA3, KONCOVKA4, KONCOVKA5, KONCOVKA6, SKRUTKA_V, "
-                     "RAM_ZASK_TAB, KRI_ZASK_TAB, VYSTUZ1,VYSTUZ2,NAZ_VYSTUZ1, NAZ_VYSTUZ2 " + tail);
+              head +
+                  "DORAZ_TESN, KONCOVKA1, KONCOVKA2, KONCOVKA3, KONCOVKA4, KONCOVKA5, KONCOVKA6, SKRUTKA_V, "
+                  "RAM_ZASK_TAB, KRI_ZASK_TAB, VYSTUZ1,VYSTUZ2,NAZ_VYSTUZ1, NAZ_VYSTUZ2 " +
+                  tail);
 
     // Converted, on the embedded engine (TOP 1 is its LIMIT 1).
     change(kNova, {"DELETE FROM PARAM_03 WHERE ID_PARAM > 300000016"});
@@ -309,10 +329,12 @@ TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
     ui.answers = {true, true, true};
     ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().refusal.toStdString();
     QString articles;
-    for (const char* c : {"DORAZ_TESN", "KONCOVKA1", "KONCOVKA2", "KONCOVKA3", "KONCOVKA4", "KONCOVKA5", "KONCOVKA6",
-                          "SKRUTKA_V"})
-        articles += QString("(CASE %1 WHEN 0 THEN 0 ELSE (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = %1 LIMIT 1) END) AS "
-                            "%1, ").arg(c);
+    for (const char* c :
+         {"DORAZ_TESN", "KONCOVKA1", "KONCOVKA2", "KONCOVKA3", "KONCOVKA4", "KONCOVKA5", "KONCOVKA6", "SKRUTKA_V"})
+        articles += QString(
+                        "(CASE %1 WHEN 0 THEN 0 ELSE (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = %1 LIMIT 1) END) AS "
+                        "%1, ")
+                        .arg(c);
     EXPECT_EQ(prevodyStatements().value(0),
               head + articles +
                   "(CASE RAM_ZASK_TAB WHEN 0 THEN 0 ELSE (SELECT ID_PARAMETER FROM ZASK_TES WHERE C_TABULKY = "
@@ -322,7 +344,8 @@ TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
                   "END) AS VYSTUZ1, (CASE VYSTUZ1 WHEN 0 THEN ' ' ELSE (SELECT NAZOV FROM VYSTUZE WHERE C_VYSTUZ = "
                   "VYSTUZ1 LIMIT 1) END) AS NAZ_VYSTUZ1, (CASE VYSTUZ2 WHEN 0 THEN 0 ELSE (SELECT ID_PARAM FROM "
                   "VYSTUZE WHERE C_VYSTUZ = VYSTUZ2 LIMIT 1) END) AS VYSTUZ2, (CASE VYSTUZ2 WHEN 0 THEN ' ' ELSE "
-                  "(SELECT NAZOV FROM VYSTUZE WHERE C_VYSTUZ = VYSTUZ2 LIMIT 1) END) AS NAZ_VYSTUZ2 " + tail);
+                  "(SELECT NAZOV FROM VYSTUZE WHERE C_VYSTUZ = VYSTUZ2 LIMIT 1) END) AS NAZ_VYSTUZ2 " +
+                  tail);
 }
 
 namespace {
@@ -331,7 +354,8 @@ namespace {
 QString article(int popis, const QString& nazov, const QString& colours, const QString& columns = {},
                 const QString& values = {}) {
     return QStringLiteral("INSERT INTO SYS_PRO3 (C_POPISU, NAZOV, C_FARBY1, C_FARBY2, C_FARBY3, C_FARBY4") +
-           (columns.isEmpty() ? QString() : ", " + columns) + QStringLiteral(") VALUES (%1, '%2', %3").arg(popis).arg(nazov, colours) +
+           (columns.isEmpty() ? QString() : ", " + columns) +
+           QStringLiteral(") VALUES (%1, '%2', %3").arg(popis).arg(nazov, colours) +
            (values.isEmpty() ? QString() : ", " + values) + ")";
 }
 
@@ -353,19 +377,20 @@ struct ProfileLists : ProfileImport {
     }
     // The articles in the list of a description.
     QStringList articles(int popis) {
-        const qint64 list = scalar(kPrevody, QStringLiteral("SELECT ID_PARAMETER FROM SYS_PRO2 WHERE C_POPISU = %1").arg(popis));
+        const qint64 list =
+            scalar(kPrevody, QStringLiteral("SELECT ID_PARAMETER FROM SYS_PRO2 WHERE C_POPISU = %1").arg(popis));
         return children(kNova, list);
     }
 };
 
 TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKind) {
-    change(kPrevody,
-           {article(1, "R dvojfarebná", "1, 7, 2, 3"),
-            article(1, "R biela", "5, 5, 5, 5",
-                    "ARTIKEL, KATEGORIA, VYSTUZ1, VYST_POUZ1, VYSTUZ2, VYST_POUZ2, SYST1, SYST3", "100, 2, 5, 1, 6, 2, 7, 8"),
-            article(1, "R bez farby", "NULL, NULL, NULL, NULL", "VYSTUZ2, VYST_POUZ2", "6, 0"),
-            article(2, "L", "1, 2, 3, 4"), article(3, "P", "4, 9, 9, 4"), article(3, "P", "4, 9, 9, 4"),
-            article(4, "D", "1, 2, 3, 4", "ARTIKEL, KATEGORIA", "0, 0")});
+    change(kPrevody, {article(1, "R dvojfarebná", "1, 7, 2, 3"),
+                      article(1, "R biela", "5, 5, 5, 5",
+                              "ARTIKEL, KATEGORIA, VYSTUZ1, VYST_POUZ1, VYSTUZ2, VYST_POUZ2, SYST1, SYST3",
+                              "100, 2, 5, 1, 6, 2, 7, 8"),
+                      article(1, "R bez farby", "NULL, NULL, NULL, NULL", "VYSTUZ2, VYST_POUZ2", "6, 0"),
+                      article(2, "L", "1, 2, 3, 4"), article(3, "P", "4, 9, 9, 4"), article(3, "P", "4, 9, 9, 4"),
+                      article(4, "D", "1, 2, 3, 4", "ARTIKEL, KATEGORIA", "0, 0")});
     // The anchors held in memory since the BKD was opened, before its basic data objects existed.
     store->params.ObjektyBKD = ObjektyBKDT{};
     ui.answers = {true, false, false};
@@ -377,7 +402,8 @@ TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKi
         int popis;
         QStringList expected;
     } cases[] = {
-        {"frame: all four colours; a missing colour is 0, the first colour not below the second goes first", 1,
+        {"frame: all four colours; a missing colour is 0, the first colour not below the second goes first",
+         1,
          {"16:R bez farby,1[82:0[83:6,0]|79:0,0,0,0]",
           "16:R biela,2[64:100,0|135:2|82:0[83:5,1|83:6,2]|79:5,5,5,5|54:7|54:8]", "16:R dvojfarebná,3[79:1,7,2,3]"}},
         {"glazing bead: the second and third colour", 2, {"16:L,1[81:2,3]"}},
@@ -388,7 +414,9 @@ TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKi
         SCOPED_TRACE(c.what);
         EXPECT_EQ(articles(c.popis).join('\n').toStdString(), c.expected.join('\n').toStdString());
     }
-    EXPECT_EQ(texts(db->ADOConnection1).filter("select b.ID_MAJ_PARAM from PARAM_03 a,PARAM_03 b  WHERE (a.ID_PARAM = ").size(),
+    EXPECT_EQ(texts(db->ADOConnection1)
+                  .filter("select b.ID_MAJ_PARAM from PARAM_03 a,PARAM_03 b  WHERE (a.ID_PARAM = ")
+                  .size(),
               4)
         << "the profile kind is looked up once per list";
 }
@@ -401,13 +429,21 @@ TEST_F(ProfileLists, ArticlesOfADescriptionThatWasNotImportedAreRefused) {
         QString refusal;
     };
     const Case cases[] = {
-        {"converted: a description number without a profile list", {true, false, false},
-         {article(1, "R", "1, 1, 1, 1"), article(99, "X", "1, 1, 1, 1")}, "riadok 2: C_POPISU = 99"},
-        {"not converted: a description number is no identifier", {false, false, false}, {article(1, "R", "1, 1, 1, 1")},
+        {"converted: a description number without a profile list",
+         {true, false, false},
+         {article(1, "R", "1, 1, 1, 1"), article(99, "X", "1, 1, 1, 1")},
+         "riadok 2: C_POPISU = 99"},
+        {"not converted: a description number is no identifier",
+         {false, false, false},
+         {article(1, "R", "1, 1, 1, 1")},
          "riadok 1: C_POPISU = 1"},
-        {"converted: an empty description number", {true, false, false}, {article(0, "R", "1, 1, 1, 1")},
+        {"converted: an empty description number",
+         {true, false, false},
+         {article(0, "R", "1, 1, 1, 1")},
          "riadok 1: C_POPISU = 0"},
-        {"converted colours before the colours were imported", {true, false, true}, {article(1, "R", "0, 3, 0, 0")},
+        {"converted colours before the colours were imported",
+         {true, false, true},
+         {article(1, "R", "0, 3, 0, 0")},
          "riadok 1: C_FARBY2 = 3"},
     };
     for (const Case& c : cases) {
@@ -418,7 +454,8 @@ TEST_F(ProfileLists, ArticlesOfADescriptionThatWasNotImportedAreRefused) {
         ui.answers = c.answers;
         EXPECT_FALSE(importy->Import_Zoznamu_Profilov());
         EXPECT_EQ(importy->outcome().refusal.toStdString(),
-                  ("Tabuľka SYS_PRO3, " + c.refusal + " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.")
+                  ("Tabuľka SYS_PRO3, " + c.refusal +
+                   " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.")
                       .toStdString());
         EXPECT_TRUE(bkdWrites().isEmpty());
     }
@@ -426,8 +463,9 @@ TEST_F(ProfileLists, ArticlesOfADescriptionThatWasNotImportedAreRefused) {
 
 TEST_F(ProfileLists, SourceQueriesAreTheSystemsOwnWithMissingColoursKept) {
     change(kPrevody, {article(1, "R", "1, 1, 1, 1")});
-    const QString tail = " SYST1,SYST2,SYST3,SYST4,SYST5,SYST6,SYST7,SYST8,SYST9,SYST10 from SYS_PRO3 a WHERE "
-                         "coalesce(a.C_FARBY1, 0) ";
+    const QString tail =
+        " SYST1,SYST2,SYST3,SYST4,SYST5,SYST6,SYST7,SYST8,SYST9,SYST10 from SYS_PRO3 a WHERE "
+        "coalesce(a.C_FARBY1, 0) ";
     auto query = [&](const QString& f) {
         return "select 1" + f + tail + " >= coalesce(a.C_FARBY2, 0) union all select 2" + f + tail +
                " < coalesce(a.C_FARBY2, 0) ORDER BY C_POPISU, ID, C_FARBY2, C_FARBY1";
@@ -459,9 +497,11 @@ TEST_F(ProfileLists, SourceQueriesAreTheSystemsOwnWithMissingColoursKept) {
         EXPECT_EQ(ok, c.answers.first()) << "the description numbers are identifiers only when converted";
         EXPECT_EQ(prevodyStatements().value(0).toStdString(), c.source.toStdString());
         if (ok) {
-            EXPECT_EQ(texts(db->ADOConnection1).value(0),
-                      kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as "
-                               "MAX, 4 AS ID from HODN_011 union select MAX(ID_HODN) as MAX, 5 AS ID from HODN_030 ORDER BY ID");
+            EXPECT_EQ(
+                texts(db->ADOConnection1).value(0),
+                kTypes +
+                    " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as "
+                    "MAX, 4 AS ID from HODN_011 union select MAX(ID_HODN) as MAX, 5 AS ID from HODN_030 ORDER BY ID");
         }
     }
 }
