@@ -34,7 +34,7 @@ bool isOneOf(AppModeT mode, std::initializer_list<int> modes) {
 }  // namespace
 
 THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalohy,
-                           Interaction& ui, QWidget* parent)
+                           Interaction& ui, QWidget* parent, PanelBuild build)
     : QMainWindow(parent), settings_(settings), db_(db), zalohy_(zalohy), ui_(ui) {
     setObjectName(QStringLiteral("Hlavne_Okno"));
     setWindowTitle(kTitle);
@@ -45,10 +45,14 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
     auto* clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     Panel_zakl_obraz = makeContainer(QStringLiteral("Panel_zakl_obraz"));
-    SQL_Prehliadac = new ::Panel_SQL_Prehliadac(db_, [this] { return AppMode; });
-    Panel_SQL_Prehliadac = SQL_Prehliadac;
-    Aktualizuj_SQL_sipky = [this] { SQL_Prehliadac->Aktualizuj_SQL_sipky(); };
-    Vymaz_SQL_Historiu = [this] { SQL_Prehliadac->clearHistory(); };
+    Panel_SQL_Prehliadac = makeContainer(QStringLiteral("Panel_SQL_Prehliadac"));
+    Aktualizuj_SQL_sipky = [this] {
+        if (SQL_Prehliadac) SQL_Prehliadac->Aktualizuj_SQL_sipky();
+    };
+    Vymaz_SQL_Historiu = [this] {
+        SQL_Historia.clear();
+        if (SQL_Prehliadac) SQL_Prehliadac->Aktualizuj_SQL_sipky();
+    };
     Panel_Funkcie_uprav = new QWidget;
     Panel_Funkcie_uprav->setObjectName(QStringLiteral("Panel_Funkcie_uprav"));
     Panel_Import_z_Gridu = makeContainer(QStringLiteral("Panel_Import_z_Gridu"));
@@ -57,17 +61,7 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
         panel->hide();
     }
     setCentralWidget(client);
-    buildFunctionsPanel();
-    buildImportButtons();
-    buildUpravy();
-
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    // Qt's own dialog: the translation of Qt's texts reaches it, a desktop dialog it would not.
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setNameFilter(QtInteraction::qtFilter(QStringLiteral("záloha databázy (.bak)|*.bak")));
+    if (build == PanelBuild::AllNow) buildFunctions();
 
     buildMenu();
     buildActions();
@@ -76,6 +70,43 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
 }
 
 THlavne_Okno::~THlavne_Okno() = default;
+
+::Panel_SQL_Prehliadac* THlavne_Okno::sqlPrehliadac() {
+    if (!SQL_Prehliadac) {
+        SQL_Prehliadac = new ::Panel_SQL_Prehliadac(db_, [this] { return AppMode; }, nullptr, &SQL_Historia);
+        Panel_SQL_Prehliadac->layout()->addWidget(SQL_Prehliadac);
+    }
+    return SQL_Prehliadac;
+}
+
+void THlavne_Okno::buildFunctions() {
+    if (functionsBuilt_) return;
+    functionsBuilt_ = true;
+    buildFunctionsPanel();
+    buildImportButtons();
+    buildUpravy();
+}
+
+void THlavne_Okno::buildPanel(const QString& name) {
+    if (name == Panel_SQL_Prehliadac->objectName()) sqlPrehliadac();
+    if (name == Panel_Funkcie_uprav->objectName()) buildFunctions();
+    if (name == Panel_Import_z_Gridu->objectName() && !gridImportBuilt_ && Vytvor_Import_z_Gridu) {
+        gridImportBuilt_ = true;
+        Panel_Import_z_Gridu->layout()->addWidget(Vytvor_Import_z_Gridu());
+    }
+}
+
+QFileDialog* THlavne_Okno::openDialog() {
+    if (OpenDialog1) return OpenDialog1;
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    // Qt's own dialog: the translation of Qt's texts reaches it, a desktop dialog it would not.
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setNameFilter(QtInteraction::qtFilter(QStringLiteral("záloha databázy (.bak)|*.bak")));
+    return OpenDialog1;
+}
 
 void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
     Zakladny_Obraz = browser;
@@ -217,6 +248,7 @@ QWidget* THlavne_Okno::visiblePanel() const {
 void THlavne_Okno::Prepni_Mod(AppModeT mode) {
     AppMode = mode;
     const QString shown = panelForMode(mode);
+    buildPanel(shown);
     for (QWidget* panel : {Panel_zakl_obraz, Panel_SQL_Prehliadac, Panel_Funkcie_uprav, Panel_Import_z_Gridu})
         panel->setVisible(panel->objectName() == shown);
     if (Panel_SQL_Prehliadac->objectName() == shown && Aktualizuj_SQL_sipky) Aktualizuj_SQL_sipky();
@@ -317,12 +349,13 @@ void THlavne_Okno::M_ZALOHA_VSETKOClick() { BackupsClick(); }
 void THlavne_Okno::M_ZALOHA_JEDNAClick() { zalohy_.Zalohuj_Jednu(); }
 void THlavne_Okno::RESTOREClick() {
     // A restore needs the database to itself: the SQL browser lets go of its result first.
-    SQL_Prehliadac->releaseResult();
+    if (SQL_Prehliadac) SQL_Prehliadac->releaseResult();
     zalohy_.Obnov_Jednu(QCoreApplication::applicationDirPath());
 }
 void THlavne_Okno::M_OBNOVAClick() { RESTOREClick(); }
 
 QString THlavne_Okno::OpenDialog1Execute(const FileRequest& request) {
+    openDialog();
     OpenDialog1->setNameFilter(QtInteraction::qtFilter(request.filter));
     OpenDialog1->setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     OpenDialog1->setDirectory(request.folder);

@@ -3,6 +3,7 @@
 // bar and the four keyboard actions that switch the mode where the mode allows it.
 #include "app/core/ModuleSettings.h"
 #include "db/Interaction.h"
+#include "sqlbrowser/CommandHistory.h"
 
 #include <QMainWindow>
 #include <array>
@@ -29,8 +30,12 @@ class THlavne_Okno : public QMainWindow {
     Q_OBJECT
 
 public:
+    // When the panels the start mode does not show are built: all at once (a window whose
+    // buttons are driven directly), or each when it is first shown (the module's own start; the
+    // SQL browser is always built so).
+    enum class PanelBuild { AllNow, WhenShown };
     THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalohy, Interaction& ui,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, PanelBuild build = PanelBuild::AllNow);
     ~THlavne_Okno() override;
 
     // The mode; changed after start only by Prepni_Mod.
@@ -56,6 +61,8 @@ public:
     std::function<void()> Vymaz_SQL_Historiu;     // empties the SQL command history
     // The file-open dialog of the window, as Interaction asks for it.
     QString OpenDialog1Execute(const FileRequest& request);
+    // The dialog itself, made when it is first needed (it reads the file system as it is made).
+    QFileDialog* openDialog();
 
     // The work panels. The basic view, the SQL browser and the grid import are containers
     // with an empty vertical layout that their own parts fill.
@@ -63,38 +70,45 @@ public:
     QWidget* Panel_SQL_Prehliadac;
     QWidget* Panel_Funkcie_uprav;
     QWidget* Panel_Import_z_Gridu;
-    // The SQL browser behind Panel_SQL_Prehliadac.
-    ::Panel_SQL_Prehliadac* SQL_Prehliadac;
+    // The SQL browser behind Panel_SQL_Prehliadac, built when the panel is first shown (null
+    // until then). Its history is kept here, so that emptying it at the first showing and the
+    // command list of the settings reach the browser whenever it is built.
+    ::Panel_SQL_Prehliadac* SQL_Prehliadac = nullptr;
+    ::Panel_SQL_Prehliadac* sqlPrehliadac();
+    CommandHistory SQL_Historia;
     // The tree and the property list of the basic view, once attached.
     ParameterBrowser* Zakladny_Obraz = nullptr;
     // Puts the basic view into Panel_zakl_obraz: it builds the tree when the mode asks for it
     // and follows the display options of the "Nastavenia" menu.
     void Vloz_Zakladny_Obraz(ParameterBrowser* browser);
-    // The functions panel: its layout takes further groups; the group "Úprava databáz:" takes
+    // The grid import panel's content, made by the start-up when the panel is first shown.
+    std::function<QWidget*()> Vytvor_Import_z_Gridu;
+    // The functions panel: built with the window or when first shown (see PanelBuild); null
+    // until then. Its layout takes further groups; the group "Úprava databáz:" takes
     // the database buttons that other parts add above the backup buttons.
-    QVBoxLayout* Funkcie_Layout;
-    QGroupBox* Uprava_Databaz;
-    QVBoxLayout* Uprava_Databaz_Layout;
-    QPushButton* Backups;
-    QPushButton* Backup;
-    QPushButton* RESTORE;
+    QVBoxLayout* Funkcie_Layout = nullptr;
+    QGroupBox* Uprava_Databaz = nullptr;
+    QVBoxLayout* Uprava_Databaz_Layout = nullptr;
+    QPushButton* Backups = nullptr;
+    QPushButton* Backup = nullptr;
+    QPushButton* RESTORE = nullptr;
     // The imports of the database form behind the import buttons; set by the start-up.
     Importy* Importy_BKD = nullptr;
-    QPushButton* KOSTRA;
+    QPushButton* KOSTRA = nullptr;
     // The group "Importy dát" with its line "cez databázu PREVODY:" and one button per row of
     // the table of imports, each in its fixed place of a two-column grid.
-    QGroupBox* Importy_Dat;
-    QGridLayout* Importy_Dat_Layout;
+    QGroupBox* Importy_Dat = nullptr;
+    QGridLayout* Importy_Dat_Layout = nullptr;
     // The group "Importy dát zo súboru xls:" with its one button.
-    QGroupBox* Importy_Xls;
-    QPushButton* IMP_PROF_XLS;
+    QGroupBox* Importy_Xls = nullptr;
+    QPushButton* IMP_PROF_XLS = nullptr;
     // Runs one import and shows its message: ok when it returned true (with the rows it
     // skipped), chyba and what was refused otherwise.
     void Spusti_Import(bool (Importy::*operacia)(), const QString& ok, const QString& chyba);
     // "Premaž databázu", first in the group "Úprava databáz:", and the group "Úpravy dát:" with
     // "Úprava 1" to "Úprava 7"; they run the operations of the data adjustments once attached.
-    QPushButton* TRUNC;
-    QGroupBox* Upravy_Dat;
+    QPushButton* TRUNC = nullptr;
+    QGroupBox* Upravy_Dat = nullptr;
     std::array<QPushButton*, 7> UPRAVA{};
     void Vloz_Upravy(Upravy& upravy);
 
@@ -115,7 +129,7 @@ public:
     QAction* APP_MOD_11;
     QAction* APP_MOD_21;
     QAction* APP_MOD_31;
-    QFileDialog* OpenDialog1;
+    QFileDialog* OpenDialog1 = nullptr;  // see openDialog()
 
 public slots:
     void FormShow();
@@ -150,6 +164,9 @@ protected:
 
 private:
     QWidget* makeContainer(const QString& name);
+    // Builds the content of a panel about to be shown, once.
+    void buildPanel(const QString& name);
+    void buildFunctions();
     void buildFunctionsPanel();
     void buildImportButtons();
     void buildUpravy();
@@ -165,4 +182,6 @@ private:
     Upravy* upravy_ = nullptr;
     QList<QLabel*> sbarPanels_;
     bool shown_ = false;
+    bool functionsBuilt_ = false;
+    bool gridImportBuilt_ = false;
 };

@@ -12,8 +12,8 @@
 
 void THlavne_Okno::buildImportButtons() {
     // "Vytvor zákl. dátové objekty" stands in "Úprava databáz:" above the backup buttons.
-    KOSTRA = new QPushButton(QStringLiteral("Vytvor zákl. dátové objekty"), Uprava_Databaz);
-    KOSTRA->setObjectName(QStringLiteral("KOSTRA"));
+    KOSTRA = new QPushButton(QString::fromUtf8(importtable::skeleton().caption), Uprava_Databaz);
+    KOSTRA->setObjectName(QString::fromLatin1(importtable::skeleton().objectName));
     KOSTRA->setMinimumWidth(200);
     Uprava_Databaz_Layout->insertWidget(Uprava_Databaz_Layout->indexOf(Backups), KOSTRA);
     connect(KOSTRA, &QPushButton::clicked, this, &THlavne_Okno::KOSTRAClick);
@@ -62,8 +62,8 @@ void THlavne_Okno::Spusti_Import(bool (Importy::*operacia)(), const QString& ok,
 }
 
 void THlavne_Okno::KOSTRAClick() {
-    Spusti_Import(&Importy::Kostra_BKD, QStringLiteral("Objekty vytvorené."),
-                  QStringLiteral("Nastala chyba pri vytváraní objektov."));
+    const ImportEntry& e = importtable::skeleton();
+    Spusti_Import(e.operation, QString::fromUtf8(e.ok), QString::fromUtf8(e.error));
 }
 
 void THlavne_Okno::IMP_PROF_XLSClick() {

@@ -5,6 +5,7 @@
 #include "browser/EditingActions.h"
 #include "browser/ParameterBrowser.h"
 #include "app/core/Davka.h"
+#include "app/core/ModuleIniSearch.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
 #include "imports/gui/Import_z_Gridu.h"
@@ -36,23 +37,24 @@ Spustenie::~Spustenie() { closeWindows(); }
 
 int Spustenie::run(const QStringList& arguments, const QString& executablePath, bool runLoop) {
     // The main window first: it becomes the application's main window.
-    hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_);
+    hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_, nullptr,
+                                             THlavne_Okno::PanelBuild::WhenShown);
     hlavne_->Importy_BKD = &importy_;
     BrowserHooks hooks;
     // A double click on a row of the property list edits it.
     hooks.P_ZoznamDblClick = [this](int) {
         if (hlavne_ && hlavne_->Zakladny_Obraz) hlavne_->Zakladny_Obraz->editing().P_Zoznam_Akcia(false);
     };
-    // Right clicks open the context menus once the dialogs are attached.
+    // Right clicks open the context menus once the dialogs are due.
     hooks.Otvor_ponuku_L_Zoznam = [this](const QPoint& at) {
-        if (menus_) menus_->Otvor_ponuku_L_Zoznam(at);
+        if (ContextMenus* m = menus()) m->Otvor_ponuku_L_Zoznam(at);
     };
     hooks.P_ZoznamMouseUp = [this](Qt::MouseButton button, const QPoint& at, int) {
-        if (menus_) menus_->P_ZoznamMouseUp(button, at);
+        if (ContextMenus* m = menus()) m->P_ZoznamMouseUp(button, at);
     };
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
     hlavne_->Vloz_Upravy(upravy_);
-    hlavne_->Panel_Import_z_Gridu->layout()->addWidget(new Import_z_Gridu(db_, store_));
+    hlavne_->Vytvor_Import_z_Gridu = [this] { return new Import_z_Gridu(db_, store_); };
     bkd_ = new TBKD_frm(hlavne_.get());
     bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {
@@ -67,11 +69,13 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         if (hlavne_) hlavne_->Zobraz_Stav(0, text);
     };
 
-    if (!Nacitaj_Nastavenia(moduleIniPath(executablePath), arguments, executablePath, echo_, start))
+    if (!Nacitaj_Nastavenia(locateModuleIni(executablePath), arguments, executablePath, echo_, start))
         return failedStart();
     AppMode = start.mode;
     hlavne_->AppMode = AppMode;
-    hlavne_->SQL_Prehliadac->loadPreparedCommands();
+    // The command list is the settings' list; a browser built already shows it now, one built
+    // later shows it when it is built.
+    if (hlavne_->SQL_Prehliadac) hlavne_->SQL_Prehliadac->loadPreparedCommands();
     if (AppMode == 19) {
         QGuiApplication::setApplicationDisplayName(start.title);
         hlavne_->setWindowTitle(start.title);
@@ -79,7 +83,10 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     if (!db_.OpenBDS(start.settings.BDS, AppMode)) return failedStart();
 
     if (AppMode <= 100) {
-        attachDialogs();
+        // The value entry dialog (and the pop-up menu it owns) exists for the interactive run; it
+        // is made when first needed, since it stays hidden until a value is asked for.
+        dialogsDue_ = true;
+        if (qt_) qt_->valueDialog = [this](const ValuePrompt& p) { return VstupA_frm()->askValue(p); };
         echo_.setEcho(false);
         hlavne_->Zobraz();
         if (!runLoop) return 0;
@@ -96,9 +103,18 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     return outcome.ok ? 0 : 1;
 }
 
+TVstupA_frm* Spustenie::VstupA_frm() {
+    if (!vstup_ && dialogsDue_ && hlavne_) attachDialogs();
+    return vstup_;
+}
+
+ContextMenus* Spustenie::menus() {
+    VstupA_frm();
+    return menus_.get();
+}
+
 void Spustenie::attachDialogs() {
     vstup_ = new TVstupA_frm(hlavne_.get());
-    if (qt_) qt_->valueDialog = [this](const ValuePrompt& p) { return vstup_->askValue(p); };
     // The pop-up menu belongs to the value entry form; the main window's mode is read at each click.
     if (hlavne_->Zakladny_Obraz)
         menus_ = std::make_unique<ContextMenus>(*hlavne_->Zakladny_Obraz, db_, store_, hlavne_->AppMode, vstup_);
@@ -131,6 +147,7 @@ void Spustenie::closeWindows() {
     }
     db_.ZobrazKonekt = nullptr;
     vstup_ = nullptr;
+    dialogsDue_ = false;
     bkd_ = nullptr;
     hlavne_.reset();
 }

@@ -44,12 +44,14 @@ public:
     // The three forms; null before they are created and after they are destroyed.
     THlavne_Okno* Hlavne_Okno() const { return hlavne_.get(); }
     TBKD_frm* BKD_frm() const { return bkd_; }
-    TVstupA_frm* VstupA_frm() const { return vstup_; }
+    // Made when first needed in an interactive run (null before the run and after it).
+    TVstupA_frm* VstupA_frm();
 
 private:
     int failedStart();
     void closeWindows();
     void attachDialogs();
+    ContextMenus* menus();
 
     std::unique_ptr<QtInteraction> qt_;
     Interaction& answerer_;
@@ -62,5 +64,6 @@ private:
     std::unique_ptr<THlavne_Okno> hlavne_;
     TBKD_frm* bkd_ = nullptr;      // owned by the main window
     TVstupA_frm* vstup_ = nullptr;  // owned by the main window
+    bool dialogsDue_ = false;
     std::unique_ptr<ContextMenus> menus_;  // the basic view's context menus, on the value entry form
 };

@@ -1,5 +1,8 @@
 // Statements per second through the layer (Exec and Query on the embedded engine) against the
-// same statement stream sent straight to SQLite's C API, in the same run. Prints the ratios.
+// same statement stream sent straight to SQLite's C API on the same file, alternated over several
+// rounds in one run (each round's INSERTs write rows of their own). Prints the median of the
+// per-round cost ratios and their spread. Target: at most 1.3x for both kinds.
+#include "Rounds.h"
 #include "db/Databases.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
@@ -14,7 +17,7 @@
 
 namespace {
 
-const int kRows = 20000;
+const int kRows = 5000;  // statements per side and round
 
 QString insertText(int i) {
     return QStringLiteral("INSERT INTO HODN_001 (ID_HODN, HODN) VALUES (%1, 'Položka %1')").arg(i);
@@ -79,21 +82,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const double rawInsert = rawStream(file, 0, false);
-    const double layerInsert = layerStream(d, kRows, false);
-    // Warm both paths once, then measure each twice in alternation and keep the better run.
-    layerStream(d, 0, true);
-    double rawSelect = 0, layerSelect = 0;
-    for (int round = 0; round < 2; ++round) {
-        layerSelect = std::max(layerSelect, layerStream(d, 0, true));
-        rawSelect = std::max(rawSelect, rawStream(file, 0, true));
-    }
+    // Cost ratio per round: the layer's time over the raw stream's, from their rates.
+    int insertBlock = 0;
+    const bench::Pairs inserts = bench::alternate(
+        7, 1, [&] { return 1000.0 * kRows / layerStream(d, kRows * insertBlock++, false); },
+        [&] { return 1000.0 * kRows / rawStream(file, kRows * insertBlock++, false); });
+    const bench::Pairs selects = bench::alternate(
+        7, 1, [&] { return 1000.0 * kRows / layerStream(d, 0, true); },
+        [&] { return 1000.0 * kRows / rawStream(file, 0, true); });
 
-    std::printf("statements: %d of each kind, WAL + synchronous=NORMAL, autocommit\n", kRows);
-    std::printf("INSERT  raw C API %9.0f/s   layer Exec  %9.0f/s   cost ratio %.2fx\n", rawInsert,
-                layerInsert, rawInsert / layerInsert);
-    std::printf("SELECT  raw C API %9.0f/s   layer Query %9.0f/s   cost ratio %.2fx\n", rawSelect,
-                layerSelect, rawSelect / layerSelect);
-    std::printf("target: cost ratio at most 1.30x\n");
-    return 0;
+    std::printf("statements: %d of each kind per side and round, WAL + synchronous=NORMAL, autocommit\n", kRows);
+    std::printf("caches: warm (one uncounted round of both sides first; the raw side's connection is opened before its timing starts)\n");
+    std::printf("verdict: the median of the per-round ratios layer time / raw C API time\n");
+    const bool insertOk = bench::report("INSERT through Exec ", inserts, 1.3);
+    std::printf("    %.0f statements/s through the layer, %.0f raw (medians)\n", 1000.0 * kRows / bench::median(inserts.measured),
+                1000.0 * kRows / bench::median(inserts.floor));
+    const bool selectOk = bench::report("SELECT through Query", selects, 1.3);
+    std::printf("    %.0f statements/s through the layer, %.0f raw (medians)\n", 1000.0 * kRows / bench::median(selects.measured),
+                1000.0 * kRows / bench::median(selects.floor));
+    std::printf("%s\n", insertOk && selectOk ? "targets met" : "TARGETS MISSED");
+    return insertOk && selectOk ? 0 : 2;
 }

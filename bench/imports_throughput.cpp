@@ -1,5 +1,7 @@
-// Every import of the table of imports on a scaled demo (BKD_NOVA with its basic data objects,
-// PREVODY before any import, 20,000 more rows in every source table), in source rows per
+// Every import of the table of imports on a scaled demo (BKD_NOVA with its basic data objects
+// and the nodes entered by hand, PREVODY before any import, 20,000 more rows in every source
+// table), in the order of the walk-through of a new database with its fills of PREVODY between
+// the imports (done before the import is measured, on both sides), in source rows per
 // second, against its floor: the same statements, recorded by the connections, replayed straight
 // through SQLite's C API inside one transaction per database on copies of the same starting
 // files. The two sides alternate over several rounds; the median ratio and its spread are the
@@ -21,6 +23,7 @@
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "store/schema/DemoData.h"
+#include "tests/support/NewDatabaseFlow.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -32,17 +35,9 @@ const int kRounds = qEnvironmentVariableIsSet("DM_BENCH_ROUNDS") ? qEnvironmentV
 constexpr double kTarget = 1.25;
 const QString kNova = demo::kNewBkdName, kPrevody = demo::kPrevodyName;
 
-// The answers an administrator gives on a new database in the order of the imports: colours
-// converted once they were imported, articles as they stand until the stock is imported.
-QList<bool> answersFor(const QString& kind) {
-    if (kind == QLatin1String("mriezky")) return {true};
-    if (kind == QLatin1String("skla-vyplne")) return {true, false};
-    // The profile catalogue: descriptions through their profile lists, colours once imported.
-    if (kind == QLatin1String("zoznam-profilov")) return {true, false, true};
-    if (kind == QLatin1String("doplnky-profilov")) return {true, false};
-    if (kind == QLatin1String("povrchove-upravy")) return {false, true};
-    return {};  // every question No
-}
+// Every question of the walk-through of a new database is answered Yes: the stock comes first,
+// so articles and colours are converted through what the imports before wrote back.
+const QList<bool> kAnswers(8, true);
 
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     if (v.isNull())
@@ -137,11 +132,8 @@ int main(int argc, char** argv) {
     f.reset();
     {
         Session s(f.work);
-        if (!s.importy->Kostra_BKD()) return std::fprintf(stderr, "skeleton failed\n"), 1;
-        // The surface finishes go under "Farby a moridlá", as in BKD_DEMO: object 102 is anchored by hand.
-        s.db->Exec(s.db->ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=") +
-                                         QString::number(demo::node::kFarbyAMoridla) +
-                                         QStringLiteral(" WHERE ID_PARAM=102"));
+        if (!s.importy->Kostra_BKD() || !newdb::enterByHand(*s.db, *s.store))
+            return std::fprintf(stderr, "skeleton failed\n"), 1;
     }
     f.keep();
 
@@ -152,13 +144,30 @@ int main(int argc, char** argv) {
     int64_t sink = 0;
     // An argument names the one import to measure (the earlier ones still run to set it up).
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    for (const ImportEntry& e : importtable::all()) {
-        const QString kind = QString::fromLatin1(e.kind);
+    QStringList ran;
+    for (const newdb::Step& step : newdb::steps()) {
+        const QString kind = QString::fromLatin1(step.kind);
+        const ImportEntry* entry = importtable::byKind(kind);
+        if (!entry || (step.needs && !ran.contains(QString::fromLatin1(step.needs)))) {
+            std::printf("%-24s not measured: %s\n", step.kind,
+                        entry ? "the import whose write-backs it needs is missing" : "not in the table of imports");
+            continue;
+        }
+        const ImportEntry& e = *entry;
+        ran << kind;
+        if (step.before) {  // the administrator's fills, part of the starting state of both sides
+            f.reset();
+            {
+                Session s(f.work);
+                if (!step.before(*s.db, *s.store)) return std::fprintf(stderr, "%s: fill failed\n", step.kind), 1;
+            }
+            f.keep();
+        }
         if (!only.isEmpty() && kind != only) {
             f.reset();
             {
                 Session s(f.work);
-                s.ui.answers = answersFor(kind);
+                s.ui.answers = kAnswers;
                 (s.importy.get()->*e.operation)();
             }
             f.keep();
@@ -172,7 +181,7 @@ int main(int argc, char** argv) {
             auto module = [&] {
                 f.reset();
                 Session s(f.work);
-                s.ui.answers = answersFor(kind);
+                s.ui.answers = kAnswers;
                 s.db->Open_IMP();
                 s.db->ADOConnection1.setRecording(round == 0);
                 s.db->ADOConnection6.setRecording(round == 0);
@@ -215,7 +224,7 @@ int main(int argc, char** argv) {
         f.reset();
         {
             Session s(f.work);
-            s.ui.answers = answersFor(kind);
+            s.ui.answers = kAnswers;
             (s.importy.get()->*e.operation)();
         }
         f.keep();

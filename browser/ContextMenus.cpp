@@ -203,14 +203,14 @@ void ContextMenus::expandBranch(TreeNode* node) {
     const QModelIndex index = model.indexOf(node);
     if (!view->isExpanded(index)) view->expand(index);
     if (!view->isExpanded(model.indexOf(node))) return;
-    for (size_t i = 0; i < node->children.size(); ++i) expandBranch(node->children[i].get());
+    for (size_t i = 0; i < node->children().size(); ++i) expandBranch(&node->children()[i]);
 }
 
 void ContextMenus::collapseBranch(TreeNode* node) {
     ParameterTreeView* view = browser_.L_ZOZNAM_V;
     ParameterTreeModel& model = browser_.tree().model();
-    for (auto& child : node->children)
-        if (!child->children.empty()) collapseBranch(child.get());
+    for (TreeNode& child : node->children())
+        if (!child.children().empty()) collapseBranch(&child);
     const QModelIndex index = model.indexOf(node);
     if (view->isExpanded(index)) view->collapse(index);
 }

@@ -3,6 +3,7 @@
 #include "browser/EditingActions.h"
 #include "browser/ParameterTreeView.h"
 #include "browser/PropertyList.h"
+#include "dialogs/Glyphs.h"
 #include "store/Store.h"
 
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     FINDBUTON->setObjectName(QStringLiteral("FINDBUTON"));
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
-    FINDBUTON->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    FINDBUTON->setIcon(glyphs::find());
     L_ZOZNAM_V = new ParameterTreeView;
     auto* findRow = new QHBoxLayout;
     findRow->setContentsMargins(0, 0, 0, 0);

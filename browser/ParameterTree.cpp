@@ -5,10 +5,14 @@
 #include "db/DbError.h"
 #include "db/Interaction.h"
 #include "db/Konverzie.h"
+#include "db/ReadTransaction.h"
 #include "db/Trim.h"
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
+#include "store/TreeCaptions.h"
+
+#include <map>
 
 #include <unordered_set>
 
@@ -38,6 +42,7 @@ ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSetting
                              ParameterTreeView* view, QObject* parent)
     : QObject(parent), db_(db), store_(store), settings_(settings), mode_(mode), view_(view) {
     model_.initNode = [this](TreeNode* n) { L_ZOZNAM_VInitNode(n); };
+    model_.initShown = [this](const std::vector<TreeNode*>& nodes) { L_ZOZNAM_VInitNodes(nodes); };
     if (!view_) return;
     view_->setModel(&model_);
     connect(view_, &QTreeView::expanded, this, &ParameterTree::L_ZOZNAM_VExpanding);
@@ -70,7 +75,7 @@ void ParameterTree::Inicializuj_L_Zoznam() {
     db_.OpenBDS(db_.BdsNazov, mode_);
     if (!db_.Query(51, QStringLiteral("SELECT * FROM BKDS ORDER BY ID_BKD"))) return;
     model_.removeChildren(model_.root());
-    std::vector<std::unique_ptr<TreeNode>> roots;
+    std::vector<TreeNode> roots;
     try {
         DbQuery& q = db_.ADOQuery51;
         const int idColumn = q.fieldIndex(QStringLiteral("ID_BKD"));
@@ -93,7 +98,7 @@ bool ParameterTree::Napln_L_Zoznam(TreeNode* node) {
     model_.removeChildren(node);
     bool ok = false;
     try {
-        std::vector<std::unique_ptr<TreeNode>> children;
+        std::vector<TreeNode> children;
         ok = loadChildren(node, children);
         if (ok) model_.setChildren(node, std::move(children));
     } catch (const std::exception&) {
@@ -109,7 +114,7 @@ bool ParameterTree::makeLanguageCurrent(const TreeNode* node) {
     return store_.Kontrola_BKD(uint16_t(language->parent->id), uint16_t(language->id));
 }
 
-bool ParameterTree::loadChildren(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out) {
+bool ParameterTree::loadChildren(TreeNode* node, std::vector<TreeNode>& out) {
     const int level = node->level();
     if (level < 0) return false;
     if (level == 0) return loadLanguages(node, out);
@@ -118,7 +123,7 @@ bool ParameterTree::loadChildren(TreeNode* node, std::vector<std::unique_ptr<Tre
     return loadParameters(node, out);
 }
 
-bool ParameterTree::loadLanguages(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out) {
+bool ParameterTree::loadLanguages(TreeNode* node, std::vector<TreeNode>& out) {
     out.push_back(ParameterTreeModel::makeNode(0, baseLanguageCaption(), true));
     const bool read = db_.Query(52, QStringLiteral("SELECT * FROM MUTACIE WHERE ID_BKD = ") + num(node->id));
     if (Zabudni_Zoznam_Jazykov) Zabudni_Zoznam_Jazykov();
@@ -131,7 +136,7 @@ bool ParameterTree::loadLanguages(TreeNode* node, std::vector<std::unique_ptr<Tr
     return true;
 }
 
-bool ParameterTree::loadTableRoots(std::vector<std::unique_ptr<TreeNode>>& out) {
+bool ParameterTree::loadTableRoots(std::vector<TreeNode>& out) {
     if (!db_.Query(11, db_.ADOConnection1.dialect().listParamTables())) return false;
     DbQuery& objects = db_.ADOQuery11;
     QStringList selects;
@@ -162,26 +167,34 @@ bool ParameterTree::loadTableRoots(std::vector<std::unique_ptr<TreeNode>>& out) 
     return true;
 }
 
-bool ParameterTree::loadParameters(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out) {
+bool ParameterTree::loadParameters(TreeNode* node, std::vector<TreeNode>& out) {
     const int32_t p = node->id;
     const QString t = Tabulka_Parametra(p);
     if (t.isEmpty()) return false;
     const QString sql = QStringLiteral("select a.ID_PARAM, (select count(*) as poc from ") + t +
                         QStringLiteral(" b WHERE b.ID_MAJ_PARAM = a.ID_PARAM) as POCET from ") + t +
                         QStringLiteral(" a WHERE (a.ID_MAJ_PARAM = ") + num(p) + QStringLiteral(") order by a.ID_PARAM");
-    if (!db_.Query(11, sql)) return false;
+    // Read straight into the nodes: the slot keeps no result (nothing reads this one from it).
     DbQuery& q = db_.ADOQuery11;
-    const int count = std::min(q.recordCount(), kMaxChildren);
-    const bool captionsNow = q.recordCount() < kLazyCaptionsFrom;
-    out.reserve(size_t(count));
-    for (int i = 0; i < count; ++i, q.next()) {
-        const int32_t id = Hodn_Int(q.field(0));
-        const bool hasChildren = Hodn_Int(q.field(1)) > 0;
-        out.push_back(ParameterTreeModel::makeNode(id, QString(), hasChildren));
+    q.close();
+    q.setParams({});
+    q.setSql(sql);
+    try {
+        q.forEachIntPair([&out](qint64 id, qint64 pocet) {
+            out.push_back(ParameterTreeModel::makeNode(int32_t(id), QString(), pocet > 0));
+            return out.size() < size_t(kMaxChildren);
+        });
+    } catch (const DbError&) {
+        return false;
     }
-    q.close();  // a large level's rows are in the nodes now; nothing reads them from the slot
-    if (captionsNow)
-        for (auto& child : out) child->caption = store_.Nazov_Parametra(3, child->id, p);
+    const bool captionsNow = out.size() < size_t(kLazyCaptionsFrom);
+    if (captionsNow && !out.empty()) {
+        std::vector<int32_t> ids;
+        for (const TreeNode& child : out) ids.push_back(child.id);
+        ReadTransaction read(db_.ADOConnection1);
+        const std::vector<QString> captions = treeCaptions(db_, store_, p, ids);
+        for (size_t i = 0; i < out.size(); ++i) out[i].caption = captions[i];
+    }
     return true;
 }
 
@@ -298,6 +311,31 @@ void ParameterTree::L_ZOZNAM_VInitNode(TreeNode* node) {
     const uint16_t mutacia = store_.AktMutacia;
     if (makeLanguageCurrent(node))
         node->caption = store_.Nazov_Parametra(3, node->id, node->parent ? node->parent->id : 0);
+    if (bkd != 0 && (db_.AktBKD.id != bkd || store_.AktMutacia != mutacia)) store_.Kontrola_BKD(bkd, mutacia);
+}
+
+void ParameterTree::L_ZOZNAM_VInitNodes(const std::vector<TreeNode*>& nodes) {
+    // Children of one parent lie in one database and language and share their owner.
+    std::map<TreeNode*, std::vector<TreeNode*>> byParent;
+    for (TreeNode* n : nodes) {
+        if (!n->caption.isEmpty()) continue;
+        if (uint32_t(n->id) <= kLastNonParameter)
+            n->caption = QStringLiteral("---");
+        else if (n->parent)
+            byParent[n->parent].push_back(n);
+    }
+    if (byParent.empty()) return;
+    // As for one node: read in the nodes' own language, then the one in force before again.
+    const uint16_t bkd = db_.AktBKD.id;
+    const uint16_t mutacia = store_.AktMutacia;
+    for (const auto& [parent, children] : byParent) {
+        if (!makeLanguageCurrent(children.front())) continue;
+        std::vector<int32_t> ids;
+        for (const TreeNode* c : children) ids.push_back(c->id);
+        ReadTransaction read(db_.ADOConnection1);
+        const std::vector<QString> captions = treeCaptions(db_, store_, parent->id, ids);
+        for (size_t i = 0; i < children.size(); ++i) children[i]->caption = captions[i];
+    }
     if (bkd != 0 && (db_.AktBKD.id != bkd || store_.AktMutacia != mutacia)) store_.Kontrola_BKD(bkd, mutacia);
 }
 

@@ -46,6 +46,9 @@ public:
     void L_ZOZNAM_VExpanding(const QModelIndex& index);
     void L_ZOZNAM_VChange(const QModelIndex& current);
     void L_ZOZNAM_VInitNode(TreeNode* node);
+    // The same for the nodes of one paint: the captions of the children of one parent are read
+    // together.
+    void L_ZOZNAM_VInitNodes(const std::vector<TreeNode*>& nodes);
     QString L_ZOZNAM_VGetText(TreeNode* node);
     void L_ZOZNAM_VMouseUp(Qt::MouseButton button, const QPoint& globalPos);
 
@@ -58,10 +61,10 @@ public:
     static QString baseLanguageCaption();
 
 private:
-    bool loadChildren(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
-    bool loadLanguages(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
-    bool loadTableRoots(std::vector<std::unique_ptr<TreeNode>>& out);
-    bool loadParameters(TreeNode* node, std::vector<std::unique_ptr<TreeNode>>& out);
+    bool loadChildren(TreeNode* node, std::vector<TreeNode>& out);
+    bool loadLanguages(TreeNode* node, std::vector<TreeNode>& out);
+    bool loadTableRoots(std::vector<TreeNode>& out);
+    bool loadParameters(TreeNode* node, std::vector<TreeNode>& out);
     bool makeLanguageCurrent(const TreeNode* node);
 
     Databases& db_;

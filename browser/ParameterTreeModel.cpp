@@ -9,12 +9,10 @@ ParameterTreeModel::ParameterTreeModel(QObject* parent) : QAbstractItemModel(par
 
 ParameterTreeModel::~ParameterTreeModel() = default;
 
-std::unique_ptr<TreeNode> ParameterTreeModel::makeNode(int32_t id, const QString& caption, bool withPlaceholder) {
-    auto n = std::make_unique<TreeNode>();
-    n->id = id;
-    n->caption = caption;
-    n->expandable = withPlaceholder;
-    n->placeholderPending = withPlaceholder;
+TreeNode ParameterTreeModel::makeNode(int32_t id, const QString& caption, bool withPlaceholder) {
+    TreeNode n(id, caption);
+    n.expandable = withPlaceholder;
+    n.placeholderPending = withPlaceholder;
     return n;
 }
 
@@ -25,7 +23,7 @@ TreeNode* ParameterTreeModel::node(const QModelIndex& index) const {
 
 QModelIndex ParameterTreeModel::indexOf(const TreeNode* n) const {
     if (!n || n == &root_) return {};
-    return createIndex(n->row, 0, const_cast<TreeNode*>(n));
+    return createIndex(n->row(), 0, const_cast<TreeNode*>(n));
 }
 
 void ParameterTreeModel::initialise(TreeNode* n) {
@@ -34,30 +32,45 @@ void ParameterTreeModel::initialise(TreeNode* n) {
     if (initNode) initNode(n);
 }
 
-namespace {
-void makePlaceholder(TreeNode* n) {
+bool ParameterTreeModel::lookupsAllowed() const { return !lookupsSuspended_ && !OperationScope::active(); }
+
+void ParameterTreeModel::initialiseShown(const std::vector<TreeNode*>& nodes) {
+    if (!lookupsAllowed()) return;
+    std::vector<TreeNode*> pending;
+    for (TreeNode* n : nodes)
+        if (n && !n->initialised) pending.push_back(n);
+    if (pending.empty()) return;
+    if (!initShown) {
+        for (TreeNode* n : pending) initialise(n);
+        return;
+    }
+    for (TreeNode* n : pending) n->initialised = true;
+    initShown(pending);
+}
+
+void ParameterTreeModel::makePlaceholder(TreeNode* n) {
     if (!n->placeholderPending) return;
     n->placeholderPending = false;
-    auto p = std::make_unique<TreeNode>();
-    p->parent = n;
-    n->children.push_back(std::move(p));
+    n->kids_ = std::make_unique<std::vector<TreeNode>>(1);
+    n->kids_->front().parent = n;
 }
-}  // namespace
 
 TreeNode* ParameterTreeModel::child(TreeNode* n, int row) {
     if (!n) return nullptr;
     makePlaceholder(n);
-    if (row < 0 || size_t(row) >= n->children.size()) return nullptr;
-    return n->children[size_t(row)].get();
+    const std::span<TreeNode> kids = n->children();
+    if (row < 0 || size_t(row) >= kids.size()) return nullptr;
+    return &kids[size_t(row)];
 }
 
 TreeNode* ParameterTreeModel::next(TreeNode* n) {
     if (!n) return nullptr;
     makePlaceholder(n);
-    if (!n->children.empty()) return n->children.front().get();
+    if (!n->children().empty()) return &n->children().front();
     for (const TreeNode* c = n; c->parent; c = c->parent) {
-        const TreeNode* p = c->parent;
-        if (size_t(c->row) + 1 < p->children.size()) return p->children[size_t(c->row) + 1].get();
+        const std::span<TreeNode> siblings = c->parent->children();
+        const size_t row = size_t(c - siblings.data());
+        if (row + 1 < siblings.size()) return &siblings[row + 1];
     }
     return nullptr;
 }
@@ -66,20 +79,19 @@ void ParameterTreeModel::removeChildren(TreeNode* n) {
     const int rows = childCount(n);
     if (rows == 0) return;
     beginRemoveRows(indexOf(n), 0, rows - 1);
-    n->children.clear();
+    n->kids_.reset();
     n->placeholderPending = false;
     endRemoveRows();
 }
 
-void ParameterTreeModel::setChildren(TreeNode* n, std::vector<std::unique_ptr<TreeNode>> children) {
+void ParameterTreeModel::setChildren(TreeNode* n, std::vector<TreeNode> children) {
     removeChildren(n);
     if (children.empty()) return;
-    for (size_t i = 0; i < children.size(); ++i) {
-        children[i]->parent = n;
-        children[i]->row = int32_t(i);
-    }
+    // The block is exactly as large as the level: a vector grown row by row keeps up to twice that.
+    children.shrink_to_fit();
+    for (TreeNode& c : children) c.parent = n;
     beginInsertRows(indexOf(n), 0, int(children.size()) - 1);
-    n->children = std::move(children);
+    n->kids_ = std::make_unique<std::vector<TreeNode>>(std::move(children));
     n->expandable = true;
     endInsertRows();
 }
@@ -99,7 +111,7 @@ QModelIndex ParameterTreeModel::index(int row, int column, const QModelIndex& pa
 QModelIndex ParameterTreeModel::parent(const QModelIndex& child) const {
     const TreeNode* n = node(child);
     if (!n || !n->parent || n->parent == &root_) return {};
-    return createIndex(n->parent->row, 0, n->parent);
+    return createIndex(n->parent->row(), 0, n->parent);
 }
 
 int ParameterTreeModel::rowCount(const QModelIndex& parent) const {
@@ -121,8 +133,8 @@ QVariant ParameterTreeModel::data(const QModelIndex& index, int role) const {
     if (!n || role != Qt::DisplayRole) return {};
     // While an operation runs, painting shows what the tree has: a lookup would read inside (or
     // beside) the operation's unfinished transaction and move the current database and language.
-    if (!n->initialised && !lookupsSuspended_ && !OperationScope::active()) const_cast<ParameterTreeModel*>(this)->initialise(n);
-    return n->caption;
+    if (!n->initialised && lookupsAllowed()) const_cast<ParameterTreeModel*>(this)->initialise(n);
+    return n->caption.text();
 }
 
 Qt::ItemFlags ParameterTreeModel::flags(const QModelIndex& index) const {

@@ -18,27 +18,33 @@ public:
     // Sets the caption of a node that has none; run once per node, when it is first shown or
     // passed by a search.
     std::function<void(TreeNode*)> initNode;
+    // The same for the nodes of one paint at once (the tree reads their captions together);
+    // without it they are initialised one by one.
+    std::function<void(const std::vector<TreeNode*>&)> initShown;
 
-    static std::unique_ptr<TreeNode> makeNode(int32_t id, const QString& caption, bool withPlaceholder);
+    static TreeNode makeNode(int32_t id, const QString& caption, bool withPlaceholder);
 
     TreeNode* root() { return &root_; }
     TreeNode* node(const QModelIndex& index) const;
     QModelIndex indexOf(const TreeNode* node) const;
-    TreeNode* firstRoot() const { return root_.children.empty() ? nullptr : root_.children.front().get(); }
+    TreeNode* firstRoot() { return root_.children().empty() ? nullptr : &root_.children().front(); }
 
     // Runs the initialisation of a node once.
     void initialise(TreeNode* node);
+    // Initialises the nodes about to be painted, together; nothing while lookups are suspended
+    // or an operation runs (painting then shows what the tree has).
+    void initialiseShown(const std::vector<TreeNode*>& nodes);
     // The next node in pre-order over every node that exists, collapsed or not, placeholders
     // included; null at the end.
     TreeNode* next(TreeNode* node);
     // The child at a row, its placeholder made when needed; null outside the rows.
     TreeNode* child(TreeNode* node, int row);
     static int childCount(const TreeNode* node) {
-        return int(node->children.size()) + (node->placeholderPending ? 1 : 0);
+        return int(node->children().size()) + (node->placeholderPending ? 1 : 0);
     }
 
     void removeChildren(TreeNode* node);
-    void setChildren(TreeNode* node, std::vector<std::unique_ptr<TreeNode>> children);
+    void setChildren(TreeNode* node, std::vector<TreeNode> children);
     void setCaption(TreeNode* node, const QString& caption);
 
     // While suspended, data() answers uninitialised nodes with an empty caption and runs no
@@ -54,6 +60,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    static void makePlaceholder(TreeNode* node);
+    bool lookupsAllowed() const;
+
     TreeNode root_;
     bool lookupsSuspended_ = false;
 };

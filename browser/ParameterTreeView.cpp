@@ -3,6 +3,8 @@
 #include "browser/ParameterTreeModel.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <vector>
 
 ParameterTreeView::ParameterTreeView(QWidget* parent) : QTreeView(parent) {
     setObjectName(QStringLiteral("L_ZOZNAM_V"));
@@ -20,6 +22,19 @@ void ParameterTreeView::keyboardSearch(const QString& search) {
     if (m) m->setLookupsSuspended(true);
     QTreeView::keyboardSearch(search);
     if (m) m->setLookupsSuspended(false);
+}
+
+void ParameterTreeView::paintEvent(QPaintEvent* event) {
+    if (auto* m = qobject_cast<ParameterTreeModel*>(model())) {
+        const QRect area = event->rect();
+        std::vector<TreeNode*> shown;
+        for (QModelIndex i = indexAt(QPoint(0, area.top())); i.isValid(); i = indexBelow(i)) {
+            if (visualRect(i).top() > area.bottom()) break;
+            if (TreeNode* n = m->node(i); n && !n->initialised) shown.push_back(n);
+        }
+        m->initialiseShown(shown);
+    }
+    QTreeView::paintEvent(event);
 }
 
 void ParameterTreeView::mousePressEvent(QMouseEvent* event) {

@@ -17,6 +17,8 @@ signals:
     void mouseUp(Qt::MouseButton button, const QPoint& globalPos);
 
 protected:
+    // The captions of the rows about to be painted are resolved first, all together.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };

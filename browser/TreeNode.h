@@ -1,23 +1,70 @@
 #pragma once
 // One node of the parameter tree: its caption and the 32-bit identifier whose meaning depends on
 // the level (database, language, table root, parameter; 0 for a placeholder). Kept small: a level
-// may hold 65,535 of them.
+// may hold 65,535 of them. The children of a node are stored side by side in one block, and a
+// node that has none (most of a large level) has no block at all.
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+class ParameterTreeModel;
+
+// A caption that takes room only once it is set: most nodes of a large level never get one.
+class NodeCaption {
+public:
+    NodeCaption() = default;
+    NodeCaption(const QString& text) { assign(text); }
+    NodeCaption(NodeCaption&&) noexcept = default;
+    NodeCaption& operator=(NodeCaption&&) noexcept = default;
+    NodeCaption& operator=(const QString& text) {
+        assign(text);
+        return *this;
+    }
+    operator const QString&() const { return text(); }
+    const QString& text() const {
+        static const QString none;
+        return text_ ? *text_ : none;
+    }
+    bool isEmpty() const { return !text_ || text_->isEmpty(); }
+    friend bool operator==(const NodeCaption& a, const QString& b) { return a.text() == b; }
+    friend bool operator==(const NodeCaption& a, const NodeCaption& b) { return a.text() == b.text(); }
+
+private:
+    void assign(const QString& text) {
+        if (text.isEmpty())
+            text_.reset();
+        else if (text_)
+            *text_ = text;
+        else
+            text_ = std::make_unique<QString>(text);
+    }
+    std::unique_ptr<QString> text_;
+};
+
 struct TreeNode {
-    QString caption;
+    NodeCaption caption;
     TreeNode* parent = nullptr;  // the invisible root for the databases
-    std::vector<std::unique_ptr<TreeNode>> children;
     int32_t id = 0;
-    int32_t row = 0;           // position among the parent's children
     bool initialised = false;  // the initialisation (lazy caption) has run
     bool expandable = false;   // shows an expand button even without children
     // A placeholder child stands for children not read yet; it is made only when first asked
-    // for (most never are), so a large level costs one allocation per node.
+    // for (most never are).
     bool placeholderPending = false;
+
+    TreeNode() = default;
+    TreeNode(int32_t identifier, QString text) : caption(std::move(text)), id(identifier) {}
+    // Nodes move only while a level is being built, before any node points at them.
+    TreeNode(TreeNode&&) noexcept = default;
+    TreeNode& operator=(TreeNode&&) noexcept = default;
+
+    std::span<TreeNode> children() { return kids_ ? std::span<TreeNode>(*kids_) : std::span<TreeNode>(); }
+    std::span<const TreeNode> children() const {
+        return kids_ ? std::span<const TreeNode>(*kids_) : std::span<const TreeNode>();
+    }
+    // Position among the parent's children.
+    int row() const { return parent && parent->kids_ ? int(this - parent->kids_->data()) : 0; }
 
     // 0 for a database node; -1 for the invisible root.
     int level() const {
@@ -31,4 +78,8 @@ struct TreeNode {
         for (int l = level(); n && l > lvl; --l) n = n->parent;
         return n && n->level() == lvl ? n : nullptr;
     }
+
+private:
+    friend class ParameterTreeModel;
+    std::unique_ptr<std::vector<TreeNode>> kids_;
 };

@@ -111,7 +111,7 @@ bool Databases::OpenBDS(const QString& name, AppModeT mode) {
         ui_.message(QStringLiteral("Nepodarilo sa otvoriť BDS databázu: ") + name);
         return false;
     }
-    if (version < 1 || version > 3) {
+    if (!kBdsVersions.accepts(version)) {
         ADOConnection5.close();
         ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name);
         return false;
@@ -137,7 +137,7 @@ bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) 
             ADOConnection1.close();
             return false;
         }
-        if (version < 1 || version > 4) {
+        if (!kBkdVersions.accepts(version)) {
             ADOConnection1.close();
             ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
                         QStringLiteral(" a preto nebude táto databáza prístupná."));
@@ -170,7 +170,7 @@ bool Databases::Open_2BKD(const QString& name) {
         ui_.message(QStringLiteral("Nepodarilo sa otvoriť BKD databázu: ") + name);
         return false;
     }
-    if (version < 1 || version > 4) {
+    if (!kBkdVersions.accepts(version)) {
         ADOConnection_1.close();
         ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
                     QStringLiteral(" a preto nebude vyvolaná ackia vykonaná."));

@@ -15,6 +15,15 @@ class Interaction;
 
 using QuerySlot = uint8_t;
 
+// The structure versions the module works with, by the kind of database (the version check of
+// OpenBDS, Open_BKD and Open_2BKD, and what a restore of such a database must bring).
+struct VersionRange {
+    int min, max;
+    constexpr bool accepts(int v) const { return v >= min && v <= max; }
+};
+inline constexpr VersionRange kBdsVersions{1, 3};
+inline constexpr VersionRange kBkdVersions{1, 4};
+
 struct AktBKDState {
     QString name;     // database open on ADOConnection1; empty when none
     uint16_t id = 0;  // its ID_BKD; 0 also for a database opened by the SQL browser

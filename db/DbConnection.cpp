@@ -5,6 +5,7 @@
 #include "db/DbQuery.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,7 +18,22 @@
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
+
+// A connection waits this long for a restore of its database to end before it fails.
+constexpr int kRestoreWaitMs = 2000;
+
+// The temporary files of restores that died (killed, power lost) are removed by the next
+// connection to the folder. A restore in progress holds its database's lock exclusively, so
+// the shared lock is free only when nobody is writing that file any more.
+void removeDeadRestoreFiles(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.sqlite.obnova")}, QDir::Files | QDir::Hidden)) {
+        const QString temp = dir.filePath(name);
+        SidecarLock probe;
+        if (probe.acquire(temp.chopped(int(qstrlen(".obnova"))), SidecarLock::Mode::Shared, 0)) QFile::remove(temp);
+    }
 }
+}  // namespace
 
 DbConnection::DbConnection(QString role)
     : role_(std::move(role)),
@@ -50,6 +66,7 @@ bool DbConnection::connected() const {
 }
 
 void DbConnection::noteStatement(const QString& sql, const QVariantList& params) {
+    if (!file_.isEmpty()) checkFileIdentity();
     // A statement of an operation scope must run inside its transaction. When the engine has
     // ended it (SQLite rolls back by itself on a full disk or an I/O error) or the connection was
     // opened anew, the statement would commit on its own: it is refused and the scope doomed.
@@ -68,6 +85,17 @@ void DbConnection::attach(DbQuery* q) {
 
 void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
 
+void DbConnection::checkFileIdentity() const {
+    if (!(FileIdentity::of(file_) == identity_))
+        throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
+}
+
+std::optional<RestoreRequirement> DbConnection::takeRestoreRequirement() {
+    std::optional<RestoreRequirement> r;
+    r.swap(restoreRequirement_);
+    return r;
+}
+
 void DbConnection::dropQtConnection() {
     for (DbQuery* q : queries_) q->releaseStatement();
     sqlite_ = nullptr;
@@ -78,6 +106,10 @@ void DbConnection::dropQtConnection() {
         }
         QSqlDatabase::removeDatabase(qtName_);
     }
+    // SQLite has let go of the file: only now may a restore take it.
+    lock_.release();
+    file_.clear();
+    identity_ = FileIdentity();
 }
 
 void DbConnection::close() {
@@ -129,8 +161,21 @@ void DbConnection::openEmbedded() {
 
     const bool master = databaseName_.compare(QStringLiteral("MASTER"), Qt::CaseInsensitive) == 0;
     const QString file = QDir(folder_).filePath(databaseName_ + QStringLiteral(".sqlite"));
+    removeDeadRestoreFiles(folder_);
     if (!master && !QFileInfo(file).isFile())
         throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
+    if (!master) {
+        // Without a sidecar (a folder this user cannot write) the connection goes on unlocked; a
+        // restore replacing its file meanwhile is still caught by the identity check.
+        if (lock_.tryAcquire(file, SidecarLock::Mode::Shared, kRestoreWaitMs) == SidecarLock::Result::Busy)
+            throw DbError(QStringLiteral("Databáza sa práve obnovuje zo zálohy: ") + databaseName_);
+        // Taken under the lock: no restore can replace the file between this and the open.
+        identity_ = FileIdentity::of(file);
+        if (!identity_.valid) {
+            lock_.release();
+            throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
+        }
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
     db.setDatabaseName(master ? QStringLiteral(":memory:") : file);
@@ -161,6 +206,7 @@ void DbConnection::openEmbedded() {
         dropQtConnection();
         throw DbError(QStringLiteral("SQLite nie je dostupné."));
     }
+    if (!master) file_ = file;
 }
 
 void DbConnection::openOdbc(const QString& user, const QString& password) {

@@ -2,6 +2,8 @@
 // One connection to a database of either engine. The connection string chooses the engine; the
 // login is given at open time only and is never kept in the configured string.
 #include "db/Dialect.h"
+#include "db/RestoreRequirement.h"
+#include "db/SidecarLock.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -9,6 +11,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class DbQuery;
 struct sqlite3;
@@ -35,7 +38,9 @@ public:
     void applyCommandTimeout(QSqlQuery& query) const;
 
     // Opens with the given login; throws DbError when it fails. A database of the embedded engine
-    // that has no file fails like a refused connection (no empty file is created).
+    // that has no file fails like a refused connection (no empty file is created); one that is
+    // being restored fails the same way. An embedded connection holds its database's sidecar lock
+    // shared until it closes, and on opening clears the temporary files of restores that died.
     void open(const QString& user, const QString& password);
     void close();
     bool connected() const;
@@ -57,6 +62,14 @@ public:
     // itself for the small statements the module sends by the thousand.
     sqlite3* sqliteHandle() const { return sqlite_; }
 
+    // Embedded engine: the database file of the connection; empty for MASTER.
+    const QString& databaseFile() const { return file_; }
+
+    // Embedded engine: what the next RESTORE DATABASE on this connection must find in the backup
+    // besides a complete, non-empty database. Taken (and cleared) by that statement.
+    void setRestoreRequirement(const RestoreRequirement& r) { restoreRequirement_ = r; }
+    std::optional<RestoreRequirement> takeRestoreRequirement();
+
     // Every statement the layer sends through this connection is counted; with recording on, it
     // is also kept with its bound values.
     qint64 statementCount() const { return statementCount_; }
@@ -64,8 +77,10 @@ public:
     void setRecording(bool on) { recording_ = on; }
     const QList<SentStatement>& recorded() const { return recorded_; }
     void clearRecorded() { recorded_.clear(); }
-    // Called before every statement; throws DbError when the statement belongs to an operation
-    // scope whose transaction is no longer open (it would commit on its own).
+    // Called before every statement the layer sends: counts and records it. Throws DbError on the
+    // embedded engine when the database file is no longer the one that was opened (deleted or
+    // replaced underneath: writes nobody would ever read), and when the statement belongs to an
+    // operation scope whose transaction is no longer open (it would commit on its own).
     void noteStatement(const QString& sql, const QVariantList& params);
 
     // Transactions of operation scopes (see OperationScope): the outermost enter begins one, the
@@ -83,6 +98,7 @@ public:
 
 private:
     void openEmbedded();
+    void checkFileIdentity() const;
     void openOdbc(const QString& user, const QString& password);
     void dropQtConnection();
     void beginTransaction();
@@ -96,6 +112,10 @@ private:
     Dialect dialect_;
     QString folder_, databaseName_;
     sqlite3* sqlite_ = nullptr;
+    QString file_;            // embedded: the database file, empty for MASTER
+    FileIdentity identity_;   // embedded: the file as it was opened
+    SidecarLock lock_;        // embedded: shared for the connection's lifetime
+    std::optional<RestoreRequirement> restoreRequirement_;
     QString user_, password_;  // the login of the open connection, kept only while it is open
     int connectTimeout_ = 15;
     int commandTimeout_ = 30;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     // Runs the text as a statement without rows; throws DbError.
     void execSql();
     bool active() const { return active_; }
+    // Runs the text (no bound values) and hands the first two columns of each row to the sink
+    // as integers, NULL as 0, keeping nothing: for a long result that is read once. The sink
+    // returns false to stop early. Throws DbError. (DbQueryIntPairs.cpp)
+    void forEachIntPair(const std::function<bool(qint64, qint64)>& sink);
 
     // The result set.
     int recordCount() const { return rowCount_; }

@@ -21,6 +21,8 @@ QString Dialect::backupDatabase() {
         "BACKUP DATABASE ? TO DISK = ? WITH INIT, NOUNLOAD, NAME = ?, NOSKIP, STATS = 10, NOFORMAT");
 }
 
+QString Dialect::verifyBackup() { return QStringLiteral("RESTORE VERIFYONLY FROM DISK = ?"); }
+
 QString Dialect::restoreDatabase() {
     return QStringLiteral("RESTORE DATABASE ? FROM DISK = ? WITH REPLACE");
 }

@@ -24,6 +24,9 @@ public:
     static QString truncateProcedure() { return QStringLiteral("RX_TRUNC"); }
     // Bound: database name, file path, backup set name.
     static QString backupDatabase();
+    // Bound: file path. Checks the backup set without restoring it; run before every restore so
+    // that a damaged backup never replaces a database.
+    static QString verifyBackup();
     // Bound: database name, file path.
     static QString restoreDatabase();
     // Bound: the login name. Run in this order after a restore.

@@ -4,17 +4,16 @@
 #include "db/DbConnection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/EmbeddedBackup.h"
 #include "db/OperationScope.h"
 
 #include <QDir>
 #include <algorithm>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <filesystem>
 
 namespace EmbeddedServer {
 namespace {
@@ -34,22 +33,6 @@ QString databaseFile(const DbConnection& c, const QString& name) {
     return QDir(c.folder()).filePath(name + QStringLiteral(".sqlite"));
 }
 
-// Attaches a file under a schema name for the length of one task.
-class Attached {
-public:
-    Attached(QSqlDatabase db, const QString& file, const QString& schema) : db_(db), schema_(schema) {
-        exec(db_, "ATTACH DATABASE ? AS " + schema_, {file});
-    }
-    ~Attached() {
-        QSqlQuery q(db_);
-        q.exec("DETACH DATABASE " + schema_);
-    }
-
-private:
-    QSqlDatabase db_;
-    QString schema_;
-};
-
 }  // namespace
 
 bool handles(const QString& sql) {
@@ -61,7 +44,7 @@ bool handles(const QString& sql) {
     if (letter != 'R' && letter != 'B' && letter != 'E') return false;
     const QString s = normalized(sql);
     return s == QStringLiteral("RX_TRUNC") || s.startsWith(QStringLiteral("BACKUP DATABASE ")) ||
-           s.startsWith(QStringLiteral("RESTORE DATABASE ")) ||
+           s.startsWith(QStringLiteral("RESTORE DATABASE ")) || s.startsWith(QStringLiteral("RESTORE VERIFYONLY ")) ||
            s.startsWith(QStringLiteral("EXEC SP_DROPUSER")) ||
            s.startsWith(QStringLiteral("EXEC SP_GRANTDBACCESS")) ||
            s.startsWith(QStringLiteral("EXEC SP_ADDROLEMEMBER"));
@@ -70,6 +53,19 @@ bool handles(const QString& sql) {
 void run(DbConnection& connection, const QString& sql, const QVariantList& params) {
     const QString s = normalized(sql);
     if (s == QStringLiteral("RX_TRUNC")) return truncateBkd(connection);
+    if (s.startsWith(QStringLiteral("RESTORE VERIFYONLY "))) {
+        QString path = params.value(0).toString();
+        if (params.isEmpty()) {
+            // Typed in the SQL browser: RESTORE VERIFYONLY FROM DISK = 'path'
+            static const QRegularExpression literal(
+                QStringLiteral("^\\s*RESTORE\\s+VERIFYONLY\\s+FROM\\s+DISK\\s*=\\s*N?'((?:[^']|'')*)'"),
+                QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = literal.match(sql);
+            if (!m.hasMatch()) throw DbError(QStringLiteral("Chýba súbor zálohy."));
+            path = m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+        }
+        return embedded_backup::verify(path);
+    }
     if (s.startsWith(QStringLiteral("BACKUP DATABASE ")) || s.startsWith(QStringLiteral("RESTORE DATABASE "))) {
         QString name, path;
         if (params.size() >= 2) {
@@ -118,35 +114,13 @@ void truncateBkd(DbConnection& connection) {
 }
 
 void backupDatabase(DbConnection& connection, const QString& name, const QString& path) {
-    const QString source = databaseFile(connection, name);
-    if (!QFileInfo(source).isFile()) throw DbError(QStringLiteral("Databáza neexistuje: ") + name);
-    if (QFileInfo::exists(path)) throw DbError(QStringLiteral("Súbor zálohy už existuje: ") + path);
-    QSqlDatabase db = connection.database();
-    Attached src(db, source, QStringLiteral("dm_zdroj"));
-    exec(db, QStringLiteral("VACUUM dm_zdroj INTO ?"), {path});
+    embedded_backup::backup(databaseFile(connection, name), path);
 }
 
 void restoreDatabase(DbConnection& connection, const QString& name, const QString& path) {
-    const QString target = databaseFile(connection, name);
-    if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("Súbor zálohy neexistuje: ") + path);
-    const QString temp = target + QStringLiteral(".obnova");
-    QFile::remove(temp);
-    QSqlDatabase db = connection.database();
-    {
-        Attached backup(db, path, QStringLiteral("dm_zaloha"));
-        // A file that is not a database fails on its first read.
-        exec(db, QStringLiteral("SELECT count(*) FROM dm_zaloha.sqlite_master"));
-        exec(db, QStringLiteral("VACUUM dm_zaloha INTO ?"), {temp});
-    }
-    // The old database's journal must not be replayed onto the restored file.
-    QFile::remove(target + QStringLiteral("-wal"));
-    QFile::remove(target + QStringLiteral("-shm"));
-    std::error_code ec;
-    std::filesystem::rename(temp.toStdString(), target.toStdString(), ec);
-    if (ec) {
-        QFile::remove(temp);
-        throw DbError(QString::fromStdString(ec.message()));
-    }
+    // Taken first: a requirement never outlives the statement it was set for.
+    const std::optional<RestoreRequirement> requirement = connection.takeRestoreRequirement();
+    embedded_backup::restore(databaseFile(connection, name), path, requirement);
 }
 
 }  // namespace EmbeddedServer

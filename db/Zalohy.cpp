@@ -2,12 +2,18 @@
 
 #include "app/core/Nastavenia.h"
 #include "db/DbError.h"
+#include "db/ConnectionString.h"
 #include "db/Dialect.h"
 #include "db/Interaction.h"
+#include "db/Trim.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const QString kMaster = QStringLiteral("MASTER");
@@ -30,7 +36,7 @@ QString folderOf(const QString& zalohy) {
 }
 }  // namespace
 
-QString cestaVZlozke(const QString& folder, const QString& fileName) {
+QString joinBackupFolder(const QString& folder, const QString& fileName) {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder + fileName;
     // A folder written with backslashes only is a server path on Windows: keep its separator.
@@ -39,17 +45,50 @@ QString cestaVZlozke(const QString& folder, const QString& fileName) {
     return folder + sep + fileName;
 }
 
-QString volnyNazovZalohy(const QString& folder, const QString& name) {
+namespace {
+QString numberedPath(const QString& folder, const QString& name, int n) {
+    return joinBackupFolder(folder, name + QLatin1Char('_') + QString::number(n) + QLatin1String(".bak"));
+}
+}  // namespace
+
+QString nextBackupPath(const QString& folder, const QString& name) {
     if (!usableInFileName(name)) return QString();
     for (int n = 1; n <= kMaxBackups; ++n) {
-        const QString path = cestaVZlozke(folder, name + QLatin1Char('_') + QString::number(n) +
-                                                      QLatin1String(".bak"));
+        const QString path = numberedPath(folder, name, n);
         if (!QFileInfo::exists(path)) return path;
     }
     return QString();
 }
 
-QString navrhNazvuDatabazy(const QString& path) {
+QString claimBackupPath(const QString& folder, const QString& name, bool& claimed) {
+    claimed = false;
+    if (!usableInFileName(name)) return QString();
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const QString path = numberedPath(folder, name, n);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            claimed = true;
+            return path;
+        }
+        if (errno == EEXIST) continue;
+        // The module may see the folder without writing into it: the server still can.
+        return nextBackupPath(folder, name);
+    }
+    return QString();
+}
+
+const QStringList& bkdTableNames() {
+    static const QStringList names = {
+        QStringLiteral("PARAM_01"), QStringLiteral("PARAM_02"), QStringLiteral("PARAM_03"), QStringLiteral("PARAM_04"),
+        QStringLiteral("TYP_PARAM"), QStringLiteral("TYP_HODN"),  QStringLiteral("HODN_001"), QStringLiteral("HODN_002"),
+        QStringLiteral("HODN_004"), QStringLiteral("HODN_010"),  QStringLiteral("HODN_011"), QStringLiteral("HODN_012"),
+        QStringLiteral("HODN_013"), QStringLiteral("HODN_020"),  QStringLiteral("HODN_021"), QStringLiteral("HODN_030"),
+        QStringLiteral("HODN_031"), QStringLiteral("HODN_032"),  QStringLiteral("HODN_040"), QStringLiteral("OBJEKTY")};
+    return names;
+}
+
+QString proposedDatabaseName(const QString& path) {
     QString name = QFileInfo(path).fileName();
     if (name.size() > 4) name.chop(4);
     return name;
@@ -59,12 +98,14 @@ Zalohy::Zalohy(Databases& db, Interaction& ui) : db_(db), ui_(ui) {}
 
 bool Zalohy::Backup_DB(const QString& name, const QString& folder) {
     ui_.progressText(QStringLiteral("Vytváranie zálohy databázy: ") + name);
-    const QString path = volnyNazovZalohy(folder, name);
+    const QString noName = QStringLiteral("Nebolo možné vytvoriť názov záložného súboru databázy: ") + name;
+    QString path = nextBackupPath(folder, name);
     if (path.isEmpty()) {
-        ui_.message(QStringLiteral("Nebolo možné vytvoriť názov záložného súboru databázy: ") + name);
+        ui_.message(noName);
         return false;
     }
     const ModuleSettings& s = db_.settings();
+    bool claimed = false;
     try {
         if (db_.AktBKD.name.isEmpty()) {
             const bool selected = Kontrola_BKD && s.BKD >= 0 && s.BKD <= 0xFFFF &&
@@ -75,12 +116,23 @@ bool Zalohy::Backup_DB(const QString& name, const QString& folder) {
                 db_.reconnect(db_.ADOConnection1, s.SQLK, kMaster, s.DBUSER, s.DBPASS);
             }
         }
+        // The server writes the file: two backups started at once would pick the same free name
+        // and the second BACKUP … WITH INIT would overwrite the first. The embedded engine
+        // publishes its file under the next free number itself, once it is complete.
+        if (db_.ADOConnection1.engine() == Engine::SqlServer && QFileInfo(folder).isDir()) {
+            path = claimBackupPath(folder, name, claimed);
+            if (path.isEmpty()) {
+                ui_.message(noName);
+                return false;
+            }
+        }
         db_.ADOQuery13.close();
         db_.ADOQuery13.setSql(QString());
         db_.Exec(db_.ADOQuery13, Dialect::backupDatabase(),
                  {name, path, name + QStringLiteral(" BackUp")});
         return true;
     } catch (const DbError&) {
+        if (claimed) QFile::remove(path);
         return false;
     }
 }
@@ -95,25 +147,69 @@ bool Zalohy::Restore_DB(const QString& file, const QString& name) {
         return false;
     }
     const ModuleSettings& s = db_.settings();
-    bool ok = true;
+    QString error;
     try {
         // A name that cannot be connected to afterwards is refused before anything is restored.
         db_.connectionStringFor(s.SQLK, name);
+        const std::optional<RestoreRequirement> requirement =
+            connstr::isEmbedded(s.SQLK) ? requirementFor(name) : std::nullopt;
         db_.ADOQuery13.close();
         db_.ADOQuery13.setSql(QString());
         db_.reconnect(db_.ADOConnection1, s.SQLK, kMaster, s.DBUSER, s.DBPASS);
+        // A damaged or partial backup set must never replace a database.
+        db_.Exec(db_.ADOQuery13, Dialect::verifyBackup(), {file});
+        if (requirement) db_.ADOConnection1.setRestoreRequirement(*requirement);
         db_.Exec(db_.ADOQuery13, Dialect::restoreDatabase(), {name, file});
         db_.reconnect(db_.ADOConnection1, s.SQLK, name, s.DBUSER, s.DBPASS);
         for (const QString& statement : Dialect::reattachUser())
             db_.Exec(db_.ADOQuery13, statement, {s.SYSUSER});
-    } catch (const DbError&) {
-        ok = false;
+    } catch (const DbError& e) {
+        error = e.text().isEmpty() ? QStringLiteral("Príkaz zlyhal.") : e.text();
     }
+    db_.ADOConnection1.takeRestoreRequirement();
     db_.ADOQuery13.close();
     db_.ADOQuery13.setSql(QString());
     db_.ADOConnection1.close();
     ui_.progressHide();
-    return ok;
+    // The reason comes first; the caller's message says which database failed.
+    if (!error.isEmpty()) ui_.message(error);
+    return error.isEmpty();
+}
+
+std::optional<RestoreRequirement> Zalohy::requirementFor(const QString& name) {
+    const ModuleSettings& s = db_.settings();
+    if (!s.BDS.isEmpty() && name.compare(s.BDS, Qt::CaseInsensitive) == 0)
+        return RestoreRequirement{QStringLiteral("BDS"), {QStringLiteral("BKDS"), QStringLiteral("MUTACIE")},
+                                  kBdsVersions.min, kBdsVersions.max};
+    if (bkdNames().contains(name, Qt::CaseInsensitive))
+        return RestoreRequirement{QStringLiteral("BKD"), bkdTableNames(), kBkdVersions.min, kBkdVersions.max};
+    return std::nullopt;
+}
+
+QStringList Zalohy::bkdNames() {
+    // Read on a query object of its own: the slots keep what the tree holds there. In mode 20
+    // the system database is not open; it is opened for this one read and closed before the
+    // restore, so that a restore of the system database itself is not refused by this look-up.
+    const ModuleSettings& s = db_.settings();
+    QStringList names;
+    DbConnection own(QStringLiteral("BDS_ZOZNAM"));
+    try {
+        DbConnection* bds = &db_.ADOConnection5;
+        if (!bds->connected()) {
+            if (s.BDS.isEmpty()) return names;
+            own.setTimeouts(15, 30);
+            own.setConnectionString(db_.connectionStringFor(s.SQLK, s.BDS));
+            own.open(s.SYSUSER, s.SYSPASS);
+            bds = &own;
+        }
+        DbQuery q(bds);
+        q.setSql(QStringLiteral("SELECT DATABAZA FROM BKDS"));
+        q.open();
+        for (q.first(); !q.eof(); q.next()) names << trimBlanks(q.field(0).toString());
+    } catch (const DbError&) {
+        // Without the list the restore still demands a complete, non-empty database.
+    }
+    return names;
 }
 
 bool Zalohy::folderExists(ZalohaVysledok& out) {
@@ -176,8 +272,19 @@ ZalohaVysledok Zalohy::Zalohuj_Jednu() {
     if (!answer) return out;
     const QString name = answer->trimmed();
     if (name.isEmpty()) return out;
+    return backupOne(name);
+}
+
+ZalohaVysledok Zalohy::Zalohuj_Databazu(const QString& name) {
+    ZalohaVysledok out;
+    if (!folderExists(out)) return out;
+    return backupOne(name.trimmed());
+}
+
+ZalohaVysledok Zalohy::backupOne(const QString& name) {
+    ZalohaVysledok out;
     ui_.progressShow(zalohy_msg::sprava, QStringLiteral("Vytváranie zálohy databázy: ") + name);
-    out.ok = Backup_DB(name, s.ZALOHY);
+    out.ok = Backup_DB(name, db_.settings().ZALOHY);
     ui_.progressHide();
     out.sprava = out.ok ? zalohy_msg::vPoriadku : zalohy_msg::chybaPrefix + name + QStringLiteral(". ");
     ui_.message(out.sprava);
@@ -199,13 +306,29 @@ ZalohaVysledok Zalohy::Obnov_Jednu(const QString& fallbackFolder) {
     prompt.layout = 2;
     prompt.selector = 150;
     prompt.lines = {QString(), QStringLiteral("Zadaj názov databázy")};
-    prompt.initial = navrhNazvuDatabazy(path);
+    prompt.initial = proposedDatabaseName(path);
     const std::optional<QString> answer = ui_.askValue(prompt);
     if (!answer) return out;
     const QString name = answer->trimmed();
     if (name.isEmpty()) return out;
+    return restoreOne(path, name);
+}
 
-    out.ok = Restore_DB(path, name);
+ZalohaVysledok Zalohy::Obnov_Databazu(const QString& file, const QString& name) {
+    const QString path = file.trimmed();
+    if (!QFileInfo(path).isFile()) {
+        ZalohaVysledok out;
+        out.sprava = QStringLiteral("Súbor zálohy neexistuje: ") + path;
+        ui_.message(out.sprava);
+        out.shown = true;
+        return out;
+    }
+    return restoreOne(path, name.trimmed());
+}
+
+ZalohaVysledok Zalohy::restoreOne(const QString& file, const QString& name) {
+    ZalohaVysledok out;
+    out.ok = Restore_DB(file, name);
     out.sprava = out.ok ? QStringLiteral("Databáza: ") + name + QStringLiteral(" bola úspešne načítaná.")
                         : zalohy_msg::chybaPrefix + name;
     ui_.message(out.sprava);

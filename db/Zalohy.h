@@ -3,11 +3,13 @@
 // backup files; the module picks the file names, runs the statements on ADOConnection1 through
 // ADOQuery13 and records the date of the last complete backup in the central INI.
 #include "db/Databases.h"
+#include "db/RestoreRequirement.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class Interaction;
 
@@ -37,10 +39,13 @@ public:
     std::function<QDate()> dnes = [] { return QDate::currentDate(); };
 
     // Backs the database up into the next free file of the folder. Shows a message only when all
-    // 1000 names are taken; a database error gives false without a message.
+    // 1000 names are taken; a database error gives false without a message. On SQL Server the
+    // name is claimed by creating the file exclusively (when the module sees the folder), and
+    // the claim is removed again when the backup fails.
     bool Backup_DB(const QString& name, const QString& folder);
-    // Restores the database from the file. Refused, with its message, once a BKD is open; a
-    // database error gives false for the caller to report.
+    // Restores the database from the file. Refused, with its message, once a BKD is open. The
+    // backup set is verified (RESTORE VERIFYONLY) before RESTORE … REPLACE; a database error is
+    // shown with the layer's text and gives false for the caller to report.
     bool Restore_DB(const QString& file, const QString& name);
 
     // "Záloha všetkých databáz": BDS, BKD, BOD, BDU, BDZ in this order, errors collected, and the
@@ -48,19 +53,38 @@ public:
     ZalohaVysledok Zalohuj_Vsetky();
     // "Záloha jednej databázy": asks for the name and backs that one database up.
     ZalohaVysledok Zalohuj_Jednu();
+    // The same for a name already known (the command line): folder check, backup, message.
+    ZalohaVysledok Zalohuj_Databazu(const QString& name);
     // "Načítanie databázy zo zálohy": a backup file, a database name, the restore. The file
     // dialog opens in the backup folder, or in fallbackFolder when none is configured.
     ZalohaVysledok Obnov_Jednu(const QString& fallbackFolder);
+    // The same for a file and a name already known; a file that does not exist is reported.
+    ZalohaVysledok Obnov_Databazu(const QString& file, const QString& name);
+
+    // Embedded engine: what a backup of the database must hold to be restored: the configured
+    // BDS its two lists, a BKD named in BKDS the catalogue's tables, each with a structure
+    // version the module accepts; nothing beyond a complete database for any other name.
+    std::optional<RestoreRequirement> requirementFor(const QString& name);
 
 private:
     bool folderExists(ZalohaVysledok& out);
+    ZalohaVysledok backupOne(const QString& name);
+    ZalohaVysledok restoreOne(const QString& file, const QString& name);
+    QStringList bkdNames();
     Databases& db_;
     Interaction& ui_;
 };
 
 // The backup folder joined with a file name; the folder may end with a separator or not.
-QString cestaVZlozke(const QString& folder, const QString& fileName);
+QString joinBackupFolder(const QString& folder, const QString& fileName);
 // folder/name_n.bak for the smallest n from 1 to 1000 that names no file yet; empty when all do.
-QString volnyNazovZalohy(const QString& folder, const QString& name);
+QString nextBackupPath(const QString& folder, const QString& name);
+// The same name claimed by creating the file exclusively, so that no other backup started at the
+// same moment can take it. Empty when all 1000 names are taken; `claimed` false (and the path
+// unclaimed) when the folder does not let the module create files.
+QString claimBackupPath(const QString& folder, const QString& name, bool& claimed);
 // The database name proposed for a backup file: its file name without the last four characters.
-QString navrhNazvuDatabazy(const QString& path);
+QString proposedDatabaseName(const QString& path);
+
+// The tables every construction-data database holds.
+const QStringList& bkdTableNames();

@@ -2,6 +2,7 @@
 
 #include "browser/ParameterTree.h"
 #include "browser/ParameterTreeModel.h"
+#include "dialogs/Glyphs.h"
 #include "dialogs/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
     FINDBUTON->setObjectName(QStringLiteral("FINDBUTON"));
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
-    FINDBUTON->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    FINDBUTON->setIcon(glyphs::find());
     OK = new QPushButton(QStringLiteral("OK"), Panel);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);
@@ -161,7 +162,7 @@ std::optional<int32_t> TBKD_frm::choose(const ChooserRequest& request) {
     std::optional<int32_t> chosen;
     // The progress window may still be up: the chooser reshapes the same form.
     Hlaska(false);
-    std::vector<std::unique_ptr<TreeNode>> entries;
+    std::vector<TreeNode> entries;
     entries.reserve(size_t(request.entries.size()));
     for (const ChooserEntry& e : request.entries) entries.push_back(ParameterTreeModel::makeNode(e.id, e.caption, false));
     zoznam_->setChildren(zoznam_->root(), std::move(entries));

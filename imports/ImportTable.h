@@ -15,12 +15,16 @@ struct ImportEntry {
     bool (Importy::*operation)();
     const char* ok;          // the message after success
     const char* error;       // the message after failure
+    int questions = 0;       // how many Yes/No questions the import may ask before it writes
 };
 
 namespace importtable {
 
 // Every import that exists, in the order of the panel's places.
 const std::vector<ImportEntry>& all();
+// "Vytvor zákl. dátové objekty": the basic data objects of a new BKD, run and reported as an
+// import is (kind "skeleton", no place among the imports).
+const ImportEntry& skeleton();
 // The row of a kind or a button; nullptr when there is none.
 const ImportEntry* byKind(const QString& kind);
 const ImportEntry* byObjectName(const QString& objectName);

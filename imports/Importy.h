@@ -41,6 +41,27 @@ public:
     bool Import_Povrchove_Upravy();
     bool Import_Plosne_Doplnky();
 
+    // Stock: a card under "Sklad" per SKLAD row, written back into SKLAD.ID_ARTIKEL, which every
+    // import that converts article numbers reads.
+    bool Import_Skladu();
+
+    // The sash catalogue under "Kovanie": subgroups (KRIDLA1), sash types with their hardware
+    // node written back into KRIDLA2.ID_PARAMETER (KRIDLA2), and per hardware node and system
+    // a raster of size ranges whose cells are written back into SYS_KOV1.ID_PARAMETER.
+    bool Import_Skupin_Kridel();
+    bool Import_Typov_Kridel();
+    bool Import_Rastrov_Kridel();
+    // Hardware attached to that structure: the fittings of each raster cell (SYS_KOV2), of each
+    // sash type per hardware system (SYS_KOV3), and the handle heights per cell or per sash type
+    // and system (VYS_KLUCIEK).
+    bool Import_Zoznamu_Kov_Rastrov_Kridel();
+    bool Import_Zoznamu_Kov_Kridel();
+    bool Import_Vysok_kluciek();
+    // Price rasters: cells with unit and minimum prices under the area accessories' raster nodes
+    // (DOP_PLOS_RASTER) and under the raster nodes of positions (CEN_POZ_RASTER).
+    bool Import_Ceny_Plosne_Doplnky();
+    bool Import_Rastrov_Pozicii();
+
     // The import of profiles (description, article and stock) from a spreadsheet file. This
     // module reads no such file: the operation fails at once and changes nothing.
     bool Import_Profilov_XLS() { return false; }

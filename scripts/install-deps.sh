@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool x11-utils
   fonts-dejavu-core
+  util-linux bsdutils mount
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Interaction.h"
+#include "dialogs/Glyphs.h"
 #include "sqlbrowser/ResultGrid.h"
 #include "sqlbrowser/ResultModel.h"
 
@@ -61,8 +62,9 @@ QToolButton* speedButton(QWidget* parent, const QString& name) {
 
 }  // namespace
 
-Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT()> appMode, QWidget* parent)
-    : QWidget(parent), db_(db), appMode_(std::move(appMode)) {
+Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT()> appMode, QWidget* parent,
+                                           CommandHistory* history)
+    : QWidget(parent), db_(db), appMode_(std::move(appMode)), history_(history ? history : &ownHistory_) {
     setObjectName(QStringLiteral("Panel_SQL_Prehliadac"));
 
     Label4 = new QLabel(QStringLiteral("Hotové príkazy:"), this);
@@ -79,7 +81,7 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     PRIKAZ_DALSI = speedButton(this, QStringLiteral("PRIKAZ_DALSI"));
     PRIKAZ_DALSI->setArrowType(Qt::RightArrow);
     SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"));
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    SpeedButton1->setIcon(glyphs::clear());
 
     SQL_PRIKAZ = new QPlainTextEdit(this);
     SQL_PRIKAZ->setObjectName(QStringLiteral("SQL_PRIKAZ"));
@@ -139,7 +141,7 @@ void Panel_SQL_Prehliadac::loadPreparedCommands() {
 }
 
 void Panel_SQL_Prehliadac::clearHistory() {
-    history_.clear();
+    history_->clear();
     Aktualizuj_SQL_sipky();
 }
 
@@ -155,29 +157,29 @@ void Panel_SQL_Prehliadac::Prikaz_EditorChange(int index) {
 }
 
 void Panel_SQL_Prehliadac::Aktualizuj_SQL_sipky() {
-    if (history_.isEmpty()) {
+    if (history_->isEmpty()) {
         PRIKAZ_PRED->setEnabled(false);
         PRIKAZ_DALSI->setEnabled(false);
         return;
     }
-    if (history_.position() == CommandHistory::none) history_.setPosition(history_.lastIndex());
-    PRIKAZ_PRED->setEnabled(history_.position() != 0);
-    PRIKAZ_DALSI->setEnabled(history_.position() != history_.lastIndex());
+    if (history_->position() == CommandHistory::none) history_->setPosition(history_->lastIndex());
+    PRIKAZ_PRED->setEnabled(history_->position() != 0);
+    PRIKAZ_DALSI->setEnabled(history_->position() != history_->lastIndex());
 }
 
 void Panel_SQL_Prehliadac::PRIKAZ_PREDClick() {
-    if (history_.isEmpty()) return Aktualizuj_SQL_sipky();
-    const int position = std::max(0, history_.position() - 1);
-    history_.setPosition(position);
-    SQL_PRIKAZ->setPlainText(history_.at(position));
+    if (history_->isEmpty()) return Aktualizuj_SQL_sipky();
+    const int position = std::max(0, history_->position() - 1);
+    history_->setPosition(position);
+    SQL_PRIKAZ->setPlainText(history_->at(position));
     Aktualizuj_SQL_sipky();
 }
 
 void Panel_SQL_Prehliadac::PRIKAZ_DALSIClick() {
-    if (history_.isEmpty()) return Aktualizuj_SQL_sipky();
-    const int position = std::min(history_.lastIndex(), history_.position() + 1);
-    history_.setPosition(position);
-    SQL_PRIKAZ->setPlainText(history_.at(position));
+    if (history_->isEmpty()) return Aktualizuj_SQL_sipky();
+    const int position = std::min(history_->lastIndex(), history_->position() + 1);
+    history_->setPosition(position);
+    SQL_PRIKAZ->setPlainText(history_->at(position));
     Aktualizuj_SQL_sipky();
 }
 
@@ -200,7 +202,7 @@ void Panel_SQL_Prehliadac::VYKONAJClick() {
         ADOQueryEDITOR.setSql(QString());
         const QString text = trimmedText(SQL_PRIKAZ->toPlainText());
         if (text.isEmpty()) return;
-        history_.add(text);
+        history_->add(text);
         Aktualizuj_SQL_sipky();
         runCommand(text);
     } catch (const DbError&) {

@@ -27,7 +27,9 @@ class ResultModel;
 class Panel_SQL_Prehliadac : public QWidget {
     Q_OBJECT
 public:
-    Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT()> appMode, QWidget* parent = nullptr);
+    // history: kept outside the panel by the window (the panel's own when none is given).
+    Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT()> appMode, QWidget* parent = nullptr,
+                         CommandHistory* history = nullptr);
     ~Panel_SQL_Prehliadac() override;
 
     QLabel* Label4;
@@ -51,7 +53,7 @@ public:
     // Closes the grid's result and the connection it is read on (e.g. before a restore from
     // another panel, which needs the database to itself).
     void releaseResult();
-    const CommandHistory& history() const { return history_; }
+    const CommandHistory& history() const { return *history_; }
 
 public slots:
     void VYKONAJClick();
@@ -70,5 +72,6 @@ private:
 
     Databases& db_;
     std::function<AppModeT()> appMode_;
-    CommandHistory history_;
+    CommandHistory ownHistory_;
+    CommandHistory* history_;
 };

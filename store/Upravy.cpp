@@ -70,7 +70,7 @@ bool Upravy::run(int cislo, F&& body) {
     return ok;
 }
 
-void Upravy::UPRAVAClick(int cislo) {
+bool Upravy::UPRAVAClick(int cislo) {
     // Without a database made current nothing ran that could have changed one.
     const bool current = !db_.AktBKD.name.isEmpty();
     bool ok = false;
@@ -88,6 +88,7 @@ void Upravy::UPRAVAClick(int cislo) {
     ui_.message(ok        ? QStringLiteral("Dáta boli upravené.")
                 : current ? storesql::unchanged(QStringLiteral("Nastala chyba pri úprave dát."))
                           : QStringLiteral("Nastala chyba pri úprave dát."));
+    return ok;
 }
 
 bool Upravy::Uprava_Dat1() { return run(1, [this] { return adjust1(); }); }
@@ -436,21 +437,21 @@ bool Upravy::adjust7() {
     return true;
 }
 
-void Upravy::TRUNCClick() {
+bool Upravy::TRUNCClick() {
     const QString error = QStringLiteral("Nastala chyba pri premazávaní databáz.");
     const QString name = db_.AktBKD.name;
     // Without a database made current there is nothing the questions could name.
     if (name.isEmpty()) {
         ui_.progressHide();
         ui_.message(error);
-        return;
+        return false;
     }
-    if (!ui_.question(QStringLiteral("Naozaj si prajete premazať databázu: ") + name, kDeleteTitle)) return;
+    if (!ui_.question(QStringLiteral("Naozaj si prajete premazať databázu: ") + name, kDeleteTitle)) return false;
     if (!ui_.question(QStringLiteral("Všetky záznamy vo všetkých tabuľkách vybranej databázy budú zrušené - "
                                      "Naozaj si prajete premazať databázu: ") +
                           name,
                       kDeleteTitle))
-        return;
+        return false;
     // On the embedded engine the emptying runs in an operation scope and empties all tables or
     // none. On SQL Server it stays one call of the database's own procedure, with no transaction
     // around it: what the procedure leaves after a fault is its own.
@@ -467,8 +468,9 @@ void Upravy::TRUNCClick() {
     } catch (const std::exception&) {
         ui_.progressHide();
         ui_.message(embedded ? storesql::unchanged(error) : error);
-        return;
+        return false;
     }
     ui_.progressHide();
     ui_.message(QStringLiteral("Databázy premazané."));
+    return true;
 }

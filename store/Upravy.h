@@ -33,10 +33,11 @@ public:
     bool Uprava_Dat7();  // a second glass price at 30 %
 
     // What each button "Úprava n" does: runs adjustment n (1..7), closes the progress window and
-    // tells the outcome.
-    void UPRAVAClick(int cislo);
-    // The button "Premaž databázu": after two questions empties the open BKD database.
-    void TRUNCClick();
+    // tells the outcome; true when the adjustment ran to its end.
+    bool UPRAVAClick(int cislo);
+    // The button "Premaž databázu": after two questions empties the open BKD database; true when
+    // it was emptied (false also when a question was answered No).
+    bool TRUNCClick();
 
 private:
     using Rows = std::vector<QVariantList>;

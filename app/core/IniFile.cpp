@@ -9,6 +9,22 @@
 namespace {
 
 const QByteArray utf8Bom("\xEF\xBB\xBF");
+const QByteArray utf16LeBom("\xFF\xFE");
+const QByteArray utf16BeBom("\xFE\xFF");
+
+bool isUtf16(IniFile::Encoding e) { return e == IniFile::Encoding::Utf16LE || e == IniFile::Encoding::Utf16BE; }
+
+// Text that UTF-8 carries unchanged: no surrogate without its partner.
+bool wellFormed(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -29,6 +45,7 @@ QString unquote(const QString& value) {
     return value;
 }
 
+// The decoder of the parsed text: UTF-16 files are parsed in their UTF-8 form.
 QStringDecoder decoderFor(IniFile::Encoding encoding) {
     if (encoding != IniFile::Encoding::Windows1250)
         return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -76,29 +93,50 @@ bool IniFile::load(const QString& path) {
 }
 
 void IniFile::parse(const QByteArray& bytes) {
-    bytes_ = bytes;
+    readable_ = true;
+    if (bytes.startsWith(utf16LeBom) || bytes.startsWith(utf16BeBom)) {
+        encoding_ = bytes.startsWith(utf16LeBom) ? Encoding::Utf16LE : Encoding::Utf16BE;
+        const QByteArrayView body = QByteArrayView(bytes).sliced(2);
+        QStringDecoder decoder(encoding_ == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(body);
+        readable_ = body.size() % 2 == 0 && !decoder.hasError() && wellFormed(text);
+        bytes_ = readable_ ? text.toUtf8() : bytes;
+    } else {
+        bytes_ = bytes;
+        const bool bom = bytes_.startsWith(utf8Bom);
+        QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        (void)QString(check.decode(QByteArrayView(bytes_).sliced(bom ? utf8Bom.size() : 0)));
+        encoding_ = check.hasError() ? Encoding::Windows1250 : bom ? Encoding::Utf8WithBom : Encoding::Utf8;
+        // No 8-bit text holds NUL: such a file is UTF-16 without its mark, or no text at all.
+        readable_ = !bytes_.contains('\0');
+    }
+    index();
+}
+
+void IniFile::index() {
     lines_.clear();
     sections_.clear();
     sectionIndex_.clear();
-
-    qsizetype pos = 0;
-    const bool bom = bytes_.startsWith(utf8Bom);
-    if (bom)
-        pos = utf8Bom.size();
-    QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)QString(check.decode(QByteArrayView(bytes_).sliced(pos)));
-    encoding_ = check.hasError() ? Encoding::Windows1250 : bom ? Encoding::Utf8WithBom : Encoding::Utf8;
+    if (!readable_)
+        return;
+    qsizetype pos = encoding_ == Encoding::Utf8WithBom ? utf8Bom.size() : 0;
     QStringDecoder decoder = decoderFor(encoding_);
+    const char* data = bytes_.constData();
+    const qsizetype size = bytes_.size();
 
     qsizetype current = -1;  // the section being read; -1 before the first or in a duplicate
-    while (pos < bytes_.size()) {
+    while (pos < size) {
         Line line;
         line.begin = pos;
-        const qsizetype newline = bytes_.indexOf('\n', pos);
-        line.next = newline < 0 ? bytes_.size() : newline + 1;
-        line.end = newline < 0 ? bytes_.size() : newline;
-        if (line.end > line.begin && bytes_.at(line.end - 1) == '\r')
-            --line.end;
+        // A line ends at LF, CRLF or a lone CR.
+        qsizetype stop = pos;
+        while (stop < size && data[stop] != '\n' && data[stop] != '\r')
+            ++stop;
+        line.end = stop;
+        line.next = stop >= size ? size
+                    : (data[stop] == '\r' && stop + 1 < size && data[stop + 1] == '\n') ? stop + 2
+                                                                                        : stop + 1;
         pos = line.next;
         const qsizetype index = lines_.size();
 
@@ -163,14 +201,30 @@ int32_t IniFile::integer(const QString& section, const QString& key, int32_t fal
 }
 
 QByteArray IniFile::lineEnd() const {
-    const qsizetype newline = bytes_.indexOf('\n');
-    return newline > 0 && bytes_.at(newline - 1) == '\r' ? QByteArrayLiteral("\r\n")
-                                                          : QByteArrayLiteral("\n");
+    for (qsizetype i = 0; i < bytes_.size(); ++i) {
+        if (bytes_.at(i) == '\n')
+            return QByteArrayLiteral("\n");
+        if (bytes_.at(i) == '\r')
+            return i + 1 < bytes_.size() && bytes_.at(i + 1) == '\n' ? QByteArrayLiteral("\r\n")
+                                                                     : QByteArrayLiteral("\r");
+    }
+    return QByteArrayLiteral("\n");
+}
+
+QByteArray IniFile::bytes() const {
+    if (!readable_ || !isUtf16(encoding_))
+        return bytes_;
+    QStringEncoder encoder(encoding_ == Encoding::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                           QStringEncoder::Flag::Stateless);
+    return (encoding_ == Encoding::Utf16LE ? utf16LeBom : utf16BeBom) +
+           QByteArray(encoder.encode(QString::fromUtf8(bytes_)));
 }
 
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const QString sectionName = trimSpaces(section);
     const QString keyName = trimSpaces(key);
+    if (!readable_)
+        return false;
     if (hasLineBreakOrNul(sectionName) || hasLineBreakOrNul(keyName) || hasLineBreakOrNul(value) ||
         keyName.isEmpty() || keyName.contains(QLatin1Char('=')) ||
         keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')) ||
@@ -197,13 +251,13 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
                 bytes.insert(after.next, *encodedKey + *encodedValue + eol);
         }
     } else {
-        if (!bytes.isEmpty() && !bytes.endsWith('\n') && bytes != utf8Bom)
+        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r') && bytes != utf8Bom)
             bytes += eol;
         bytes += *encodedHeader + eol + *encodedKey + *encodedValue + eol;
     }
-    const Encoding before = encoding_;
-    parse(bytes);
-    encoding_ = before;  // also when the replaced value held the file's only non-ASCII bytes
+    // The encoding stays, also when the replaced value held the file's only non-ASCII bytes.
+    bytes_ = bytes;
+    index();
     return true;
 }
 
@@ -214,10 +268,15 @@ bool IniFile::save(const QString& path) const {
         if (!info.isFile() || !info.isWritable() || !(info.permissions() & anyWrite))
             return false;
     }
+    if (!readable_)
+        return false;
+    const QByteArray out = bytes();
     QSaveFile file(path);
+    // A folder that takes no new file (read-only, the file itself writable): written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes_) != bytes_.size()) {
+    if (file.write(out) != out.size()) {
         file.cancelWriting();
         return false;
     }
@@ -229,5 +288,5 @@ bool IniFile::writeValue(const QString& path, const QString& section, const QStr
     if (!QFileInfo(path).isFile())
         return false;
     IniFile ini;
-    return ini.load(path) && ini.setValue(section, key, value) && ini.save(path);
+    return ini.load(path) && ini.readable() && ini.setValue(section, key, value) && ini.save(path);
 }

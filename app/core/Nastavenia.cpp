@@ -51,7 +51,7 @@ Outcome read(const QString& moduleIni, const QStringList& arguments, const QStri
     if (!QFileInfo(moduleIni).isFile())
         return Outcome::ModuleIniMissing;
     IniFile module;
-    if (!module.load(moduleIni))
+    if (!module.load(moduleIni) || !module.readable())
         return Outcome::Unreadable;
     ModuleSettings& s = result.settings;
     readModuleIni(module, s);
@@ -77,7 +77,7 @@ Outcome read(const QString& moduleIni, const QStringList& arguments, const QStri
     if (trimBlanks(s.CONFIG).isEmpty() || !QFileInfo(s.CONFIG).isFile())
         return Outcome::CentralIniMissing;
     IniFile central;
-    if (!central.load(s.CONFIG))
+    if (!central.load(s.CONFIG) || !central.readable())
         return Outcome::Unreadable;
     readCentralIni(central, s);
     return Outcome::Ok;

@@ -91,6 +91,11 @@ void writeScaleRows(Ctx& c, int n) {
             Row row = base[size_t(i) % base.size()];
             if (keyCol >= 0) row[size_t(keyCol)] = 100000 + i;
             if (nameCol >= 0) row[size_t(nameCol)] = row[size_t(nameCol)].toString() + QStringLiteral(" %1").arg(i);
+            // A price row of its own height range: a copy with the same bounds would only update its cell.
+            if (name == QLatin1String("DOP_PLOS_RASTER") || name == QLatin1String("CEN_POZ_RASTER")) {
+                t.set(row, QStringLiteral("MIN_VYSKA"), 10000.0 + 10.0 * i);
+                t.set(row, QStringLiteral("MAX_VYSKA"), 10010.0 + 10.0 * i);
+            }
             for (const QString& w : writeBacks)
                 if (name != QLatin1String("DOP_PLOS_RASTER") && name != QLatin1String("CEN_POZ_RASTER") &&
                     t.def.columnIndex(w) >= 0)
@@ -169,11 +174,13 @@ DemoDatabases buildDemo(const DemoOptions& options) {
     detail::writeBigStructures(c, options);
     detail::writeScaleRows(c, options.scale);
     detail::fillSourceZeros(d.prevody);
-    if (options.freshPrevody)
+    if (options.freshPrevody) {
+        detail::undoAdministratorFills(c);
         for (const auto& [table, column] : writeBackColumns()) {
             TableData& t = d.prevody.table(table);
             for (Row& r : t.rows) t.set(r, column, QVariant());
         }
+    }
 
     TableData& bkds = d.bds.table(QStringLiteral("BKDS"));
     bkds.add({{"ID_BKD", kDemoBkdId},

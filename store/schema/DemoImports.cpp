@@ -1,6 +1,11 @@
 #include "store/schema/DemoImports.h"
 
+#include "db/Konverzie.h"
+
 #include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 
 namespace demo::detail {
@@ -87,6 +92,10 @@ void Imports::stock() {
     for (Row* r : rows) {
         Src s{t, *r};
         if (s.i("POUZITE") != 1) continue;  // "Mám konvertovať len záznami ... POZITE na TRUE ?" Yes
+        // The import refuses a supplier or an article group beyond 16 bits.
+        for (const char* column : {"DODAVATEL", "ART_SKUP"})
+            if (s.l(column) < 0 || s.l(column) > 0xFFFF)
+                throw std::runtime_error(std::string("demo stock card with ") + column + " beyond 16 bits");
         schema::Card card{s.l("KARTA"), s.s("MATER_C"), c_.tx(s.s("NAZOV")), s.d("JEDN_CENA"), s.s("M_J"),
                           s.i("DODAVATEL"), s.i("ART_SKUP")};
         const int id = b_.card(anchor, card);
@@ -414,24 +423,43 @@ void Imports::areaAccessories() {
     }
 }
 
-void Imports::priceCells(const QString& table) {
+void Imports::priceCells(const QString& table, int rasterType) {
     TableData& t = c_.prev.table(table);
     auto rows = sorted(t, [&](const Row& r) {
         return std::make_tuple(t.get(r, QStringLiteral("ID_RASTER")).toInt(), t.get(r, QStringLiteral("MIN_VYSKA")).toDouble(),
                                t.get(r, QStringLiteral("MAX_VYSKA")).toDouble(),
                                t.get(r, QStringLiteral("MIN_SIRKA")).toDouble());
     });
+    // A cell whose bounds (cut to 4 decimals) its raster already has is reused with its prices.
+    auto cut = [](double v) { return Real_Text(4, QStringLiteral("."), false, v).toDouble() + 0.0; };
+    std::map<std::tuple<int, double, double, double, double>, int> cells;
+    auto price = [&](int cell, int type, double value) {
+        if (!(value > 0)) return;
+        for (int child : b_.children(cell))
+            if (b_.nodeOf(child).type == type) {
+                TableData& h4 = b_.data().table(H4);
+                for (Row& row : h4.rows)
+                    if (row[0].toInt() == b_.nodeOf(child).idHodn) row[1] = value;
+                return;
+            }
+        b_.value(cell, type, H4, {value});
+    };
     for (Row* r : rows) {
         Src s{t, *r};
-        const int cell = b_.value(s.i("ID_RASTER"), 49, H31,
-                                  {s.d("MIN_SIRKA"), s.d("MAX_SIRKA"), s.d("MIN_VYSKA"), s.d("MAX_VYSKA")});
-        if (s.d("JEDNCENA") > 0) b_.value(cell, 37, H4, {s.d("JEDNCENA")});
-        if (s.d("MINCENA") > 0) b_.value(cell, 136, H4, {s.d("MINCENA")});
+        const int raster = s.i("ID_RASTER");
+        if (!b_.exists(raster) || (rasterType && b_.nodeOf(raster).type != rasterType))
+            throw std::runtime_error("demo price row under a node that is no raster");
+        const double b[4] = {s.d("MIN_SIRKA"), s.d("MAX_SIRKA"), s.d("MIN_VYSKA"), s.d("MAX_VYSKA")};
+        const auto key = std::make_tuple(raster, cut(b[0]), cut(b[1]), cut(b[2]), cut(b[3]));
+        auto it = cells.find(key);
+        if (it == cells.end()) it = cells.emplace(key, b_.value(raster, 49, H31, {b[0], b[1], b[2], b[3]})).first;
+        price(it->second, 37, s.d("JEDNCENA"));
+        price(it->second, 136, s.d("MINCENA"));
     }
 }
 
-void Imports::areaPrices() { priceCells(QStringLiteral("DOP_PLOS_RASTER")); }
-void Imports::positionRasters() { priceCells(QStringLiteral("CEN_POZ_RASTER")); }
+void Imports::areaPrices() { priceCells(QStringLiteral("DOP_PLOS_RASTER"), 89); }
+void Imports::positionRasters() { priceCells(QStringLiteral("CEN_POZ_RASTER"), 0); }
 
 std::vector<int> Imports::sashGroups() {
     TableData& t = c_.prev.table(QStringLiteral("KRIDLA1"));
@@ -440,6 +468,8 @@ std::vector<int> Imports::sashGroups() {
              return std::make_pair(t.get(r, QStringLiteral("C_SKUPINY")).toInt(), t.get(r, QStringLiteral("PORADIE")).toInt());
          })) {
         Src s{t, *r};
+        if (!b_.exists(s.i("C_SKUPINY")) || schema::tableOf(s.i("C_SKUPINY")) != 4)
+            throw std::runtime_error("demo sash subgroup outside PARAM_04");
         out.push_back(b_.ordered(s.i("C_SKUPINY"), 22, c_.tx(s.s("NAZOV"))));
     }
     return out;
@@ -451,6 +481,8 @@ void Imports::sashTypes() {
              return std::make_pair(t.get(r, QStringLiteral("C_SKUPINY")).toInt(), t.get(r, QStringLiteral("PORADIE")).toInt());
          })) {
         Src s{t, *r};
+        if (!b_.exists(s.i("C_SKUPINY")) || b_.nodeOf(s.i("C_SKUPINY")).type != 22)
+            throw std::runtime_error("demo sash type outside a subgroup");
         const int item = b_.ordered(s.i("C_SKUPINY"), 16, c_.tx(s.s("NAZOV")));
         b_.value(item, 33, H21, {s.i("C_KLUCKY"), s.i("C_OTVAR"), s.i("C_KRID_STAT")});
         if (s.i("ID_REZIA") > 0) b_.node(item, 116, s.i("ID_REZIA"));
@@ -597,9 +629,10 @@ void Imports::handleHeights() {
         const int z = t.get(r, QStringLiteral("C_ZOZN")).toInt();
         return z == 0 ? 0 : zozn(z);
     };
+    // The height breaks ties: the lowest height of a pair of sash and system is kept.
     auto rows = sorted(t, [&](const Row& r) {
         return std::make_tuple(conv(r), t.get(r, QStringLiteral("C_KRIDLO")).toInt(),
-                               t.get(r, QStringLiteral("C_SYSTEMU")).toInt());
+                               t.get(r, QStringLiteral("C_SYSTEMU")).toInt(), t.get(r, QStringLiteral("VYS_KLUC")).toDouble());
     });
     int sash = 0, system = 0;
     bool haveSystem = false;
@@ -608,6 +641,8 @@ void Imports::handleHeights() {
         if (s.d("VYS_KLUC") <= 0) continue;
         const int cell = conv(*r);
         if (cell > 0) {
+            if (!b_.exists(cell) || b_.nodeOf(cell).type != 49)
+                throw std::runtime_error("demo handle height under a node that is no raster cell");
             b_.value(cell, 90, H2, {s.d("VYS_KLUC")});
             continue;
         }

@@ -37,7 +37,7 @@ private:
     int zaskTab(int cTabulky) const;
     int popis(int cPopisu) const;
     int zozn(int cZozn) const;
-    void priceCells(const QString& table);
+    void priceCells(const QString& table, int rasterType);  // rasterType 0: any node
     void hardwareItem(int list, int article, int qty, int zaradenie, int farba, int poloha, int system);
 
     Ctx& c_;

@@ -41,5 +41,8 @@ void runSourcesAndImports(Ctx& c, int extraCards);
 void writeBrowserAdditions(Ctx& c);
 void writeScaleRows(Ctx& c, int n);
 void writeBigStructures(Ctx& c, const DemoOptions& options);
+// The identifier columns the administrator fills between the imports, back to PREVODY's own
+// numbers (before the write-back columns are emptied).
+void undoAdministratorFills(Ctx& c);
 
 }  // namespace demo::detail

@@ -88,7 +88,8 @@ const CardRow kCards[] = {
     {kRol, "RO-PVC", "Lamela rolety PVC", "PVC shutter slat", 3.10, "m", 9, 90, true},
     {kBig, nullptr, "Špeciálny diel na objednávku", "Special part to order", 0.0, "ks", 1, 99, true},
     {990001, "ST-01", "Starý profil (nepoužíva sa)", "Old profile (not used)", 3.00, "m", 1, 10, false},
-    {990002, "ST-02", "Staré tesnenie (nepoužíva sa)", "Old seal (not used)", 0.30, "m", 3, 20, false},
+    // A supplier beyond 16 bits: the stock import refuses it when every card is imported.
+    {990002, "ST-02", "Staré tesnenie (nepoužíva sa)", "Old seal (not used)", 0.30, "m", 70000, 20, false},
     // A card number with a second article: the glazing tables take the card's lowest article.
     {kTes4, "T-EPDM-4S", "Tesnenie zasklievacie 4 mm (stará šarža)", "Glazing seal 4 mm (old batch)", 0.41, "m", 3, 20,
      false},
@@ -243,8 +244,8 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
                              {"ID_REZIA_KONSTR", c.m.rezProfily}, {"ID_REZIA_DOPL", c.m.rezDoplnky},
                              // A count without its article, and the end cap in the fourth place.
                              {"POC_KONC1", 2}, {"KONCOVKA4", kKonOdk}, {"POC_KONC4", 2},
-                             {"VYSTUZ1", 1}, {"SKR_VYST1", 20}, {"SKRUTKA_V", kSkr}, {"MIN_DL_V_V", 300}, {"MIN_DL_V_Z", 250}, {"RAM_ZASK_TAB", 0},
-                             {"KRI_ZASK_TAB", 0}});
+                             {"VYSTUZ1", 1}, {"SKR_VYST1", 20}, {"SKRUTKA_V", kSkr}, {"MIN_DL_V_V", 300},
+                             {"MIN_DL_V_Z", 250}, {"RAM_ZASK_TAB", 0}, {"KRI_ZASK_TAB", 0}});
     const int dRam82 = desc(node::kRamovy, P82, "Rám P82 82 mm", "Frame P82 82 mm",
                             {{"DL_TYCE", 6500}, {"TYP_ZASK", beadIn}, {"TYP_REZU", cutMain}, {"DORAZ_TESN", kTesD},
                              {"VYSKA1", 82.0}, {"VYSKA2", 58.0}, {"VYSKA3", 24.0}, {"VYSKA4", 0.0},
@@ -471,7 +472,10 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     hw(zOS2, kRoh, 2, listAcc, 0, 0, 0);
     hw(zOS2, kUz, 4, 0, 0, 0, P70);
     hw(zS, kUz, 2, 0, 0, 0, 0);
+    hw(zS, kUz, 2, 0, 0, 0, P70);  // the same article again with a system: an item of its own
+    hw(zStr, kRoh, 1, 0, 0, 0, P82);
     hw(zStr, kStr, 1, listAcc, white, posSash, 0);
+    hw(zStr, kStr, 1, 0, 0, 0, P70);  // never joins the system group of the article before
     hw(zBdv, kKluc, 1, listProf, white, posSash, 0);
     im.rasterHardware();
 
@@ -490,8 +494,9 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     // Handle heights: per cell, and per sash type and system.
     TableData& vys = c.prev.table(QStringLiteral("VYS_KLUCIEK"));
     vys.add({{"C_ZOZN", zOS1}, {"C_KRIDLO", 0}, {"C_SYSTEMU", 0}, {"VYS_KLUC", 550.0}});
-    vys.add({{"C_ZOZN", 0}, {"C_KRIDLO", hwO}, {"C_SYSTEMU", HW1}, {"VYS_KLUC", 900.0}});
+    // A pair of sash and system twice, the higher first: the lower is kept.
     vys.add({{"C_ZOZN", 0}, {"C_KRIDLO", hwO}, {"C_SYSTEMU", HW1}, {"VYS_KLUC", 1000.0}});
+    vys.add({{"C_ZOZN", 0}, {"C_KRIDLO", hwO}, {"C_SYSTEMU", HW1}, {"VYS_KLUC", 900.0}});
     vys.add({{"C_ZOZN", 0}, {"C_KRIDLO", hwStr}, {"C_SYSTEMU", HW1}, {"VYS_KLUC", 1050.0}});
     im.handleHeights();
 

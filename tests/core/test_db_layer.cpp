@@ -331,8 +331,16 @@ TEST_F(Layer, BackupThenRestoreRoundTrip) {
     db->Exec(db->ADOQuery13, Dialect::backupDatabase(), {"BKD1", bak, "BKD1 BackUp"});
     EXPECT_EQ(db->ADOConnection1.statementCount(), 1) << "one BACKUP statement";
     ASSERT_TRUE(QFileInfo(bak).isFile());
-    EXPECT_THROW(db->Exec(db->ADOQuery13, Dialect::backupDatabase(), {"BKD1", bak, "x"}), DbError)
+    const QByteArray first = [&] { QFile f(bak); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    db->Exec(db->ADOQuery13, Dialect::backupDatabase(), {"BKD1", bak, "x"});
+    EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath("BKD1_2.bak")).isFile())
+        << "a numbered name taken meanwhile moves on to the next number";
+    EXPECT_EQ([&] { QFile f(bak); f.open(QIODevice::ReadOnly); return f.readAll(); }(), first)
         << "an existing backup is never overwritten";
+    const QString plain = QDir(dir.path()).filePath("kopia.bak");
+    QFile::copy(bak, plain);
+    EXPECT_THROW(db->Exec(db->ADOQuery13, Dialect::backupDatabase(), {"BKD1", plain, "x"}), DbError)
+        << "a name of any other form is never replaced";
 
     fixture::makeDatabase(dir.path(), "BKD1", 4, {"DELETE FROM PARAM_01"});
     db->Exec(db->ADOQuery13, Dialect::restoreDatabase(), {"BKD1", bak});

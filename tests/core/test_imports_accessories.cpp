@@ -58,11 +58,11 @@ TEST_F(ProfileAccessories, OneGroupPerDescriptionAndRunWithItsItemsInOrder) {
                                "VALUES\\(\\d+,\\d+,119,0\\)$"));
         EXPECT_EQ(groups.size(), 2) << text(bkdWrites());
     }
-    const QString group1 = "119:0[16:A,1[64:5,125[125:2]]|16:B,2[64:8,125[125:3]]|16:C,3[64:8,125]]";
-    const QString group2 = "119:0[16:D,1[64:6,125]]";
-    EXPECT_EQ(text(children(kNova, demo::node::kRamovy)),
-              text({"16:Rám,1[58:0,0,0,0|77:0|" + group1 + '|' + group1 + ']',
-                    "16:Rám 2,2[58:0,0,0,0|77:0|" + group2 + '|' + group2 + ']'}))
+    const QString group1 = "119: 0[16: A,1[64: 5,125[125: 2]]|16: B,2[64: 8,125[125: 3]]|16: C,3[64: 8,125]]";
+    const QString group2 = "119: 0[16: D,1[64: 6,125]]";
+    EXPECT_EQ(text(children(demo::node::kRamovy)),
+              text({"16: Rám,1[58: 0,0,0,0|77: 0|" + group1 + '|' + group1 + ']',
+                    "16: Rám 2,2[58: 0,0,0,0|77: 0|" + group2 + '|' + group2 + ']'}))
         << "an article without a count has no count node; a count without an article writes nothing";
 }
 
@@ -127,7 +127,7 @@ TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {
         ui = ScriptedInteraction();
         ui.answers = c.answers;
         EXPECT_EQ(importy->Import_Doplnkov_k_Profilom(), c.ok);
-        EXPECT_EQ(texts(db->ADOConnection1).value(0),
+        EXPECT_EQ(bkdSent().value(0),
                   kTypes +
                       " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 4 "
                       "AS ID from HODN_011 ORDER BY ID");
@@ -142,8 +142,8 @@ TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {
     ui.answers = {true, true};
     ASSERT_TRUE(importy->Import_Doplnkov_k_Profilom()) << importy->outcome().refusal.toStdString();
     EXPECT_EQ(prevodyStatements().value(0).toStdString(), cases[1].source.toStdString());
-    EXPECT_EQ(text(children(kNova, demo::node::kRamovy).mid(0, 1)),
-              "16:Rám,1[58:0,0,0,0|77:0|119:0[16:A,1[64:→Farby/Biela,125[125:1]]]]");
+    EXPECT_EQ(text(children(demo::node::kRamovy).mid(0, 1)),
+              "16: Rám,1[58: 0,0,0,0|77: 0|119: 0[16: A,1[64: →Všeobecné dáta / Farby / Biela,125[125: 1]]]]");
 }
 
 namespace {
@@ -166,9 +166,9 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
     ui.answers = {false};
     ASSERT_TRUE(importy->Import_Kusove_Doplnky());
     EXPECT_EQ(questions(), QStringList{kKarty});
-    EXPECT_EQ(text(children(kNova, kKusoveDoplnky)), text({"16:S0,1", "16:S1,2[120:5,8|120:9,1|135:6]"}))
+    EXPECT_EQ(text(children(kKusoveDoplnky)), text({"16: S0,1", "16: S1,2[120: 5,8|120: 9,1|135: 6]"}))
         << "a pair needs its article and its count";
-    EXPECT_EQ(text(children(kNova, kTmely)), "16:T,1[120:7,1]");
+    EXPECT_EQ(text(children(kTmely)), "16: T,1[120: 7,1]");
     EXPECT_EQ(prevodyStatements().value(0).toStdString(),
               "select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, ARTIKEL1, ARTIKEL2, "
               "ARTIKEL3, ARTIKEL4, ARTIKEL5   from DOP_MENU ORDER BY SKUPINA, PORADIE");
@@ -182,8 +182,9 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
     record();
     ui.answers = {true};
     ASSERT_TRUE(importy->Import_Kusove_Doplnky()) << importy->outcome().refusal.toStdString();
-    EXPECT_EQ(text(children(kNova, kKusoveDoplnky)),
-              text({"16:S0,1", "16:S1,2[120:→Farby/Biela,8|120:→Farby/Biela,1|135:6]"}));
+    EXPECT_EQ(text(children(kKusoveDoplnky)),
+              text({"16: S0,1",
+                    "16: S1,2[120: →Všeobecné dáta / Farby / Biela,8|120: →Všeobecné dáta / Farby / Biela,1|135: 6]"}));
     EXPECT_EQ(prevodyStatements().value(0).toStdString(),
               "select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, (SELECT ID_ARTIKEL "
               "FROM SKLAD WHERE KARTA = ARTIKEL1 LIMIT 1) AS ARTIKEL1, (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = "
@@ -265,11 +266,11 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
         ASSERT_TRUE(importy->Import_Povrchove_Upravy()) << importy->outcome().refusal.toStdString();
         EXPECT_EQ(questions(), QStringList({kKarty, "Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?"}));
     }
-    const QString b = "[80:0,0]", l = "[80:2,3|63:5[64:5,151[151:0.12]|64:7,151[151:0.5]]]";
-    EXPECT_EQ(text(children(kNova, demo::node::kFarbyAMoridla)),
-              text({"16:B,1" + b, "16:L,2" + l, "16:B,3" + b, "16:L,4" + l}))
+    const QString b = "[80: 0,0]", l = "[80: 2,3|63: 5[64: 5,151[151: 0.12]|64: 7,151[151: 0.5]]]";
+    EXPECT_EQ(text(children(demo::node::kFarbyAMoridla)),
+              text({"16: B,1" + b, "16: L,2" + l, "16: B,3" + b, "16: L,4" + l}))
         << "the group carries the first pair's article; a second run goes on after the first";
-    const QStringList bkd = texts(db->ADOConnection1);
+    const QStringList bkd = bkdSent();
     EXPECT_EQ(bkd.value(0), kTypes +
                                 " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_002 union select "
                                 "MAX(ID_HODN) as MAX, 4 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 5 AS "
@@ -317,18 +318,19 @@ TEST_F(AccessoryImport, AreaAccessoriesCountTypesAndVariantsApart) {
     ASSERT_TRUE(importy->Import_Plosne_Doplnky()) << importy->outcome().refusal.toStdString();
     EXPECT_TRUE(questions().isEmpty());
     EXPECT_EQ(ui.log.value(0), "progress: Importy | Prebieha import kusových doplnkov");
-    EXPECT_EQ(text(children(kNova, kRolety)), text({"16:Roleta,1[140:1|16:biela,1[135:10|89:49]|16:hnedá,2[89:49]]",
-                                                    "16:Roleta 2,2[16:biela,1[89:49]]"}));
-    EXPECT_EQ(text(children(kNova, kSietkyPevne)),
-              text({"16:Sieťka A,1[16:biela,1[135:8|89:49]]", "16:Sieťka B,2[16:sivá,1[89:49]]"}))
+    EXPECT_EQ(text(children(kRolety)), text({"16: Roleta,1[140: 1|16: biela,1[135: 10|89: 49]|16: hnedá,2[89: 49]]",
+                                             "16: Roleta 2,2[16: biela,1[89: 49]]"}));
+    EXPECT_EQ(text(children(kSietkyPevne)),
+              text({"16: Sieťka A,1[16: biela,1[135: 8|89: 49]]", "16: Sieťka B,2[16: sivá,1[89: 49]]"}))
         << "a type without its number is a type of its own";
-    Tree t(file(kNova));
-    QStringList rasters;
-    for (const QString& id : column(kPrevody, "SELECT ID_RASTER FROM DOP_PLOS_TYPY ORDER BY C_PODTYP"))
-        rasters << t.name(id.toLongLong());
-    EXPECT_EQ(text(rasters), text({"→biela/89#1", "→hnedá/89#1", "→biela/89#1", "→biela/89#1", "→sivá/89#1"}));
-    EXPECT_EQ(texts(db->ADOConnection1).value(0),
-              kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 ORDER BY ID");
+    const QString plosne = "Sklá / Výplne / Mriežky /Sieťky / Žalúzie / Rolety / Plošné doplnky / ";
+    EXPECT_EQ(text(named("SELECT ID_RASTER FROM DOP_PLOS_TYPY ORDER BY C_PODTYP")),
+              text({plosne + "Rolety (na rozmer rámu) / Roleta / biela / 89#1",
+                    plosne + "Rolety (na rozmer rámu) / Roleta / hnedá / 89#1",
+                    plosne + "Rolety (na rozmer rámu) / Roleta 2 / biela / 89#1",
+                    plosne + "Sieťky pevné (na svetlosť otvoru rámu) / Sieťka A / biela / 89#1",
+                    plosne + "Sieťky pevné (na svetlosť otvoru rámu) / Sieťka B / sivá / 89#1"}));
+    EXPECT_EQ(bkdSent().value(0), kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 ORDER BY ID");
     const QStringList prevody = prevodyStatements();
     EXPECT_EQ(prevody.value(0), "select * from DOP_PLOS_TYPY ORDER BY SKUPINA, C_TYP, PORADIE1, PORADIE2");
     EXPECT_EQ(prevody.filter(QRegularExpression("^UPDATE DOP_PLOS_TYPY SET ID_RASTER=\\d+ WHERE C_PODTYP=\\?$")).size(),

@@ -17,8 +17,8 @@ const QString kKarty = QStringLiteral("Mám konvertovať artiklové čísla pomo
 
 // Skeleton nodes that stand in for imported stock cards: any node will do for a converted
 // article, and these read as short names.
-const QString kFarbyId = QString::number(demo::node::kFarby);  // "→Všeobecné dáta/Farby"
-const QString kBielaId = QString::number(demo::node::kBiela);  // "→Farby/Biela"
+const QString kFarbyId = QString::number(demo::node::kFarby);  // "→Všeobecné dáta / Farby"
+const QString kBielaId = QString::number(demo::node::kBiela);  // "→Všeobecné dáta / Farby / Biela"
 const QString kTypRezuId = QString::number(demo::node::kTypRezu);
 
 // SKLAD with its write-back column filled by hand, as the stock import leaves it: card 500 has
@@ -43,7 +43,7 @@ TEST_F(ProfileImport, GlazingTablesKeepEverySourceRowOnceUnderOneTableNodePerNum
                            "(2, 36, 38, 700, 0), (1, 24, 26, 500, 500), (1, 22, 24, 500, 700), (1, 24, 26, 500, 500), "
                            "(1, 30, 32, 0, 0), (0, 4, 6, 0, 0), (0, 8, 10, 0, 0)"});
     openNewWithSkeleton();
-    const QString zl = "→Všeobecné dáta/Typ rezu profilu", b = "→Všeobecné dáta/Farby";
+    const QString zl = "→Všeobecné dáta / Typ rezu profilu", b = "→Všeobecné dáta / Farby";
     struct Case {
         const char* what;
         bool convert;
@@ -53,15 +53,15 @@ TEST_F(ProfileImport, GlazingTablesKeepEverySourceRowOnceUnderOneTableNodePerNum
     const Case cases[] = {
         {"converted: identical rows stay, a repeated card gives its lowest node, seals 0 stay 0",
          true,
-         {"20:0[76:0,0,4,6]", "20:0[76:0,0,8,10]",
-          "20:0[76:" + zl + ',' + b + ",22,24|76:" + zl + ',' + zl + ",24,26|76:" + zl + ',' + zl +
-              ",24,26|76:0,0,30,32]",
-          "20:0[76:" + b + ",0,36,38]"},
+         {"20: 0[76: 0,0,4,6]", "20: 0[76: 0,0,8,10]",
+          "20: 0[76: " + zl + ',' + b + ",22,24|76: " + zl + ',' + zl + ",24,26|76: " + zl + ',' + zl +
+              ",24,26|76: 0,0,30,32]",
+          "20: 0[76: " + b + ",0,36,38]"},
          {"0=100000093", "0=100000093", "1=100000095", "1=100000095", "1=100000095", "1=100000095", "2=100000100"}},
         {"not converted: the card numbers as they stand, in the order of the table numbers",
          false,
-         {"20:0[76:0,0,4,6]", "20:0[76:0,0,8,10]",
-          "20:0[76:500,500,24,26|76:500,700,22,24|76:500,500,24,26|76:0,0,30,32]", "20:0[76:700,0,36,38]"},
+         {"20: 0[76: 0,0,4,6]", "20: 0[76: 0,0,8,10]",
+          "20: 0[76: 500,500,24,26|76: 500,700,22,24|76: 500,500,24,26|76: 0,0,30,32]", "20: 0[76: 700,0,36,38]"},
          {"0=100000093", "0=100000093", "1=100000095", "1=100000095", "1=100000095", "1=100000095", "2=100000100"}},
     };
     for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST_F(ProfileImport, GlazingTablesKeepEverySourceRowOnceUnderOneTableNodePerNum
         ui.answers = {c.convert};
         ASSERT_TRUE(importy->Import_Zaskliev_Tabuliek());
         EXPECT_EQ(questions(), QStringList{kKarty});
-        EXPECT_EQ(children(kNova, demo::node::kZasklievaciaTabulka), c.tables);
+        EXPECT_EQ(children(demo::node::kZasklievaciaTabulka), c.tables);
         EXPECT_EQ(column(kPrevody,
                          "SELECT C_TABULKY || '=' || coalesce(ID_PARAMETER, '-') FROM ZASK_TES ORDER BY "
                          "C_TABULKY, ID_PARAMETER"),
@@ -94,9 +94,9 @@ TEST_F(ProfileImport, GlazingTablesRefuseASealThatConvertsToNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        bed.copy(kNova, DemoFolder::freshPrevody());
+        bed.copy(kPrevody, DemoFolder::freshPrevody());
         restart();
-        copy(kNova);
-        copy(kPrevody, DemoFolder::freshPrevody());
         change(kPrevody, kStock + QStringList{"DELETE FROM ZASK_TES",
                                               "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, "
                                               "TESN_LISTY) VALUES (1, 22, 24, 500, 500), " +
@@ -132,7 +132,7 @@ TEST_F(ProfileImport, GlazingTableStatementsAreTheSystemsOwn) {
         record();
         ui.answers = {c.convert};
         ASSERT_TRUE(importy->Import_Zaskliev_Tabuliek());
-        const QStringList bkd = texts(db->ADOConnection1);
+        const QStringList bkd = bkdSent();
         ASSERT_GE(bkd.size(), 2);
         EXPECT_EQ(bkd[0], opening);
         EXPECT_EQ(bkd[1], "select MAX(ID_PARAM) AS MAX from PARAM_01");
@@ -149,7 +149,7 @@ namespace {
 // The description named so under a profile kind of the new BKD.
 QString describedAs(const QStringList& items, const QString& name) {
     for (const QString& i : items)
-        if (i.startsWith("16:" + name + ',')) return i;
+        if (i.startsWith("16: " + name + ',')) return i;
     return "(" + name + " missing)";
 }
 
@@ -178,7 +178,7 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
             description(6, kNalepovacia, "Nalepovacia", "TYP_REZU, VYSKA1, VYSKA2", "8, 20, 5"),
             description(7, kDoplnkovy, "Doplnkový", "TYP_REZU, VYSKA1, SKRUTKA_V, MIN_DL_V_V, KONCOVKA1",
                         "8, 9, 15, 300, 11")});
-    open(kNova);
+    ASSERT_TRUE(bed.open(kNova));
     ASSERT_TRUE(importy->Kostra_BKD());
     ASSERT_EQ(store->params.ObjektyBKD[34], 0) << "the anchors held in memory are those read before the skeleton";
     ui = ScriptedInteraction();
@@ -194,31 +194,35 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
     } cases[] = {
         {"frame: references, its block, end caps 1, 5 (no count) and 6, two reinforcements and their screws", kRamovy,
          "Rám",
-         "16:Rám,1[54:7|138:6500|116:21|68:-5|75:3|65:8|55:14|67:900|58:68,48,20,0|78:400|63:0[64:11,125[125:2]|64:13,"
+         "16: Rám,1[54: 7|138: 6500|116: 21|68: -5|75: 3|65: 8|55: 14|67: 900|58: 68,48,20,0|78: 400|63: 0[64: "
+         "11,125[125: 2]|64: 13,"
          "0|"
-         "64:14,68[68:4]]|59:0[16:V1,1[60:1,20,1]|16:V2,2[60:2,30,1]]|66:15|61:300|62:250|77:0]"},
+         "64: 14,68[68: 4]]|59: 0[16: V1,1[60: 1,20,1]|16: V2,2[60: 2,30,1]]|66: 15|61: 300|62: 250|77: 0]"},
         {"the reinforcement labels leave the descriptions' order alone", kRamovy, "Rám 2",
-         "16:Rám 2,2[54:7|58:0,0,0,0|59:0[16:V3,1[60:3,0,1]]|77:0]"},
+         "16: Rám 2,2[54: 7|58: 0,0,0,0|59: 0[16: V3,1[60: 3,0,1]]|77: 0]"},
         {"glazing bead: only the glazing table with a range, its heights always", kZasklievacia, "Lišta",
-         "16:Lišta,1[65:9|71:22,26|74:5|72:24,18|77:0]"},
+         "16: Lišta,1[65: 9|71: 22,26|74: 5|72: 24,18|77: 0]"},
         {"glazing bead without a table or a range", kZasklievacia, "Lišta bez tabuliek",
-         "16:Lišta bez tabuliek,2[72:0,0|77:0]"},
-        {"extension profile", kRozsirovaci, "Rozšírenie", "16:Rozšírenie,1[91:30,1.5,0|78:600|77:0]"},
-        {"glued bead", kNalepovacia, "Nalepovacia", "16:Nalepovacia,1[65:8|58:20,5,0,0|77:0]"},
+         "16: Lišta bez tabuliek,2[72: 0,0|77: 0]"},
+        {"extension profile", kRozsirovaci, "Rozšírenie", "16: Rozšírenie,1[91: 30,1.5,0|78: 600|77: 0]"},
+        {"glued bead", kNalepovacia, "Nalepovacia", "16: Nalepovacia,1[65: 8|58: 20,5,0,0|77: 0]"},
         {"another kind: no block; no reinforcement, so no screw; an end cap without its count", kDoplnkovy, "Doplnkový",
-         "16:Doplnkový,1[77:0]"},
+         "16: Doplnkový,1[77: 0]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(describedAs(children(kNova, c.kind), c.name).toStdString(), c.expected.toStdString());
+        EXPECT_EQ(describedAs(children(c.kind), c.name).toStdString(), c.expected.toStdString());
     }
     // Each row's profile list is written back.
-    Tree t(file(kNova));
-    QStringList lists;
-    for (const QString& id : column(kPrevody, "SELECT ID_PARAMETER FROM SYS_PRO2 ORDER BY C_POPISU"))
-        lists << t.name(id.toLongLong());
-    EXPECT_EQ(lists, QStringList({"→Rám/77#1", "→Rám 2/77#1", "→Lišta/77#1", "→Lišta bez tabuliek/77#1",
-                                  "→Rozšírenie/77#1", "→Nalepovacia/77#1", "→Doplnkový/77#1"}));
+    EXPECT_EQ(
+        named("SELECT ID_PARAMETER FROM SYS_PRO2 ORDER BY C_POPISU").join('\n').toStdString(),
+        QStringList(
+            {"Profily / Rámový profil / Rám / 77#1", "Profily / Rámový profil / Rám 2 / 77#1",
+             "Profily / Zasklievacia lišta / Lišta / 77#1", "Profily / Zasklievacia lišta / Lišta bez tabuliek / 77#1",
+             "Profily / Rozširovací profil / Rozšírenie / 77#1", "Profily / Nalepovacia lišta / Nalepovacia / 77#1",
+             "Profily / Doplnkový profil / Doplnkový / 77#1"})
+            .join('\n')
+            .toStdString());
     const QStringList backs =
         prevodyStatements().filter(QRegularExpression("^UPDATE SYS_PRO2 SET ID_PARAMETER=\\d+ WHERE C_POPISU=\\?$"));
     EXPECT_EQ(backs.size(), 7) << "the key bound: " << prevodyStatements().join('\n').toStdString();
@@ -232,7 +236,7 @@ TEST_F(ProfileImport, TheFirstMatchingProfileKindDecides) {
     change(kNova, {"UPDATE OBJEKTY SET PARAM = " + QString::number(demo::node::kRamovy) + " WHERE ID_PARAM = 39"});
     ui.answers = kPlain;
     ASSERT_TRUE(importy->Import_Popisu_Profilov());
-    EXPECT_EQ(children(kNova, demo::node::kRamovy), QStringList{"16:Rám,1[72:20,5|77:0]"});
+    EXPECT_EQ(children(demo::node::kRamovy), QStringList{"16: Rám,1[72: 20,5|77: 0]"});
 }
 
 TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
@@ -252,12 +256,14 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
     change(kNova, {"INSERT INTO PARAM_01 VALUES (100000091, " + QString::number(kZasklievaciaTabulka) + ", 20, 0)"});
     ui.answers = {true, true, true};
     ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().refusal.toStdString();
-    EXPECT_EQ(children(kNova, kRamovy).join('\n').toStdString(),
-              std::string("16:Rám,1[67:→Farby/Biela|58:0,0,0,0|63:0[64:→Všeobecné dáta/Typ rezu profilu,125[125:2]]|"
-                          "59:0[16:Výstuž U,1[60:→Profily/Výstuže,0,1]]|66:→Všeobecné dáta/Typ rezu profilu|77:0]"))
+    EXPECT_EQ(
+        children(kRamovy).join('\n').toStdString(),
+        std::string("16: Rám,1[67: →Všeobecné dáta / Farby / Biela|58: 0,0,0,0|63: 0[64: →Všeobecné dáta / Typ rezu "
+                    "profilu,125[125: 2]]|"
+                    "59: 0[16: Výstuž U,1[60: →Profily / Výstuže,0,1]]|66: →Všeobecné dáta / Typ rezu profilu|77: 0]"))
         << "a card takes its article of the lowest number; a reinforcement its node and its name";
-    EXPECT_EQ(children(kNova, kZasklievacia).join('\n').toStdString(),
-              "16:Lišta,1[71:0,26|74:→Zasklievacia tabuľka/20#1|72:0,0|77:0]");
+    EXPECT_EQ(children(kZasklievacia).join('\n').toStdString(),
+              "16: Lišta,1[71: 0,26|74: →Všeobecné dáta / Zasklievacia tabuľka / 20#1|72: 0,0|77: 0]");
 
     struct Case {
         const char* what;
@@ -277,7 +283,7 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
         {"no owner", "UPDATE SYS_PRO2 SET C_SKUPINY = NULL WHERE C_POPISU = 1",
          "Tabuľka SYS_PRO2, riadok 1: C_SKUPINY = 0"},
     };
-    const QStringList before = children(kNova, kRamovy) + children(kNova, kZasklievacia);
+    const QStringList before = children(kRamovy) + children(kZasklievacia);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         change(kPrevody,
@@ -293,7 +299,7 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
                   c.refusal + " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.");
         EXPECT_TRUE(bkdWrites().isEmpty());
     }
-    EXPECT_EQ(children(kNova, kRamovy) + children(kNova, kZasklievacia), before);
+    EXPECT_EQ(children(kRamovy) + children(kZasklievacia), before);
 }
 
 TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
@@ -313,7 +319,7 @@ TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
         "MAX(ID_HODN) as MAX, 8 AS ID from HODN_031 ORDER BY ID";
     ui.answers = kPlain;
     ASSERT_TRUE(importy->Import_Popisu_Profilov());
-    EXPECT_EQ(texts(db->ADOConnection1).value(0), opening);
+    EXPECT_EQ(bkdSent().value(0), opening);
     EXPECT_EQ(prevodyStatements().value(0),
               head +
                   "DORAZ_TESN, KONCOVKA1, KONCOVKA2, KONCOVKA3, KONCOVKA4, KONCOVKA5, KONCOVKA6, SKRUTKA_V, "
@@ -379,7 +385,7 @@ struct ProfileLists : ProfileImport {
     QStringList articles(int popis) {
         const qint64 list =
             scalar(kPrevody, QStringLiteral("SELECT ID_PARAMETER FROM SYS_PRO2 WHERE C_POPISU = %1").arg(popis));
-        return children(kNova, list);
+        return children(list);
     }
 };
 
@@ -404,20 +410,20 @@ TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKi
     } cases[] = {
         {"frame: all four colours; a missing colour is 0, the first colour not below the second goes first",
          1,
-         {"16:R bez farby,1[82:0[83:6,0]|79:0,0,0,0]",
-          "16:R biela,2[64:100,0|135:2|82:0[83:5,1|83:6,2]|79:5,5,5,5|54:7|54:8]", "16:R dvojfarebná,3[79:1,7,2,3]"}},
-        {"glazing bead: the second and third colour", 2, {"16:L,1[81:2,3]"}},
-        {"threshold: the first and fourth colour; two rows alike stay two", 3, {"16:P,1[80:4,4]", "16:P,2[80:4,4]"}},
-        {"additional profile: the first and fourth colour", 4, {"16:D,1[80:1,4]"}},
+         {"16: R bez farby,1[82: 0[83: 6,0]|79: 0,0,0,0]",
+          "16: R biela,2[64: 100,0|135: 2|82: 0[83: 5,1|83: 6,2]|79: 5,5,5,5|54: 7|54: 8]",
+          "16: R dvojfarebná,3[79: 1,7,2,3]"}},
+        {"glazing bead: the second and third colour", 2, {"16: L,1[81: 2,3]"}},
+        {"threshold: the first and fourth colour; two rows alike stay two",
+         3,
+         {"16: P,1[80: 4,4]", "16: P,2[80: 4,4]"}},
+        {"additional profile: the first and fourth colour", 4, {"16: D,1[80: 1,4]"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(articles(c.popis).join('\n').toStdString(), c.expected.join('\n').toStdString());
     }
-    EXPECT_EQ(texts(db->ADOConnection1)
-                  .filter("select b.ID_MAJ_PARAM from PARAM_03 a,PARAM_03 b  WHERE (a.ID_PARAM = ")
-                  .size(),
-              4)
+    EXPECT_EQ(bkdSent().filter("select b.ID_MAJ_PARAM from PARAM_03 a,PARAM_03 b  WHERE (a.ID_PARAM = ").size(), 4)
         << "the profile kind is looked up once per list";
 }
 
@@ -498,7 +504,7 @@ TEST_F(ProfileLists, SourceQueriesAreTheSystemsOwnWithMissingColoursKept) {
         EXPECT_EQ(prevodyStatements().value(0).toStdString(), c.source.toStdString());
         if (ok) {
             EXPECT_EQ(
-                texts(db->ADOConnection1).value(0),
+                bkdSent().value(0),
                 kTypes +
                     " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as "
                     "MAX, 4 AS ID from HODN_011 union select MAX(ID_HODN) as MAX, 5 AS ID from HODN_030 ORDER BY ID");

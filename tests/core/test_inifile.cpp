@@ -1,10 +1,12 @@
 #include "app/core/IniFile.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/Unprivileged.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +137,13 @@ TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherByte) {
         {"section appended after a last line without line end", "[INE]\r\nA=1", "d",
          "[INE]\r\nA=1\r\n[DATABAZY]\r\nZALOHA=d\r\n"},
         {"empty file", "", "d", "[DATABAZY]\nZALOHA=d\n"},
+        {"last line ending in a lone CR", "[DATABAZY]\r\nBDS=SYS\r", "d", "[DATABAZY]\r\nBDS=SYS\rZALOHA=d\r\n"},
+        {"lone CRs only", "[DATABAZY]\rBDS=SYS\rZALOHA=old\rBOD=B", "d", "[DATABAZY]\rBDS=SYS\rZALOHA=d\rBOD=B"},
+        {"lone CRs, key added", "[DATABAZY]\rBDS=SYS\r[INE]\rA=1\r", "d",
+         "[DATABAZY]\rBDS=SYS\rZALOHA=d\r[INE]\rA=1\r"},
+        {"mixed line ends", "[DATABAZY]\r\nBDS=SYS\nBOD=B\rBDU=U", "d",
+         "[DATABAZY]\r\nBDS=SYS\nBOD=B\rBDU=U\r\nZALOHA=d"},
+        {"section appended after a lone CR", "[INE]\rA=1\r", "d", "[INE]\rA=1\r[DATABAZY]\rZALOHA=d\r"},
         {"names in another case", "[databazy]\nzaloha=old\n", "d", "[databazy]\nzaloha=d\n"},
         {"first of duplicate keys", "[DATABAZY]\nZALOHA=a\nZALOHA=b\n", "d",
          "[DATABAZY]\nZALOHA=d\nZALOHA=b\n"},
@@ -154,11 +163,15 @@ TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write(c.before);
+        IniFile before;
+        before.parse(c.before);
         EXPECT_TRUE(IniFile::writeValue(path(), "DATABAZY", "ZALOHA", c.value));
         EXPECT_EQ(read(), c.after);
         IniFile ini;
         ASSERT_TRUE(ini.load(path()));
         EXPECT_EQ(ini.value("DATABAZY", "ZALOHA"), c.value);
+        for (const char* key : {"BDS", "BOD", "BDU", "SQLK"})  // every other key keeps its value
+            EXPECT_EQ(ini.value("DATABAZY", key, "<none>"), before.value("DATABAZY", key, "<none>")) << key;
     }
 }
 
@@ -194,4 +207,57 @@ TEST_F(IniFileTest, WritingKeepsThePermissions) {
     ASSERT_TRUE(QFile::setPermissions(path(), perms));
     ASSERT_TRUE(IniFile::writeValue(path(), "DATABAZY", "ZALOHA", "d"));
     EXPECT_EQ(QFile::permissions(path()) & 0x7077, perms);  // owner, group, other
+}
+
+TEST_F(IniFileTest, Utf16FilesAreWrittenBackInUtf16WithTheirMark) {
+    const auto utf16 = [](const QString& text, bool littleEndian) {
+        QByteArray out(littleEndian ? "\xFF\xFE" : "\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            out.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
+        }
+        return out;
+    };
+    const QString before = QString::fromUtf8("; ") + slovakText + "\r\n[DATABAZY]\r\nBDS=SYS\r\nZALOHA=1. 1. 2020\r\n";
+    QString after = before;
+    after.replace("1. 1. 2020", QString::fromUtf8("3. máj 2024"));
+    for (bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian ? "LE" : "BE");
+        write(utf16(before, littleEndian));
+        EXPECT_EQ(loaded(utf16(before, littleEndian)).encoding(),
+                  littleEndian ? IniFile::Encoding::Utf16LE : IniFile::Encoding::Utf16BE);
+        EXPECT_TRUE(IniFile::writeValue(path(), "DATABAZY", "ZALOHA", QString::fromUtf8("3. máj 2024")));
+        EXPECT_EQ(read(), utf16(after, littleEndian));
+    }
+
+    // A file that cannot be decoded is never written.
+    const QByteArray odd = utf16(before, true) + "x";
+    write(odd);
+    EXPECT_FALSE(loaded(odd).readable());
+    EXPECT_FALSE(IniFile::writeValue(path(), "DATABAZY", "ZALOHA", "d"));
+    EXPECT_EQ(read(), odd);
+}
+
+TEST_F(IniFileTest, AReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
+    // The folder takes no new file for the writer, the file itself is the writer's to write.
+    const QDir base(dir.path());
+    ASSERT_TRUE(base.mkdir("ro"));
+    const QString folder = base.filePath("ro"), file = base.filePath("ro/central.ini");
+    const QByteArray original = "[DATABAZY]\r\nBDS=SYS\r\nZALOHA=1. 1. 2020\r\n";
+    write(original, "ro/central.ini");
+    const auto rx = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                    QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), rx | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, rx));
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), unprivileged::uid(), gid_t(-1)), 0);
+
+    const std::optional<bool> written =
+        unprivileged::run([&] { return IniFile::writeValue(file, "DATABAZY", "ZALOHA", "3. 5. 2024"); });
+    QFile::setPermissions(folder, rx | QFileDevice::WriteOwner);
+    if (!written) GTEST_SKIP() << "no unprivileged user to write as";
+    EXPECT_TRUE(*written);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[DATABAZY]\r\nBDS=SYS\r\nZALOHA=3. 5. 2024\r\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"central.ini"});
 }

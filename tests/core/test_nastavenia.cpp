@@ -96,7 +96,6 @@ TEST_F(NastaveniaTest, MissingFilesStopTheStartWithTheirMessage) {
         {"CONFIG names no file", "[CESTY]\nCONFIG=" + dir.filePath("none.ini").toUtf8() + "\n"},
         {"CONFIG names a folder", "[CESTY]\nCONFIG=" + dir.filePath("folder.ini").toUtf8() + "\n"},
         {"empty module INI", ""},
-        {"binary module INI", QByteArray("\x00\xFF[=\x9E\n\x81=]", 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,4 +218,44 @@ TEST_F(NastaveniaTest, BackupDateGoesIntoTheCentralIni) {
 
     EXPECT_FALSE(writeBackupDate(dir.filePath("none.ini"), QStringLiteral("3. 5. 2024")));
     EXPECT_FALSE(QFile::exists(dir.filePath("none.ini")));
+}
+
+TEST_F(NastaveniaTest, Utf16IniFilesAreReadAndUndecodableOnesGetTheUnreadableMessage) {
+    const auto utf16 = [](const QString& text, bool littleEndian, bool bom) {
+        QByteArray out = bom ? QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF") : QByteArray();
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            out.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
+        }
+        return out;
+    };
+    const QString module = "[CESTY]\r\nCONFIG=" + centralIni() + "\r\n";
+    const QString central = QString::fromUtf8("[DATABAZY]\r\nBDS=Systémová\r\nBKD=3\r\n");
+    for (bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian ? "UTF-16 LE" : "UTF-16 BE");
+        writeFile(moduleIni(), utf16(module, littleEndian, true));
+        writeFile(centralIni(), utf16(central, littleEndian, true));
+        EXPECT_TRUE(run({}));
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_EQ(result.settings.BDS, QString::fromUtf8("Systémová"));
+        EXPECT_EQ(result.settings.BKD, 3);
+    }
+
+    struct Case { const char* what; QByteArray central; };
+    const Case cases[] = {
+        {"UTF-16 without its mark", utf16(central, true, false)},
+        {"a mark over an odd number of bytes", utf16(central, true, true) + "x"},
+        {"a mark over an unpaired surrogate", utf16(central, true, true) + QByteArray("\x00\xD8", 2)},
+        {"binary", QByteArray("\x00\xFF[=\x9E\n\x81=]", 10)},
+    };
+    writeFile(moduleIni(), module.toUtf8());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(centralIni(), c.central);
+        EXPECT_FALSE(run({}));
+        EXPECT_EQ(ui.messages, QStringList{msgSettingsUnreadable});
+    }
+    writeFile(moduleIni(), QByteArray("\x00\xFF[=\x9E\n\x81=]", 10));
+    EXPECT_FALSE(run({}));
+    EXPECT_EQ(ui.messages, QStringList{msgSettingsUnreadable}) << "a binary module INI";
 }

@@ -4,6 +4,7 @@
 #include "db/Dialect.h"
 #include "store/Store.h"
 #include "store/TableRules.h"
+#include "store/TreeCaptions.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "store/schema/DataSet.h"
 #include "store/schema/DemoData.h"
@@ -327,6 +328,31 @@ TEST_F(StoreTest, NamesOfNodes) {
     run({"UPDATE OBJEKTY SET PARAM = 0 WHERE ID_PARAM = 25"});
     open();
     EXPECT_EQ(p().Nazov_Parametra(3, 100000001, 0), "Koreň");
+}
+
+// The captions of a screenful read together are those of Nazov_Parametra node by node, the
+// failures included, in a handful of statements however many nodes there are.
+TEST_F(StoreTest, TreeCaptionsOfManyNodesAsNazovParametra) {
+    makeBkd();
+    run({"INSERT INTO PARAM_01 VALUES (100000050, 100000001, 49, 2)", "INSERT INTO HODN_031 VALUES (2, 0.5, 1, 2.25, 3)",
+         "INSERT INTO PARAM_01 VALUES (100000051, 100000001, 84, 0)",
+         "INSERT INTO PARAM_01 VALUES (100000052, 100000001, 17, 1)",
+         "INSERT INTO PARAM_01 VALUES (100000053, 100000001, 53, 42)",  // a card that is not there
+         "INSERT INTO PARAM_01 VALUES (100000054, 100000001, 16, 77)"});  // a label that is not there
+    open();
+    for (int32_t owner : {100000001, 100000020, 100000030}) {
+        std::vector<int32_t> ids;
+        for (const QString& id : col(QStringLiteral("SELECT ID_PARAM FROM PARAM_01 WHERE ID_MAJ_PARAM = %1").arg(owner)))
+            ids.push_back(id.toInt());
+        ids.insert(ids.end(), {100000999, 200000001, -1});  // no row, no table, out of range
+        const qint64 before = db->ADOConnection1.statementCount();
+        const std::vector<QString> captions = treeCaptions(*db, p(), owner, ids);
+        EXPECT_LE(db->ADOConnection1.statementCount() - before, 8);
+        ASSERT_EQ(captions.size(), ids.size());
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(captions[i], p().Nazov_Parametra(3, ids[i], owner)) << ids[i];
+    }
+    EXPECT_EQ(treeCaptions(*db, p(), 100000001, {100000002, 100000003})[1], QString("Karta 1205:  Profil A-7"));
 }
 
 TEST_F(StoreTest, WritersOfEveryValueTable) {

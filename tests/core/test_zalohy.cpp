@@ -1,8 +1,12 @@
 // Backups and restores on the embedded engine: the file names, the set of five databases with its
 // collected messages, the ZALOHA record, the restore questions and a real round trip.
 #include "app/core/Davka.h"
+#include "app/core/IniFile.h"
 #include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/SidecarLock.h"
 #include "db/Zalohy.h"
+#include "store/schema/Schema.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
@@ -12,7 +16,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -51,10 +58,10 @@ struct ZalohyTest : ::testing::Test {
         backups = dir.filePath("zalohy") + "/";
         const QString server = dir.filePath("servery");
         fixture::makeDatabase(server, "SYS", 3,
-                              {"CREATE TABLE BKDS (ID_BKD INTEGER, DATABAZA TEXT)",
-                               "INSERT INTO BKDS VALUES (1, ' KATALOG ')"});
-        fixture::makeDatabase(server, "KATALOG", 4, {"CREATE TABLE PARAM_01 (ID_PARAM INTEGER)",
-                                                     "INSERT INTO PARAM_01 VALUES (100000001), (100000002)"});
+                              fixture::bdsSchema() << "INSERT INTO BKDS (ID_BKD, DATABAZA) VALUES (1, ' KATALOG ')");
+        fixture::makeDatabase(server, "KATALOG", 4,
+                              fixture::bkdSchema() << "INSERT INTO PARAM_01 (ID_PARAM, ID_MAJ_PARAM, ID_TYP_PARAM, ID_HODN) "
+                                                      "VALUES (100000001, 0, 1, 0), (100000002, 100000001, 1, 0)");
         for (const char* name : {"OBJ", "UCT", "ZAK"})
             fixture::makeDatabase(server, name, 1, {"CREATE TABLE T (A INTEGER)"});
         s.SQLK = fixture::embeddedPrefix(server);
@@ -93,20 +100,20 @@ TEST(ZalohyNazvy, NextFreeFileNameInTheFolder) {
     QTemporaryDir tmp;
     const QString folder = tmp.path();
     for (const char* existing : {"X_1.bak", "X_2.bak", "X_4.bak", "Y_1000.bak"}) writeFile(folder + "/" + existing, "");
-    EXPECT_EQ(volnyNazovZalohy(folder + "/", "X"), folder + "/X_3.bak");
-    EXPECT_EQ(volnyNazovZalohy(folder, "X"), folder + "/X_3.bak") << "the folder without a separator";
-    EXPECT_EQ(volnyNazovZalohy(folder, "Y"), folder + "/Y_1.bak");
-    EXPECT_EQ(cestaVZlozke("D:\\Zalohy", "X_1.bak"), "D:\\Zalohy\\X_1.bak") << "a server path keeps its separator";
-    EXPECT_EQ(cestaVZlozke("D:\\Zalohy\\", "X_1.bak"), "D:\\Zalohy\\X_1.bak");
+    EXPECT_EQ(nextBackupPath(folder + "/", "X"), folder + "/X_3.bak");
+    EXPECT_EQ(nextBackupPath(folder, "X"), folder + "/X_3.bak") << "the folder without a separator";
+    EXPECT_EQ(nextBackupPath(folder, "Y"), folder + "/Y_1.bak");
+    EXPECT_EQ(joinBackupFolder("D:\\Zalohy", "X_1.bak"), "D:\\Zalohy\\X_1.bak") << "a server path keeps its separator";
+    EXPECT_EQ(joinBackupFolder("D:\\Zalohy\\", "X_1.bak"), "D:\\Zalohy\\X_1.bak");
     for (const char* name : {"", "..", "a/b", "..\\x", "c:x"})
-        EXPECT_EQ(volnyNazovZalohy(folder, name), QString()) << "a name leading out of the folder: " << name;
+        EXPECT_EQ(nextBackupPath(folder, name), QString()) << "a name leading out of the folder: " << name;
 
     for (int n = 1; n <= 1000; ++n) writeFile(folder + "/Z_" + QString::number(n) + ".bak", "");
-    EXPECT_EQ(volnyNazovZalohy(folder, "Z"), QString()) << "all 1000 names are taken";
+    EXPECT_EQ(nextBackupPath(folder, "Z"), QString()) << "all 1000 names are taken";
 
     for (auto [path, proposal] : {std::pair{"/z/X_3.bak", "X_3"}, {"/z/abcd", "abcd"}, {"/z/abcde", "a"},
                                   {"/z/BKD.BAK", "BKD"}})
-        EXPECT_EQ(navrhNazvuDatabazy(path), proposal) << path;
+        EXPECT_EQ(proposedDatabaseName(path), proposal) << path;
 }
 
 TEST_F(ZalohyTest, BackupOfOneDatabaseTakesTheNextNumberAndNeverOverwrites) {
@@ -303,13 +310,15 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
     EXPECT_FALSE(ui.progressVisible);
     db->CloseBDS_BKD_IMP();
 
-    // A file that is not a backup, or a name that cannot be a database, fails and changes nothing.
+    // A file that is not a backup, or a name that cannot be a database, fails with the reason
+    // and the failure message, and changes nothing.
     for (const char* name : {"KATALOG", "a;Folder=/etc"}) {
         ui = ScriptedInteraction();
         ui.files = {backups + (QString(name) == "KATALOG" ? "KATALOG_2.bak" : "KATALOG_1.bak")};
         ui.values = {QString(name)};
         EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
-        EXPECT_EQ(ui.messages, QStringList{"Nastala chyba pri načítavaní databázy: " + QString(name)});
+        ASSERT_EQ(ui.messages.size(), 2);
+        EXPECT_EQ(ui.messages[1], "Nastala chyba pri načítavaní databázy: " + QString(name));
         EXPECT_FALSE(ui.progressVisible);
         EXPECT_FALSE(db->ADOConnection1.connected());
     }
@@ -352,11 +361,12 @@ TEST_F(ZalohyTest, RestoreCancelledShowsNothing) {
 TEST_F(ZalohyTest, BatchRunLearnsTheBkdFromTheListAndBacksUpEverything) {
     s.BKD_DATABAZA.clear();
     fixture::makeDatabase(dir.filePath("servery"), "SYS", 3,
-                          {"INSERT INTO BKDS VALUES (2, 'INY'), (1, 'KATALOG  ')"});
+                          {"INSERT INTO BKDS (ID_BKD, DATABAZA) VALUES (2, 'INY')",
+                           "UPDATE BKDS SET DATABAZA = 'KATALOG  ' WHERE ID_BKD = 1"});
     ZalohaVysledok r = Davkove_Spracovanie(101, *db, *z);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.shown);
-    EXPECT_EQ(s.BKD_DATABAZA, "KATALOG") << "the later matching row, trimmed";
+    EXPECT_EQ(s.BKD_DATABAZA, "KATALOG") << "the matching row, trimmed";
     EXPECT_EQ(ui.messages, QStringList{kOk});
     EXPECT_EQ(backupFiles().size(), 5);
 
@@ -382,6 +392,231 @@ TEST_F(ZalohyTest, BatchRunLearnsTheBkdFromTheListAndBacksUpEverything) {
     EXPECT_FALSE(r.shown);
     EXPECT_FALSE(r.sprava.isEmpty());
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+
+// The faults an office meets: damaged files, databases in use, files deleted underneath.
+
+QString serverFile(const QDir& dir, const QString& name) { return dir.filePath("servery/" + name + ".sqlite"); }
+
+TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNothing) {
+    ASSERT_TRUE(z->Backup_DB("KATALOG", backups));
+    ASSERT_TRUE(z->Backup_DB("SYS", backups));
+    ASSERT_TRUE(z->Backup_DB("OBJ", backups));
+    db->CloseBDS_BKD_IMP();
+    const QByteArray katalog = readFile(backups + "KATALOG_1.bak");
+    ASSERT_GT(katalog.size(), 4 * 4096);
+    writeFile(backups + "empty_1.bak", "");
+    writeFile(backups + "half_1.bak", katalog.left(katalog.size() / 2));
+    writeFile(backups + "pages_1.bak", katalog.left(4096 * 3));  // cut at a page boundary
+    writeFile(backups + "garbage_1.bak", QByteArray(50000, 'x'));
+    QByteArray header = katalog;
+    header[0] = 'X';  // one byte of the header: no SQLite file any more
+    writeFile(backups + "header_1.bak", header);
+    fixture::makeDatabase(dir.path(), "tables0", 4);  // a database without any table
+    QFile::copy(dir.filePath("tables0.sqlite"), backups + "tables0_1.bak");
+    fixture::makeDatabase(dir.path(), "version9", 9, fixture::bkdSchema());
+    QFile::copy(dir.filePath("version9.sqlite"), backups + "version9_1.bak");
+
+    struct Case {
+        const char* file;
+        const char* target;
+        const char* reason;  // part of the layer's message
+    };
+    const Case cases[] = {
+        {"empty_1.bak", "KATALOG", "neobsahuje žiadne tabuľky"},
+        {"half_1.bak", "KATALOG", "nie je úplná záloha"},
+        {"pages_1.bak", "KATALOG", "nie je úplná záloha"},
+        {"garbage_1.bak", "KATALOG", "nie je úplná záloha"},
+        {"header_1.bak", "KATALOG", "nie je úplná záloha"},
+        {"tables0_1.bak", "OBJ", "neobsahuje žiadne tabuľky"},
+        {"SYS_1.bak", "KATALOG", "chýba tabuľka PARAM_01"},    // another database's backup
+        {"KATALOG_1.bak", "SYS", "chýba tabuľka BKDS"},
+        {"version9_1.bak", "KATALOG", "verziu štruktúry 9"},
+        {"empty_1.bak", "OBJ", "neobsahuje žiadne tabuľky"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " into " + c.target);
+        const QStringList before = fixture::dump(serverFile(dir, c.target));
+        ui = ScriptedInteraction();
+        db->ADOConnection1.clearRecorded();
+        const ZalohaVysledok r = z->Obnov_Databazu(backups + c.file, c.target);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(ui.messages.size(), 2);
+        EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8(c.reason))) << ui.messages[0].toStdString();
+        EXPECT_EQ(ui.messages[1], "Nastala chyba pri načítavaní databázy: " + QString(c.target));
+        EXPECT_EQ(fixture::dump(serverFile(dir, c.target)), before) << "the database is untouched";
+        EXPECT_TRUE(QDir(dir.filePath("servery")).entryList({"*.obnova"}, QDir::Files).isEmpty());
+        EXPECT_FALSE(ui.progressVisible);
+    }
+
+    // Any complete database may replace a database the module knows no kind of.
+    ui = ScriptedInteraction();
+    EXPECT_TRUE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "OBJ").ok);
+    EXPECT_EQ(fixture::column(serverFile(dir, "OBJ"), "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+}
+
+TEST_F(ZalohyTest, TheBackupSetIsVerifiedBeforeTheRestoreIsSent) {
+    ASSERT_TRUE(z->Backup_DB("OBJ", backups));
+    db->CloseBDS_BKD_IMP();
+    writeFile(backups + "zle_1.bak", "nie je to zaloha");
+    const auto sent = [this] {
+        QStringList out;
+        for (const SentStatement& st : db->ADOConnection1.recorded()) out << st.sql.section(' ', 0, 1);
+        return out;
+    };
+    db->ADOConnection1.clearRecorded();
+    EXPECT_TRUE(z->Restore_DB(backups + "OBJ_1.bak", "OBJ"));
+    EXPECT_EQ(sent(), (QStringList{"RESTORE VERIFYONLY", "RESTORE DATABASE", "EXEC sp_dropuser", "EXEC sp_grantdbaccess",
+                                   "EXEC sp_addrolemember"}));
+    db->ADOConnection1.clearRecorded();
+    EXPECT_FALSE(z->Restore_DB(backups + "zle_1.bak", "OBJ"));
+    EXPECT_EQ(sent(), QStringList{"RESTORE VERIFYONLY"}) << "a damaged set never reaches RESTORE";
+}
+
+TEST_F(ZalohyTest, RestoreNeedsExclusiveAccessToTheDatabase) {
+    ASSERT_TRUE(z->Backup_DB("SYS", backups));
+    ASSERT_TRUE(z->Backup_DB("KATALOG", backups));
+    db->CloseBDS_BKD_IMP();
+    fixture::makeDatabase(dir.filePath("servery"), "KATALOG", 4, {"DELETE FROM PARAM_01 WHERE ID_PARAM = 100000002"});
+    const QStringList katalog = fixture::dump(serverFile(dir, "KATALOG"));
+    const QString inUse = QStringLiteral("výhradný prístup");
+
+    // The module's own system database connection, as in mode 21.
+    ASSERT_TRUE(db->OpenBDS("SYS", 21));
+    const QStringList sys = fixture::dump(serverFile(dir, "SYS"));
+    EXPECT_FALSE(z->Obnov_Databazu(backups + "SYS_1.bak", "SYS").ok);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages[0].contains(inUse)) << ui.messages[0].toStdString();
+    EXPECT_EQ(fixture::dump(serverFile(dir, "SYS")), sys);
+
+    // Another module on the same data (its own connections), then a program outside the module
+    // that reads the file directly.
+    ScriptedInteraction otherUi;
+    Databases other(s, otherUi);
+    ASSERT_TRUE(other.Open_BKD("KATALOG", 1, false));
+    ui = ScriptedInteraction();
+    EXPECT_FALSE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "KATALOG").ok);
+    EXPECT_TRUE(ui.messages.value(0).contains(inUse));
+    ASSERT_TRUE(other.Query(11, "SELECT count(*) AS N FROM PARAM_01")) << "the other module goes on";
+    other.CloseBDS_BKD_IMP();
+
+    sqlite3* outside = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(serverFile(dir, "KATALOG")).constData(), &outside), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outside, "PRAGMA journal_mode=WAL; SELECT count(*) FROM PARAM_01", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ui = ScriptedInteraction();
+    EXPECT_FALSE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "KATALOG").ok);
+    EXPECT_TRUE(ui.messages.value(0).contains(inUse)) << ui.messages.value(0).toStdString();
+    sqlite3_close(outside);
+    EXPECT_EQ(fixture::dump(serverFile(dir, "KATALOG")), katalog);
+
+    // Nobody holds it any more: the restore goes through.
+    ui = ScriptedInteraction();
+    EXPECT_TRUE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "KATALOG").ok);
+    EXPECT_EQ(fixture::column(serverFile(dir, "KATALOG"), "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+}
+
+TEST_F(ZalohyTest, ADatabaseFileDeletedOrReplacedUnderAConnectionFailsItsNextStatement) {
+    const QString katalog = serverFile(dir, "KATALOG");
+    ASSERT_TRUE(QFile::copy(katalog, dir.filePath("kopia.sqlite")));
+    for (const char* what : {"deleted", "replaced"}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
+        ASSERT_TRUE(db->Query(11, "SELECT count(*) AS N FROM PARAM_01"));
+        if (QString(what) == "deleted") {
+            ASSERT_TRUE(QFile::remove(katalog));
+        } else {
+            ASSERT_TRUE(QFile::copy(dir.filePath("kopia.sqlite"), katalog + ".nova"));
+            ASSERT_EQ(::rename(QFile::encodeName(katalog + ".nova").constData(), QFile::encodeName(katalog).constData()), 0);
+        }
+        EXPECT_FALSE(db->Query(11, "SELECT count(*) AS N FROM PARAM_01"));
+        try {
+            db->Exec(db->ADOQuery13, "INSERT INTO PARAM_01 (ID_PARAM, ID_MAJ_PARAM, ID_TYP_PARAM, ID_HODN) VALUES (9, 0, 1, 0)");
+            ADD_FAILURE() << "a write into a file nobody will read was accepted";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains("odstránený alebo nahradený")) << e.text().toStdString();
+        }
+        db->CloseBDS_BKD_IMP();
+        if (!QFile::exists(katalog)) QFile::copy(dir.filePath("kopia.sqlite"), katalog);
+    }
+    ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false)) << "the file there now opens as usual";
+    EXPECT_TRUE(db->Query(11, "SELECT count(*) AS N FROM PARAM_01"));
+}
+
+TEST_F(ZalohyTest, TemporaryFilesOfDeadRestoresGoWithTheNextConnection) {
+    const QString katalog = serverFile(dir, "KATALOG");
+    writeFile(katalog + ".obnova", "zvyšok obnovy, ktorú niekto zabil");
+    writeFile(serverFile(dir, "OBJ") + ".obnova", "ďalší");
+    ASSERT_TRUE(db->OpenBDS("SYS", 21));
+    EXPECT_TRUE(QDir(dir.filePath("servery")).entryList({"*.obnova"}, QDir::Files).isEmpty());
+
+    // A restore in progress keeps its file, and its database cannot be opened meanwhile.
+    writeFile(katalog + ".obnova", "obnova práve beží");
+    SidecarLock restoring;
+    ASSERT_TRUE(restoring.acquire(katalog, SidecarLock::Mode::Exclusive, 0));
+    EXPECT_FALSE(db->Open_BKD("KATALOG", 1, false));
+    EXPECT_TRUE(QFile::exists(katalog + ".obnova"));
+    restoring.release();
+    EXPECT_TRUE(db->Open_BKD("KATALOG", 1, false));
+    EXPECT_FALSE(QFile::exists(katalog + ".obnova"));
+}
+
+TEST_F(ZalohyTest, ALoneCrAtTheEndOfTheCentralIniNeverSwallowsADatabase) {
+    QByteArray central = "[DATABAZY]\r\nSQLK=x\r\nBDS=SYS\r\nBDZ=ZAK\r";
+    writeFile(s.CONFIG, central);
+    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    IniFile ini;
+    ASSERT_TRUE(ini.load(s.CONFIG));
+    EXPECT_EQ(ini.value("DATABAZY", "BDZ"), "ZAK");
+    EXPECT_EQ(ini.value("DATABAZY", "ZALOHA"), date());
+    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_TRUE(QFile::exists(backups + "ZAK_2.bak")) << "BDZ is still backed up";
+}
+
+TEST(SidecarLocks, SharedHoldersExcludeTheExclusiveOneAndBackAgain) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("X.sqlite");
+    SidecarLock a, b, c;
+    ASSERT_TRUE(a.acquire(file, SidecarLock::Mode::Shared, 0));
+    ASSERT_TRUE(b.acquire(file, SidecarLock::Mode::Shared, 0));
+    EXPECT_FALSE(c.acquire(file, SidecarLock::Mode::Exclusive, 30));
+    a.release();
+    b.release();
+    ASSERT_TRUE(c.acquire(file, SidecarLock::Mode::Exclusive, 0));
+    EXPECT_FALSE(a.acquire(file, SidecarLock::Mode::Shared, 0));
+    c.release();
+    EXPECT_TRUE(a.acquire(file, SidecarLock::Mode::Shared, 0));
+}
+
+TEST(ZalohyNazvy, ClaimedNamesAreDistinctEvenWhenClaimedAtOnce) {
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath("X_2.bak"), "stara");
+    std::vector<QString> claimed(8);
+    {
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < claimed.size(); ++i)
+            threads.emplace_back([&, i] {
+                bool ok = false;
+                claimed[i] = claimBackupPath(tmp.path(), "X", ok);
+                if (!ok) claimed[i].clear();
+            });
+        for (std::thread& t : threads) t.join();
+    }
+    QStringList names;
+    for (const QString& c : claimed) names << QFileInfo(c).fileName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"X_1.bak", "X_3.bak", "X_4.bak", "X_5.bak", "X_6.bak", "X_7.bak", "X_8.bak", "X_9.bak"}));
+    EXPECT_EQ(readFile(tmp.filePath("X_2.bak")), "stara");
+    bool ok = true;
+    EXPECT_EQ(claimBackupPath(tmp.path(), "../X", ok), QString());
+    EXPECT_FALSE(ok);
+}
+
+TEST(BkdTables, TheTablesARestoredBkdMustHoldAreTheSchemasBaseSet) {
+    QStringList names;
+    for (const schema::TableDef& t : schema::bkdTables()) names << t.name;
+    EXPECT_EQ(names, bkdTableNames());
 }
 
 }  // namespace

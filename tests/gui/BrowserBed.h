@@ -74,8 +74,8 @@ struct BrowserBed {
     static int childCount(const TreeNode* n) { return ParameterTreeModel::childCount(n); }
     // The child with the identifier, or null.
     static TreeNode* childWithId(TreeNode* n, int32_t id) {
-        for (auto& c : n->children)
-            if (c->id == id) return c.get();
+        for (TreeNode& c : n->children())
+            if (c.id == id) return &c;
         return nullptr;
     }
     // Expands a node as the user does (through the view, so the expansion handler runs).

@@ -188,7 +188,7 @@ private slots:
         QVERIFY(!shown(menus).contains(QStringLiteral("Zmaž podriadené položky")));
 
         TreeNode* group = focus(bed, kTestNode);
-        QVERIFY(group && group->children.empty());  // only the placeholder stands for the items
+        QVERIFY(group && group->children().empty());  // only the placeholder stands for the items
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(shown(menus).contains(QStringLiteral(
             "Naplň parametre v zozname pod parametrom kópiou obsahu iného parametra vrátane parametra")));
@@ -232,20 +232,20 @@ private slots:
         int expanded = 0;
         std::function<void(TreeNode*)> walk = [&](TreeNode* t) {
             QVERIFY(!t->placeholderPending);
-            if (!t->children.empty()) {
+            if (!t->children().empty()) {
                 QVERIFY(bed.view()->isExpanded(bed.model().indexOf(t)));
                 ++expanded;
             }
-            for (auto& c : t->children) walk(c.get());
+            for (TreeNode& c : t->children()) walk(&c);
         };
         walk(root);
         QVERIFY(expanded >= 1);
-        QCOMPARE(int(root->children.size()), 3);
+        QCOMPARE(int(root->children().size()), 3);
 
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(choose(menus, QStringLiteral("Zbaľ podriadené položky")));
         QVERIFY(!bed.view()->isExpanded(bed.model().indexOf(root)));
-        for (auto& c : root->children) QVERIFY(!bed.view()->isExpanded(bed.model().indexOf(c.get())));
+        for (TreeNode& c : root->children()) QVERIFY(!bed.view()->isExpanded(bed.model().indexOf(&c)));
     }
 
     // The copy entries run the copy of the focused node: a duplicate beside it.

@@ -177,13 +177,13 @@ private slots:
         TreeNode* farby = BrowserBed::childWithId(general, kFarby);
         bed.select(farby);
         bed.expand(farby);
-        const int before = int(farby->children.size());
+        const int before = int(farby->children().size());
         bed.browser->editing().Pridaj_Parameter(QStringLiteral("16"));
         bed.browser->editing().Pridaj_Parameter(QStringLiteral("999"));  // not addable: nothing
         bed.browser->editing().Pridaj_Prof_Kostru(1, 125);
-        QCOMPARE(int(farby->children.size()), before + 2);
+        QCOMPARE(int(farby->children().size()), before + 2);
         QStringList captions;
-        for (auto& c : farby->children) captions << bed.tree().L_ZOZNAM_VGetText(c.get());
+        for (TreeNode& c : farby->children()) captions << bed.tree().L_ZOZNAM_VGetText(&c);
         QVERIFY(captions.join('|').contains(QStringLiteral("Pridaná položka")));
         QVERIFY(captions.join('|').contains(QStringLiteral("Pridaná nová položka")));
         QVERIFY(bed.ui.messages.isEmpty());

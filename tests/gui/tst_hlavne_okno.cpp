@@ -4,6 +4,7 @@
 #include "app/Hlavne_frm.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
+#include "sqlbrowser/Panel_SQL_Prehliadac.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -83,12 +85,41 @@ private slots:
         db->CloseBDS_BKD_IMP();
     }
 
+    // The module's own start builds a panel the mode does not show when it is first shown.
+    void hiddenPanelsAreBuiltWhenFirstShown() {
+        w.reset();
+        ui = TitledInteraction();
+        w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui, nullptr, THlavne_Okno::PanelBuild::WhenShown);
+        int grids = 0;
+        w->Vytvor_Import_z_Gridu = [&grids] {
+            ++grids;
+            auto* content = new QLabel("mriežka");
+            content->setObjectName("Obsah");
+            return content;
+        };
+        w->AppMode = 2;
+        showAndActivate();
+        QCOMPARE(mode(), QString("Mod: A (2)"));
+        QVERIFY(!w->TRUNC && !w->Uprava_Databaz && !w->SQL_Prehliadac);
+        QCOMPARE(grids, 0);
+        QTest::keyClick(w.get(), Qt::Key_F3, kCtrlShift);
+        QCOMPARE(mode(), QString("Mod: C (21)"));
+        QVERIFY(w->TRUNC && w->UPRAVA[6] && w->IMP_PROF_XLS);
+        QCOMPARE(w->Uprava_Databaz->parentWidget(), w->Panel_Funkcie_uprav);
+        QCOMPARE(w->findChild<QPushButton*>("Backups")->text(), QString("Záloha všetkých databáz"));
+        for (int key : {Qt::Key_F4, Qt::Key_F3, Qt::Key_F4}) QTest::keyClick(w.get(), Qt::Key(key), kCtrlShift);
+        QCOMPARE(mode(), QString("Mod: C (31)"));
+        QCOMPARE(grids, 1);
+        QVERIFY(w->Panel_Import_z_Gridu->findChild<QLabel*>("Obsah"));
+        QCOMPARE(w->visiblePanel(), w->Panel_Import_z_Gridu);
+    }
+
     void componentsAndCaptions() {
         make(2);
         QCOMPARE(w->objectName(), QString("Hlavne_Okno"));
         QCOMPARE(w->windowTitle(), QString("Dátový modul"));
         for (const char* name : {"Panel_zakl_obraz", "Panel_SQL_Prehliadac", "Panel_Funkcie_uprav",
-                                 "Panel_Import_z_Gridu", "SBar", "MainMenu1", "ActionList1", "OpenDialog1"})
+                                 "Panel_Import_z_Gridu", "SBar", "MainMenu1", "ActionList1"})
             QVERIFY2(w->findChild<QObject*>(name), name);
         for (const char* name : {"Koniec", "M_ZALOHA_VSETKO", "M_ZALOHA_JEDNA", "M_OBNOVA", "Omodule1", "APP_MOD_2",
                                  "APP_MOD_11", "APP_MOD_21", "APP_MOD_31"})
@@ -118,8 +149,15 @@ private slots:
             QVERIFY2(b, name);
             QCOMPARE(b->text(), QString(caption));
         }
+        // The SQL browser is built when its panel is first shown; its history is the window's.
+        QVERIFY(!w->SQL_Prehliadac && !w->Panel_SQL_Prehliadac->findChild<QWidget*>("VYKONAJ"));
+        w->SQL_Historia.add("SELECT 1");
+        w->Prepni_Mod(11);
         QVERIFY(w->Panel_SQL_Prehliadac->findChild<QWidget*>("VYKONAJ"));
         QVERIFY(w->Panel_SQL_Prehliadac->findChild<QWidget*>("DBGrid1"));
+        QCOMPARE(w->SQL_Prehliadac->history().entries(), QStringList{"SELECT 1"});
+        QVERIFY(!w->SQL_Prehliadac->PRIKAZ_PRED->isEnabled());
+        w->Prepni_Mod(2);
 
         const QList<QLabel*> sbar = w->SBar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(sbar.size(), 3);
@@ -134,6 +172,10 @@ private slots:
         QCOMPARE(w->APP_MOD_11->shortcut(), QKeySequence("Ctrl+Shift+F2"));
         QCOMPARE(w->APP_MOD_21->shortcut(), QKeySequence("Ctrl+Shift+F3"));
         QCOMPARE(w->APP_MOD_31->shortcut(), QKeySequence("Ctrl+Shift+F4"));
+        // The file-open dialog is made when it is first needed.
+        QVERIFY(!w->OpenDialog1);
+        QCOMPARE(w->openDialog()->objectName(), QString("OpenDialog1"));
+        QVERIFY(w->findChild<QFileDialog*>("OpenDialog1") == w->OpenDialog1);
         QVERIFY(w->OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(w->OpenDialog1->nameFilters(), QStringList{"záloha databázy (.bak) (*.bak)"});
     }

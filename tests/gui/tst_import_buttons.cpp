@@ -103,7 +103,16 @@ private slots:
                        {"IMP_DOP_PROF", "Importuj doplnky k profilom", 3, 1},
                        {"IMP_DOPLNK_KUS", "Importuj kusové doplnky", 4, 0},
                        {"IMP_POVRCH_UPR", "Importuj povrchové úpravy", 4, 1},
-                       {"IMP_DOPLNK_PLOS", "Importuj plošné doplnky", 5, 0}};
+                       {"IMP_DOPLNK_PLOS", "Importuj plošné doplnky", 5, 0},
+                       {"IMP_DOPLNK_PLOS_RASTRE", "Importuj ceny plošných doplnkov", 5, 1},
+                       {"IMP_PODSK_KRI", "Importuj skupiny krídel", 6, 0},
+                       {"IMP_TYPY_KRI", "Importuj typy krídel", 6, 1},
+                       {"IMP_RASTRE_KRI", "Importuj rastre krídel", 7, 0},
+                       {"IMP_KOV_RASTRE_KRI", "Importuj kovanie rastrov krídel", 7, 1},
+                       {"IMP_KOV_KRI", "Importuj kovanie krídel", 8, 0},
+                       {"IMP_VYS_KLUC", "Importuj výšky kľučiek", 8, 1},
+                       {"IMP_SKLAD", "Importuj sklad", 9, 0},
+                       {"IMP_RASTRE_POZ", "Importuj cenové rastre pozícií", 9, 1}};
         for (const auto& b : buttons) {
             auto* button = w->findChild<QPushButton*>(b.name);
             QVERIFY2(button, b.name);
@@ -124,24 +133,6 @@ private slots:
             {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Mriežky importované.", {}},
             {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
-            // Not converted, the demo's description numbers name no profile list of the new BKD, and
-            // its object 102 has no node yet.
-            {button("IMP_ZASKLTAB"), "Prebieha import zasklievacích tabuliek", "Zasklievacie tabuľky importované.", {}},
-            {button("IMP_POPPROFILOV"), "Prebieha import popisov profilov", "Popis profilov importovaný.", {}},
-            {button("IMP_ZOZNPROFILOV"), "Prebieha import zoznamu profilov",
-             "Nastala chyba pri importovaní zoznamu profilov.\nTabuľka SYS_PRO3, riadok 1: C_POPISU = 1 nemá v databáze "
-             "BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.",
-             {}},
-            {button("IMP_DOP_PROF"), "Prebieha import doplnkov k profilom",
-             "Nastala chyba pri importovaní doplnkov k profilom.\nTabuľka PROFILY_DOPLNKY, riadok 1: C_POPISU = 1 nemá v "
-             "databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.",
-             {}},
-            {button("IMP_DOPLNK_KUS"), "Prebieha import kusových doplnkov", "Zoznam kusových doplnkov importovaný.", {}},
-            {button("IMP_POVRCH_UPR"), "Prebieha import povrchových úprav",
-             "Nastala chyba pri importovaní povrchových úprav.\nObjekt 102 (povrchové úpravy) nemá v databáze BKD_NOVA "
-             "priradený parameter v tabuľke PARAM_01. Nič nebolo importované.",
-             {}},
-            {button("IMP_DOPLNK_PLOS"), "Prebieha import kusových doplnkov", "Plošné doplnky importované.", {}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nNič nebolo importované.", {"DROP TABLE VYSTUZE"}},
             {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nNič nebolo importované.",
              {"DROP TABLE SKL_VYPL"}},
@@ -166,6 +157,72 @@ private slots:
             const QString hide = "progress hide";
             QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
             QCOMPARE(ui.log.mid(ui.log.size() - 4), QStringList({hide, hide, "message: " + c.message, hide}));
+        }
+    }
+
+    // The sash, hardware, stock and price imports on the new BKD with the demo's PREVODY, whose
+    // identifier columns name BKD_DEMO's nodes: those the new BKD has by now go through, the
+    // rest are refused with the row that names nothing here.
+    void sashAndPriceImportClicksShowTheirMessages() {
+        const struct {
+            const char* button;
+            QList<bool> answers;
+            QString progress, message;  // the message, or its beginning for a refusal
+        } clicks[] = {
+            {"IMP_RASTRE_POZ", {}, "Prebieha import cenových rastrov pozícií",
+             "Nastala chyba pri importovaní cenových rastrov pozícií.\nTabuľka CEN_POZ_RASTER, riadok 1: ID_RASTER = "},
+            {"IMP_SKLAD", {false}, "Prebieha import skladu",
+             "Nastala chyba pri importovaní skladu.\nTabuľka SKLAD, riadok KARTA = 990002, ARTIKEL = 56: DODAVATEL = "
+             "70000 je mimo rozsahu 0 až 65535. Nič nebolo importované."},
+            {"IMP_SKLAD", {true}, "Prebieha import skladu", "Sklad importovaný."},
+            {"IMP_PODSK_KRI", {}, "Prebieha import podskupín krídel", "Zoznam podskupín krídel importovaný."},
+            {"IMP_TYPY_KRI", {}, "Prebieha import typov krídel", "Zoznam typov krídel importovaný."},
+            {"IMP_RASTRE_KRI", {}, "Prebieha import rastrov krídel", "Zoznam rastrov krídel importovaný."},
+            {"IMP_KOV_RASTRE_KRI", {true, true}, "Prebieha import zoznamu kovania rastrov krídel",
+             "Zoznamy kovania rastrov krídel importované."},
+            {"IMP_KOV_KRI", {true}, "Prebieha import zoznamu kovania krídel", "Zoznamy kovania krídel importované."},
+            {"IMP_VYS_KLUC", {true}, "Prebieha import výšok kľučiek", "Výšky kľučiek importované. Preskočené riadky: 1."},
+            {"IMP_DOPLNK_PLOS_RASTRE", {}, "Prebieha import cien plošných doplnkov",
+             "Nastala chyba pri importovaní cien plošných doplnkov.\nTabuľka DOP_PLOS_RASTER, riadok 1: ID_RASTER = "},
+        };
+        for (const auto& c : clicks) {
+            ui = ScriptedInteraction();
+            ui.answers = c.answers;
+            QTest::mouseClick(button(c.button), Qt::LeftButton);
+            QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY2(ui.messages.first().startsWith(c.message), qPrintable(ui.messages.first()));
+            QCOMPARE(ui.log.last(), QString("progress hide"));
+        }
+    }
+
+    // After the sash and price imports. Not converted, the demo's description numbers name no
+    // profile list of the new BKD, and its object 102 has no node yet.
+    void profileAndAccessoryImportClicksShowTheirMessages() {
+        const struct {
+            const char* button;
+            QString progress, message;
+        } clicks[] = {
+            {"IMP_ZASKLTAB", "Prebieha import zasklievacích tabuliek", "Zasklievacie tabuľky importované."},
+            {"IMP_POPPROFILOV", "Prebieha import popisov profilov", "Popis profilov importovaný."},
+            {"IMP_ZOZNPROFILOV", "Prebieha import zoznamu profilov",
+             "Nastala chyba pri importovaní zoznamu profilov.\nTabuľka SYS_PRO3, riadok 1: C_POPISU = 1 nemá v databáze "
+             "BKD_NOVA zodpovedajúci parameter. Nič nebolo importované."},
+            {"IMP_DOP_PROF", "Prebieha import doplnkov k profilom",
+             "Nastala chyba pri importovaní doplnkov k profilom.\nTabuľka PROFILY_DOPLNKY, riadok 1: C_POPISU = 1 nemá v "
+             "databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované."},
+            {"IMP_DOPLNK_KUS", "Prebieha import kusových doplnkov", "Zoznam kusových doplnkov importovaný."},
+            {"IMP_POVRCH_UPR", "Prebieha import povrchových úprav",
+             "Nastala chyba pri importovaní povrchových úprav.\nObjekt 102 (povrchové úpravy) nemá v databáze BKD_NOVA "
+             "priradený parameter v tabuľke PARAM_01. Nič nebolo importované."},
+            {"IMP_DOPLNK_PLOS", "Prebieha import kusových doplnkov", "Plošné doplnky importované."},
+        };
+        for (const auto& c : clicks) {
+            ui = ScriptedInteraction();
+            QTest::mouseClick(button(c.button), Qt::LeftButton);
+            QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
+            QCOMPARE(ui.messages, QStringList{c.message});
+            QCOMPARE(ui.log.last(), QString("progress hide"));
         }
     }
 

@@ -95,12 +95,12 @@ private slots:
         bed.browser->Inicializuj_L_Zoznam();
         QVERIFY(bed.expand(bed.root(0)));
         TreeNode* db = bed.root(0);
-        QCOMPARE(db->children.size(), size_t(2));
-        QCOMPARE(db->children[0]->caption, QStringLiteral("Základný jazyk") + blanks(14));
-        QCOMPARE(db->children[0]->id, 0);
-        QCOMPARE(db->children[1]->caption, QStringLiteral("Angličtina"));
-        QCOMPARE(db->children[1]->id, 1);
-        for (auto& lang : db->children) QCOMPARE(BrowserBed::childCount(lang.get()), 1);
+        QCOMPARE(db->children().size(), size_t(2));
+        QCOMPARE(db->children()[0].caption, QStringLiteral("Základný jazyk") + blanks(14));
+        QCOMPARE(db->children()[0].id, 0);
+        QCOMPARE(db->children()[1].caption, QStringLiteral("Angličtina"));
+        QCOMPARE(db->children()[1].id, 1);
+        for (TreeNode& lang : db->children()) QCOMPARE(BrowserBed::childCount(&lang), 1);
 
         QVERIFY(bed.store->params.Kontrola_BKD(1, 0));
         bed.db->ADOConnection1.setRecording(true);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(countMatching(sent, QStringLiteral("ID_MAJ_PARAM")), 4);
         const QStringList captions{"Všeobecné dáta", "Sklá / Výplne / Mriežky /Sieťky / Žalúzie / Rolety", "Profily",
                                    "Kovanie"};
-        QCOMPARE(lang->children.size(), size_t(4));
+        QCOMPARE(lang->children().size(), size_t(4));
         for (int i = 0; i < 4; ++i) {
             TreeNode* r = bed.child(lang, i);
             QCOMPARE(r->id, (i + 1) * 100000000 + 1);
@@ -145,9 +145,9 @@ private slots:
         const qint64 before = bed.bkdStatements();
         QVERIFY(bed.expand(level));
         const qint64 fill = bed.bkdStatements() - before;
-        QCOMPARE(int(level->children.size()), children);
+        QCOMPARE(int(level->children().size()), children);
         int named = 0;
-        for (auto& c : level->children) named += c->caption.isEmpty() ? 0 : 1;
+        for (TreeNode& c : level->children()) named += c.caption.isEmpty() ? 0 : 1;
         if (children < 25) {
             QCOMPARE(named, children);
             QCOMPARE(bed.child(level, 2)->caption, QStringLiteral("3.- Položka 03"));
@@ -170,15 +170,17 @@ private slots:
         const qint64 beforePaint = bed.bkdStatements();
         bed.view()->viewport()->repaint();
         int shown = 0;
-        for (auto& c : level->children) shown += c->caption.isEmpty() ? 0 : 1;
+        for (TreeNode& c : level->children()) shown += c.caption.isEmpty() ? 0 : 1;
         QVERIFY(shown > 0);
         QVERIFY(shown < children);
         QCOMPARE(bed.child(level, 0)->caption, QStringLiteral("1.- Položka 01"));
         QVERIFY(bed.child(level, 24)->caption.isEmpty());
-        // Each shown caption costs the same few primary-key lookups, nothing more.
-        const qint64 perCaption = (bed.bkdStatements() - beforePaint) / shown;
-        QCOMPARE((bed.bkdStatements() - beforePaint) % shown, qint64(0));
-        QVERIFY(perCaption >= 1 && perCaption <= 4);
+        // The captions of one paint are read together: the parameter rows, their types, the
+        // value types and the value rows, each table once, however many rows are shown.
+        QVERIFY(shown >= 5);
+        QCOMPARE(bed.bkdStatements() - beforePaint, qint64(4));
+        QCOMPARE(bed.child(level, shown - 1)->caption,
+                 QStringLiteral("%1.- Položka %2").arg(shown).arg(shown, 2, 10, QLatin1Char('0')));
 
         // The keyboard search compares resolved captions only.
         const qint64 beforeKeys = bed.bkdStatements();
@@ -211,7 +213,7 @@ private slots:
         QVERIFY(bed.expand(group));
         TreeNode* level = BrowserBed::childWithId(group, kP25);
         QVERIFY(bed.expand(level));
-        QCOMPARE(level->children.size(), size_t(25));
+        QCOMPARE(level->children().size(), size_t(25));
 
         TreeNode* profil = BrowserBed::childWithId(baseGroup, kProfil);
         bed.select(profil);
@@ -242,11 +244,11 @@ private slots:
         TreeNode* group = openGroup(bed);
         TreeNode* level = BrowserBed::childWithId(group, kP24);
         QVERIFY(bed.expand(level));
-        QCOMPARE(level->children.size(), size_t(24));
+        QCOMPARE(level->children().size(), size_t(24));
         bed.view()->collapse(bed.model().indexOf(level));
         bed.bkd({"DELETE FROM PARAM_01 WHERE ID_PARAM = 100091005"});
         QVERIFY(bed.expand(level));
-        QCOMPARE(level->children.size(), size_t(23));
+        QCOMPARE(level->children().size(), size_t(23));
         QVERIFY(!BrowserBed::childWithId(level, 100091005));
     }
 
@@ -259,7 +261,7 @@ private slots:
         TreeNode* lang = bed.child(missing, 0);
         for (int attempt = 0; attempt < 2; ++attempt) {
             QVERIFY(!bed.expand(lang));
-            QVERIFY(lang->children.empty());
+            QVERIFY(lang->children().empty());
             QVERIFY(bed.model().hasChildren(bed.model().indexOf(lang)));
             QVERIFY(bed.tree().L_Zoznam_Pripraveny);
         }
@@ -359,9 +361,9 @@ private slots:
         bed.bkd({"INSERT INTO HODN_001 VALUES (9050, 'Nová')", "INSERT INTO PARAM_01 VALUES (100090050, 100090001, 4, 9050)"});
         bed.browser->Obnov_L_Zoznam(1);
         QVERIFY(bed.view()->isExpanded(bed.model().indexOf(group)));
-        QCOMPARE(group->children.size(), size_t(6));
-        QCOMPARE(group->children.back()->caption, QStringLiteral("Nová"));
-        for (auto& c : group->children) QVERIFY(!bed.view()->isExpanded(bed.model().indexOf(c.get())));
+        QCOMPARE(group->children().size(), size_t(6));
+        QCOMPARE(group->children().back().caption, QStringLiteral("Nová"));
+        for (TreeNode& c : group->children()) QVERIFY(!bed.view()->isExpanded(bed.model().indexOf(&c)));
 
         bed.select(BrowserBed::childWithId(group, kProfil));
         bed.bkd({"UPDATE HODN_001 SET HODN = 'Profil oceľový' WHERE ID_HODN = 9012"});

@@ -1,5 +1,7 @@
 #include "tests/support/SqliteFixture.h"
 
+#include "store/schema/Schema.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -32,6 +34,17 @@ void makeDatabase(const QString& folder, const QString& name, int userVersion,
     }
     sqlite3_close(db);
 }
+
+namespace {
+QStringList statementsOf(const std::vector<schema::TableDef>& tables) {
+    QStringList out;
+    for (const schema::TableDef& t : tables) out << schema::sqliteStatements(t);
+    return out;
+}
+}  // namespace
+
+QStringList bdsSchema() { return statementsOf(schema::bdsTables()); }
+QStringList bkdSchema() { return statementsOf(schema::bkdTables()); }
 
 QStringList column(const QString& file, const QString& sql) {
     QStringList out;
@@ -104,5 +117,22 @@ void failAtWrite(const QString& file, int k) {
 }
 
 int writesCounted(const QString& file) { return column(file, QStringLiteral("SELECT n FROM test_zapisy")).value(0).toInt(); }
+
+}  // namespace fixture
+
+namespace fixture {
+
+QStringList dump(const QString& file) {
+    QStringList out;
+    for (const QString& table : column(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        out << "table " + table;
+        // Every column of a row joined into one text by SQLite itself.
+        const QStringList columns = column(file, "SELECT name FROM pragma_table_info('" + table + "')");
+        QStringList parts;
+        for (const QString& c : columns) parts << "quote(\"" + c + "\")";
+        out << column(file, "SELECT " + parts.join(" || '|' || ") + " FROM \"" + table + "\" ORDER BY rowid");
+    }
+    return out;
+}
 
 }  // namespace fixture

@@ -8,6 +8,11 @@ namespace fixture {
 // Creates <folder>/<name>.sqlite with the given user_version after running the statements.
 void makeDatabase(const QString& folder, const QString& name, int userVersion,
                   const QStringList& statements = {});
+// The project's own CREATE statements of a system database and of a construction-data database.
+QStringList bdsSchema();
+QStringList bkdSchema();
+// Every row of every table of a database file, as text, for comparing contents.
+QStringList dump(const QString& file);
 // Runs one SELECT on a database file and returns the first column of every row as text.
 QStringList column(const QString& file, const QString& sql);
 

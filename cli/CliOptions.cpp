@@ -1,0 +1,190 @@
+#include "cli/CliOptions.h"
+
+#include "imports/ImportTable.h"
+
+namespace {
+
+std::optional<int> wholeNumber(const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<bool> yesNo(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("ano") || t == QStringLiteral("áno")) return true;
+    if (t == QLatin1String("nie")) return false;
+    return std::nullopt;
+}
+
+// How many arguments each command takes: {fewest, most}.
+struct Arity {
+    const char* command;
+    int fewest, most;
+};
+const Arity kCommands[] = {{"backup", 0, 1}, {"restore", 2, 2}, {"truncate", 1, 1}, {"skeleton", 1, 1},
+                           {"import", 1, 1000}, {"adjust", 1, 1}, {"list", 0, 0}};
+
+}  // namespace
+
+std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString& error) {
+    CliOptions o;
+    const auto needValue = [&](int& i, QString& out) {
+        if (i + 1 >= arguments.size()) {
+            error = QStringLiteral("Voľba ") + arguments[i] + QStringLiteral(" potrebuje hodnotu.");
+            return false;
+        }
+        out = arguments[++i];
+        return true;
+    };
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        QString value;
+        if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
+            if (o.command.isEmpty())
+                o.command = a;
+            else
+                o.arguments << a;
+        } else if (a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (a == QLatin1String("--help")) {
+            o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else if (a == QLatin1String("--yes") || a == QLatin1String("--no")) {
+            if (o.answerAll && *o.answerAll != (a == QLatin1String("--yes"))) {
+                error = QStringLiteral("Voľby --yes a --no sa vylučujú.");
+                return std::nullopt;
+            }
+            o.answerAll = a == QLatin1String("--yes");
+        } else if (a == QLatin1String("--ini")) {
+            if (!needValue(i, o.ini)) return std::nullopt;
+        } else if (a == QLatin1String("--bkd")) {
+            if (!needValue(i, o.bkd)) return std::nullopt;
+            o.bkd = o.bkd.trimmed();
+            if (o.bkd.isEmpty()) {
+                error = QStringLiteral("Voľba --bkd potrebuje názov databázy.");
+                return std::nullopt;
+            }
+        } else if (a == QLatin1String("--bkd-id")) {
+            if (!needValue(i, value)) return std::nullopt;
+            o.bkdId = wholeNumber(value);
+            if (!o.bkdId || *o.bkdId < 1 || *o.bkdId > 0xFFFF) {
+                error = QStringLiteral("Neplatné číslo databázy BKD: ") + value;
+                return std::nullopt;
+            }
+        } else if (a == QLatin1String("--mutacia")) {
+            if (!needValue(i, value)) return std::nullopt;
+            const std::optional<int> m = wholeNumber(value);
+            if (!m || *m < 0 || *m > 0xFFFF) {
+                error = QStringLiteral("Neplatné číslo jazykovej mutácie: ") + value;
+                return std::nullopt;
+            }
+            o.mutacia = *m;
+        } else if (a == QLatin1String("--answer")) {
+            if (!needValue(i, value)) return std::nullopt;
+            const qsizetype eq = value.indexOf(QLatin1Char('='));
+            const std::optional<int> k = eq > 0 ? wholeNumber(value.left(eq)) : std::nullopt;
+            const std::optional<bool> yes = eq > 0 ? yesNo(value.mid(eq + 1)) : std::nullopt;
+            if (!k || *k < 1 || !yes) {
+                error = QStringLiteral("Neplatná odpoveď: ") + value + QStringLiteral(" (má tvar K=ano alebo K=nie)");
+                return std::nullopt;
+            }
+            o.answers.insert(*k, *yes);
+        } else {
+            error = QStringLiteral("Neznáma voľba: ") + a;
+            return std::nullopt;
+        }
+    }
+    if (o.help || o.version) return o;
+    if (o.command.isEmpty()) {
+        error = QStringLiteral("Chýba príkaz.");
+        return std::nullopt;
+    }
+    const Arity* arity = nullptr;
+    for (const Arity& c : kCommands)
+        if (o.command == QLatin1String(c.command)) arity = &c;
+    if (!arity) {
+        error = QStringLiteral("Neznámy príkaz: ") + o.command;
+        return std::nullopt;
+    }
+    if (o.arguments.size() < arity->fewest || o.arguments.size() > arity->most) {
+        error = QStringLiteral("Nesprávny počet argumentov príkazu ") + o.command + QLatin1Char('.');
+        return std::nullopt;
+    }
+    if (!o.bkd.isEmpty() && o.bkdId) {
+        error = QStringLiteral("Voľby --bkd a --bkd-id sa vylučujú.");
+        return std::nullopt;
+    }
+    if (o.command == QLatin1String("truncate") || o.command == QLatin1String("skeleton")) {
+        const QString name = o.arguments[0].trimmed();
+        if (o.bkdId || (!o.bkd.isEmpty() && o.bkd != name)) {
+            error = QStringLiteral("Príkaz ") + o.command + QStringLiteral(" volí databázu svojím argumentom.");
+            return std::nullopt;
+        }
+        o.bkd = name;
+    }
+    if ((o.command == QLatin1String("import") || o.command == QLatin1String("adjust")) && o.bkd.isEmpty() &&
+        !o.bkdId) {
+        error = QStringLiteral("Príkaz ") + o.command + QStringLiteral(" potrebuje databázu: --bkd NÁZOV alebo --bkd-id N.");
+        return std::nullopt;
+    }
+    if (o.command == QLatin1String("import")) {
+        for (const QString& kind : o.arguments)
+            if (!importtable::byKind(kind)) {
+                error = QStringLiteral("Neznámy druh importu: ") + kind;
+                return std::nullopt;
+            }
+    }
+    if (o.command == QLatin1String("adjust")) {
+        const std::optional<int> n = wholeNumber(o.arguments[0]);
+        if (!n || *n < 1 || *n > 7) {
+            error = QStringLiteral("Úprava dát má číslo 1 až 7: ") + o.arguments[0];
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+QString questionCount(int n) {
+    return QString::number(n) + (n == 1 ? QStringLiteral(" otázka") : n < 5 ? QStringLiteral(" otázky") : QStringLiteral(" otázok"));
+}
+
+QString cliUsage() {
+    QStringList kinds;
+    for (const ImportEntry& e : importtable::all())
+        kinds << QString::fromLatin1(e.kind) + (e.questions ? QStringLiteral(" (") + questionCount(e.questions) + ')' : QString());
+    return QStringLiteral(
+               "Použitie: datovy_modul_cli [VOĽBY] PRÍKAZ [ARGUMENTY]\n"
+               "Panel funkcií Dátového modulu z terminálu, pre skripty a plánované úlohy.\n"
+               "\n"
+               "Príkazy:\n"
+               "  backup               záloha všetkých databáz (BDS, BKD, BOD, BDU, BDZ) ako v režime 101,\n"
+               "                       po úspechu záznam ZALOHA v centrálnom INI\n"
+               "  backup NÁZOV         záloha jednej databázy\n"
+               "  restore NÁZOV SÚBOR  obnova databázy NÁZOV zo záložného súboru; pred ňou sa neotvára\n"
+               "                       žiadna databáza (ako v režime 20)\n"
+               "  truncate NÁZOV       premazanie databázy BKD NÁZOV (2 otázky)\n"
+               "  skeleton NÁZOV       základné dátové objekty novej databázy BKD NÁZOV\n"
+               "  import DRUH...       importy z databázy PREVODY do databázy BKD, v danom poradí;\n"
+               "                       druhy: ") +
+           kinds.join(QStringLiteral(", ")) +
+           QStringLiteral(
+               "\n"
+               "  adjust N             úprava dát N (1 až 7) databázy BKD (úprava 5 má 1 otázku)\n"
+               "  list                 databázy BKD zo zoznamu BKDS a ich jazykové mutácie\n"
+               "\n"
+               "Voľby:\n"
+               "  --ini SÚBOR          INI súbor modulu (inak datovy_modul.INI vedľa programu)\n"
+               "  --bkd NÁZOV          databáza BKD podľa stĺpca DATABAZA tabuľky BKDS\n"
+               "  --bkd-id N           databáza BKD podľa ID_BKD\n"
+               "  --mutacia M          jazyková mutácia (predvolene 0, základný jazyk)\n"
+               "  --yes, --no          odpoveď áno alebo nie na všetky otázky\n"
+               "  --answer K=ano|nie   odpoveď na K-tu položenú otázku (má prednosť pred --yes a --no)\n"
+               "  --help, --version\n"
+               "\n"
+               "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví chybou\n"
+               "použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup, priebeh na\n"
+               "chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné použitie.\n");
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of datovy_modul_cli: one command with its arguments, and the options that
+// choose the INI, the database, the language and the answers to questions.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct CliOptions {
+    QString command;          // backup, restore, truncate, skeleton, import, adjust, list
+    QStringList arguments;    // the command's own arguments
+    QString ini;              // --ini; empty: looked for as the module looks for it
+    QString bkd;              // --bkd: a DATABAZA of BKDS
+    std::optional<int> bkdId; // --bkd-id
+    int mutacia = 0;          // --mutacia
+    std::optional<bool> answerAll;  // --yes / --no
+    QMap<int, bool> answers;        // --answer K=ano|nie, by the number of the question asked
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments (the program itself not included). A usage error gives its text in
+// `error` and no options.
+std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString& error);
+
+// The text of --help.
+QString cliUsage();
+// "1 otázka", "2 otázky", "5 otázok".
+QString questionCount(int n);

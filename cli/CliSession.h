@@ -1,0 +1,50 @@
+#pragma once
+// One run of the command line: the settings read as the module reads them, the database form's
+// core (connections, parameter store, adjustments, backups, imports) wired as in the module, and
+// the one command of the options run through the same operations and messages as the
+// functions panel.
+#include "app/core/Nastavenia.h"
+#include "cli/CliInteraction.h"
+#include "cli/CliOptions.h"
+#include "db/Databases.h"
+#include "db/Zalohy.h"
+#include "imports/Importy.h"
+#include "store/Store.h"
+#include "store/Upravy.h"
+
+struct ImportEntry;
+
+// The exit codes.
+enum CliExit { kCliOk = 0, kCliFailed = 1, kCliUsage = 2 };
+
+class CliSession {
+public:
+    CliSession(const CliOptions& options, CliInteraction& ui, const QString& executablePath);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    int run();
+
+    // How many questions the command may ask, in all.
+    static int questionsOf(const CliOptions& options);
+
+private:
+    int dispatch();
+    bool start(AppModeT mode);
+    bool selectBkd();
+    bool runImport(const ImportEntry& entry);
+    int backupAll();
+    int listDatabases();
+    void usageError(const QString& text);
+
+    const CliOptions& o_;
+    CliInteraction& ui_;
+    QString executable_;
+    StartupSettings start_;
+    Databases db_;
+    Store store_;
+    Upravy upravy_;
+    Zalohy zalohy_;
+    Importy importy_;
+};

@@ -1,0 +1,58 @@
+#include "imports/HardwareLookup.h"
+
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Konverzie.h"
+#include "imports/ImportRun.h"
+#include "store/TableRules.h"
+
+namespace hardware {
+
+bool lookup(ImportRun& run, const QString& sql, Found& rows) {
+    rows.clear();
+    Databases& db = run.db();
+    try {
+        if (!db.Query(13, sql)) return false;
+        DbQuery& q = db.ADOQuery13;
+        for (q.first(); !q.eof(); q.next())
+            rows.emplace_back(Hodn_Int(q.field(QStringLiteral("ID"))), Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
+        q.close();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+int32_t first(const Found& rows, int id) {
+    for (const auto& [rowId, node] : rows)
+        if (rowId == id) return node;
+    return 0;
+}
+
+bool useTableOf(ImportRun& run, int32_t node, bool& ok) {
+    ok = true;
+    if (Tabulka_Parametra(node).isEmpty()) return false;
+    ok = run.ownerGroup(node);
+    return ok;
+}
+
+bool Items::write(ImportRun& run, int32_t list, int32_t system) {
+    const int32_t artikel = run.integer(QStringLiteral("ARTIKEL"));
+    if (artikel <= 0) {
+        run.skip();
+        return true;
+    }
+    if (system > 0 && artikel == lastArticle_ && group_ != 0) return run.node(group_, 54, system);
+    int32_t item = 0;
+    if (!run.hodn011(list, 50, artikel, run.integer(QStringLiteral("MNOZSTVO")), 0, &item)) return false;
+    lastArticle_ = artikel;
+    group_ = 0;
+    const int32_t zaradenie = run.integer(QStringLiteral("ZARADENIE"));
+    if (zaradenie > 0 && !run.node(item, 86, zaradenie)) return false;
+    const int32_t farba = run.integer(QStringLiteral("C_FARBY")), poloha = run.integer(QStringLiteral("C_POLOHA"));
+    if (farba > 0 && poloha > 0 && !run.hodn011(item, 87, farba, poloha)) return false;
+    if (system > 0) return run.node(item, 88, 0, 0, &group_) && run.node(group_, 54, system);
+    return true;
+}
+
+}  // namespace hardware

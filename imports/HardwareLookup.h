@@ -1,0 +1,45 @@
+#pragma once
+// What the sash and hardware imports share: the lookups that find the nodes a row hangs under
+// (a union of numbered parts, ordered by the number), and the writing of the hardware items of
+// one list.
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class ImportRun;
+
+namespace hardware {
+
+// The rows of a lookup on slot 13 as (ID, ID_PARAM), in the order the query gives them. False
+// when the statement fails.
+using Found = std::vector<std::pair<int, int32_t>>;
+bool lookup(ImportRun& run, const QString& sql, Found& rows);
+// The node of the first row with that ID; 0 when there is none.
+int32_t first(const Found& rows, int id);
+
+// Switches the run to the table of a node the rows hang under, reading its highest identifier
+// when the table changes. False when the node lies in no table (the caller skips the row) or
+// when the table cannot be read (ok is then false too).
+bool useTableOf(ImportRun& run, int32_t node, bool& ok);
+
+// The hardware items of one list node (type 85), written from the current source row: ARTIKEL,
+// MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA and the row's system number S. A row repeating the
+// article of the item just written with a further system adds that system to the item's system
+// group; any other row with an article writes a new item.
+class Items {
+public:
+    // A new list: no last article, no current system group.
+    void startList() { lastArticle_ = 0, group_ = 0; }
+    // A new system of the same sash: its items get a system group of their own.
+    void clearGroup() { group_ = 0; }
+    // False when a write fails. A row whose article is 0 or below writes nothing and counts as
+    // skipped.
+    bool write(ImportRun& run, int32_t list, int32_t system);
+
+private:
+    int32_t lastArticle_ = 0;
+    int32_t group_ = 0;  // the system group (type 88) of the item just written; 0: none
+};
+
+}  // namespace hardware

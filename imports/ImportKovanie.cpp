@@ -1,0 +1,169 @@
+// Hardware lists: the fittings of each raster cell (SYS_KOV2) in a list node (85) under the
+// cell, and the fittings of a sash type per hardware system (SYS_KOV3) in a list node under the
+// system node (84) of its hardware node. Rows that name no cell or hardware node are skipped.
+#include "imports/HardwareLookup.h"
+#include "imports/ImportRun.h"
+#include "imports/Importy.h"
+#include "imports/SourcePieces.h"
+
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/DbQuery.h"
+#include "store/Store.h"
+
+namespace {
+
+const QString kArticleQuestion = QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
+
+QString cellLookup(const QString& t, int32_t zozn) {
+    const QString z = QString::number(zozn);
+    return QStringLiteral("select ID_PARAM, 1 as ID from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + z +
+           QStringLiteral(") and (ID_TYP_PARAM =85) and (ID_HODN=0)") + QStringLiteral(" union select ID_PARAM, 2 as ID from ") +
+           t + QStringLiteral(" WHERE (ID_PARAM = ") + z + QStringLiteral(") and (ID_TYP_PARAM =49) ORDER BY ID");
+}
+
+QString listLookup(const QString& t, int32_t kridlo, int32_t system) {
+    const QString k = QString::number(kridlo), s = QString::number(system);
+    return QStringLiteral("select b.ID_PARAM, 1 as ID from ") + t + QStringLiteral(" a, ") + t +
+           QStringLiteral(" b WHERE (a.ID_MAJ_PARAM = ") + k + QStringLiteral(") and (a.ID_TYP_PARAM =84) and (a.ID_HODN=") +
+           s + QStringLiteral(") and (a.ID_PARAM=b.ID_MAJ_PARAM) and (b.ID_TYP_PARAM=85)") +
+           QStringLiteral(" union select ID_PARAM, 2 as ID from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + k +
+           QStringLiteral(") and (ID_TYP_PARAM =84) and (ID_HODN=") + s + QStringLiteral(")") +
+           QStringLiteral(" union select ID_PARAM, 3 as ID from ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + k +
+           QStringLiteral(") and (ID_TYP_PARAM =34) and (ID_HODN=0) ORDER BY ID");
+}
+
+}  // namespace
+
+bool Importy::Import_Zoznamu_Kov_Rastrov_Kridel() {
+    ImportRun run(db_, store_, QStringLiteral("Prebieha import zoznamu kovania rastrov krídel"), &outcome_);
+    if (!run.openImp()) return false;
+    OpeningQuery opening(run.tables());
+    opening.valueTable(QStringLiteral("HODN_011"));
+    if (!run.open(opening)) return false;
+
+    const QString title = QStringLiteral("Import zoznamu kovania rastrov krídel");
+    const bool rastre = run.ask(QStringLiteral("Mám konvertovať čísla rastrov pomocou tabuľky SYS_KOV1 ?"), title);
+    const bool artikle = run.ask(kArticleQuestion, title);
+    const Dialect& dialect = db_.ADOConnection6.dialect();
+    const QString table = QStringLiteral("SYS_KOV2");
+    if (artikle && !run.checkConversion(table, QStringLiteral("ARTIKEL"),
+                                        sourcepieces::cardCheck(dialect, table, QStringLiteral("ARTIKEL"), QString(),
+                                                                QStringLiteral("C_ZOZN, ARTIKEL, C_SYSTEMU"))))
+        return false;
+    const QString sql =
+        QStringLiteral("select MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYSTEMU,") +
+        (rastre ? QStringLiteral("(") +
+                      dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"),
+                                         QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
+                      QStringLiteral(") AS C_ZOZN, ")
+                : QStringLiteral(" C_ZOZN, ")) +
+        (artikle ? QStringLiteral("(") +
+                       dialect.selectTop1(QStringLiteral("c.ID_ARTIKEL"), QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +
+                       QStringLiteral(") AS ARTIKEL ")
+                 : QStringLiteral("ARTIKEL ")) +
+        QStringLiteral(" from SYS_KOV2 a ORDER BY C_ZOZN, ARTIKEL, C_SYSTEMU ");
+    if (!run.openSource(sql)) return false;
+
+    try {
+        DbQuery& q = run.source();
+        hardware::Items items;
+        int32_t cell = 0, list = 0;  // the current raster cell and its list node
+        for (q.first(); !q.eof(); q.next()) {
+            const int32_t zozn = run.integer(QStringLiteral("C_ZOZN"));
+            if (zozn <= 0) {
+                run.skip();
+                continue;
+            }
+            if (cell == 0 || zozn != cell) {
+                items.startList();
+                cell = list = 0;
+                bool ok = true;
+                hardware::Found found;
+                if (hardware::useTableOf(run, zozn, ok) && !hardware::lookup(run, cellLookup(run.table(), zozn), found))
+                    return false;
+                if (!ok) return false;
+                // Only a raster cell gets a list: a node of another type with a list node under it is none.
+                if (hardware::first(found, 2) == 0) {
+                    run.skip();
+                    continue;
+                }
+                list = hardware::first(found, 1);
+                if (list == 0 && !run.node(zozn, 85, 0, 0, &list)) return false;
+                cell = zozn;
+            }
+            if (list < ImportRun::kTableStep) return false;
+            if (!items.write(run, list, run.integer(QStringLiteral("C_SYSTEMU")))) return false;
+        }
+    } catch (const DbError&) {
+        return false;
+    }
+    return run.finish();
+}
+
+bool Importy::Import_Zoznamu_Kov_Kridel() {
+    ImportRun run(db_, store_, QStringLiteral("Prebieha import zoznamu kovania krídel"), &outcome_);
+    if (!run.openImp()) return false;
+    OpeningQuery opening(run.tables());
+    opening.valueTable(QStringLiteral("HODN_011"));
+    if (!run.open(opening)) return false;
+
+    const bool artikle = run.ask(kArticleQuestion, QStringLiteral("Import zoznamu kovania krídel"));
+    const Dialect& dialect = db_.ADOConnection6.dialect();
+    const QString table = QStringLiteral("SYS_KOV3");
+    if (artikle && !run.checkConversion(table, QStringLiteral("ARTIKEL"),
+                                        sourcepieces::cardCheck(dialect, table, QStringLiteral("ARTIKEL"), QString(),
+                                                                QStringLiteral("C_KRIDLO, C_SYSTEMU, ARTIKEL"))))
+        return false;
+    const QString sql =
+        QStringLiteral("select C_SYSTEMU, C_KRIDLO, MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYS_PR,") +
+        (artikle ? QStringLiteral("(") +
+                       dialect.selectTop1(QStringLiteral("b.ID_ARTIKEL"), QStringLiteral("FROM SKLAD b WHERE b.KARTA = a.ARTIKEL")) +
+                       QStringLiteral(") AS ARTIKEL ")
+                 : QStringLiteral("ARTIKEL ")) +
+        QStringLiteral(" from SYS_KOV3 a ORDER BY C_KRIDLO, C_SYSTEMU, ARTIKEL");
+    if (!run.openSource(sql)) return false;
+
+    try {
+        DbQuery& q = run.source();
+        hardware::Items items;
+        int32_t previous = 0;  // the previous row's C_KRIDLO; 0 at the start and after a skipped row
+        bool haveSystem = false;
+        int32_t system = 0, list = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            const int32_t kridlo = run.integer(QStringLiteral("C_KRIDLO"));
+            const int32_t rowSystem = run.integer(QStringLiteral("C_SYSTEMU"));
+            if (previous == 0 || previous != kridlo) haveSystem = false;
+            if (!haveSystem || rowSystem != system) {
+                system = rowSystem;
+                haveSystem = true;
+                items.clearGroup();
+                list = 0;
+                int32_t systemNode = 0;
+                bool ok = true;
+                hardware::Found found;
+                if (hardware::useTableOf(run, kridlo, ok) &&
+                    !hardware::lookup(run, listLookup(run.table(), kridlo, system), found))
+                    return false;
+                if (!ok) return false;
+                if (found.empty()) {
+                    run.skip();
+                    previous = 0;
+                    continue;
+                }
+                if (found.front().first == 1) list = found.front().second;
+                if (found.front().first == 2) systemNode = found.front().second;
+                if (list == 0) {
+                    if (systemNode == 0 && !run.node(kridlo, 84, system, 0, &systemNode)) return false;
+                    if (!run.node(systemNode, 85, 0, 0, &list)) return false;
+                }
+            }
+            if (list < ImportRun::kTableStep) return false;
+            if (!items.write(run, list, run.integer(QStringLiteral("C_SYS_PR")))) return false;
+            previous = kridlo;
+        }
+    } catch (const DbError&) {
+        return false;
+    }
+    return run.finish();
+}

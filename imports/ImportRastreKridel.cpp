@@ -1,0 +1,89 @@
+// Sash rasters: per hardware node (the sash type's type-34 node) and hardware system, a system
+// node (84) with a raster node (89), and under it a cell (49) per SYS_KOV1 row with its size
+// ranges and, where the row has one, its handle height (90). Each cell is written back into
+// SYS_KOV1.ID_PARAMETER, through which the hardware lists and handle heights find it.
+#include "imports/HardwareLookup.h"
+#include "imports/ImportRun.h"
+#include "imports/Importy.h"
+
+#include "db/DbError.h"
+#include "db/DbQuery.h"
+#include "store/Store.h"
+#include "store/TableRules.h"
+
+namespace {
+
+// Existing raster (1) or system node (2) of the system under the hardware node, or the hardware
+// node alone (3).
+QString rasterLookup(const QString& t, int32_t kridlo, int32_t system) {
+    const QString k = QString::number(kridlo), s = QString::number(system);
+    return QStringLiteral("select b.ID_PARAM, 1 as ID from ") + t + QStringLiteral(" a, ") + t +
+           QStringLiteral(" b WHERE (a.ID_MAJ_PARAM = ") + k + QStringLiteral(") and (a.ID_TYP_PARAM =84) and (a.ID_HODN=") +
+           s + QStringLiteral(") and (a.ID_PARAM=b.ID_MAJ_PARAM) and (b.ID_TYP_PARAM=89)") +
+           QStringLiteral(" union select ID_PARAM, 2 as ID from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + k +
+           QStringLiteral(") and (ID_TYP_PARAM =84) and (ID_HODN=") + s + QStringLiteral(")") +
+           QStringLiteral(" union select ID_PARAM, 3 as ID from ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + k +
+           QStringLiteral(") and (ID_TYP_PARAM =34) and (ID_HODN=0) ORDER BY ID");
+}
+
+}  // namespace
+
+bool Importy::Import_Rastrov_Kridel() {
+    ImportRun run(db_, store_, QStringLiteral("Prebieha import rastrov krídel"), &outcome_);
+    if (!run.openImp()) return false;
+    OpeningQuery opening(run.tables());
+    opening.valueTable(QStringLiteral("HODN_002"), QStringLiteral(" ")).valueTable(QStringLiteral("HODN_031"));
+    if (!run.open(opening)) return false;
+    if (!run.openSource(QStringLiteral("select * from SYS_KOV1 ORDER BY C_KRIDLO, C_SYSTEMU, C_ZOZN "))) return false;
+
+    try {
+        DbQuery& q = run.source();
+        int32_t previous = 0;  // the previous row's C_KRIDLO; 0 at the start and after a skipped row
+        bool haveSystem = false;
+        int32_t system = 0, systemNode = 0, raster = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            const int32_t kridlo = run.integer(QStringLiteral("C_KRIDLO"));
+            const int32_t rowSystem = run.integer(QStringLiteral("C_SYSTEMU"));
+            if (previous == 0 || previous != kridlo) haveSystem = false;
+            if (!haveSystem || rowSystem != system) {
+                system = rowSystem;
+                haveSystem = true;
+                systemNode = raster = 0;
+                bool ok = true;
+                hardware::Found found;
+                // A C_KRIDLO in no table names no hardware node: the row is skipped like one the
+                // lookup does not find.
+                if (hardware::useTableOf(run, kridlo, ok) &&
+                    !hardware::lookup(run, rasterLookup(run.table(), kridlo, system), found))
+                    return false;
+                if (!ok) return false;
+                if (found.empty()) {
+                    run.skip();
+                    previous = 0;
+                    continue;
+                }
+                if (found.front().first == 1) raster = found.front().second;
+                if (found.front().first == 2) systemNode = found.front().second;
+                if (raster == 0) {
+                    if (systemNode == 0 && !run.node(kridlo, 84, system, 0, &systemNode)) return false;
+                    if (!run.node(systemNode, 89, 0, 0, &raster)) return false;
+                }
+            }
+            if (raster < ImportRun::kTableStep) return false;
+            int32_t cell = 0;
+            if (!run.raster(raster, 49, run.real(QStringLiteral("DOL_SIR")), run.real(QStringLiteral("HOR_SIR")),
+                            run.real(QStringLiteral("DOL_VYS")), run.real(QStringLiteral("HOR_VYS")), 0, &cell))
+                return false;
+            if (!run.writeBack(QStringLiteral("UPDATE SYS_KOV1 SET ID_PARAMETER=") + QString::number(cell) +
+                                   QStringLiteral(" WHERE C_ZOZN=?"),
+                               {run.text(QStringLiteral("C_ZOZN"))}))
+                return false;
+            const double vyska = run.real(QStringLiteral("VYS_KLUC"));
+            if (vyska > 0 && !run.number(cell, 90, vyska)) return false;
+            previous = kridlo;
+        }
+    } catch (const DbError&) {
+        return false;
+    }
+    return run.finish();
+}

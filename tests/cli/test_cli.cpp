@@ -1,0 +1,447 @@
+// datovy_modul_cli as scripts run it: real processes on a demo installation of their own, their
+// exit codes and messages; and the faults a real office meets, with real processes killed, run
+// at once, holding a database open, or writing to a full disk.
+#include "store/schema/DemoData.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/SqliteFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kCli = QStringLiteral(DM_CLI);
+const QString kHolder = QStringLiteral(DM_DB_HOLDER);
+
+struct Result {
+    int code = -1;
+    QString out, err;
+};
+
+struct Cli : ::testing::Test {
+    QTemporaryDir tmp;
+    QString folder, ini, backups;
+
+    void SetUp() override { makeDemo({}); }
+    void makeDemo(const demo::DemoOptions& options) {
+        ASSERT_TRUE(tmp.isValid());
+        folder = tmp.path();
+        QString error;
+        ASSERT_TRUE(demo::writeDemoFolder(folder, QString(), options, true, &error)) << error.toStdString();
+        ini = folder + "/datovy_modul.INI";
+        backups = folder + "/zalohy/";
+    }
+    QString db(const QString& name) const { return folder + "/" + name + ".sqlite"; }
+    QStringList files(const QString& pattern) const {
+        return QDir(backups).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    static Result finish(QProcess& p, int timeoutMs = 120000) {
+        Result r;
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    void start(QProcess& p, const QStringList& args) const {
+        p.setProgram(kCli);
+        p.setArguments(QStringList{"--ini", ini} + args);
+        p.start();
+        p.closeWriteChannel();  // no terminal, no input: questions cannot be asked
+    }
+    Result run(const QStringList& args) const {
+        QProcess p;
+        start(p, args);
+        return finish(p);
+    }
+};
+
+// The first column of every row, through a read-write connection of SQLite's own.
+QStringList readWrite(const QString& file, const QString& sql) {
+    QStringList out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    } else {
+        out << "<" + QString::fromUtf8(sqlite3_errmsg(db)) + ">";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+std::string show(const Result& r) {
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err).toStdString();
+}
+
+TEST_F(Cli, EveryCommandRunsOnTheDemo) {
+    struct Case {
+        QStringList args;
+        const char* out;  // a line of standard output
+    };
+    const Case cases[] = {
+        {{"list"}, "BKD 1: BKD_DEMO"},
+        {{"backup"}, "Zálohovanie prebehlo v poriadku."},
+        {{"backup", "BOD"}, "Zálohovanie prebehlo v poriadku."},
+        {{"restore", "BOD", "zalohy/BOD_1.bak"}, "Databáza: BOD bola úspešne načítaná."},
+        {{"skeleton", "BKD_NOVA"}, "Objekty vytvorené."},
+        {{"--bkd", "BKD_DEMO", "--yes", "import", "farby", "mriezky", "skla-vyplne", "vystuze"},
+         "Zoznam výstuží importovaný."},
+        {{"--bkd-id", "1", "--mutacia", "1", "--answer", "1=nie", "adjust", "5"}, "Dáta boli upravené."},
+        {{"--bkd-id", "2", "adjust", "3"}, "Dáta boli upravené."},
+        {{"truncate", "BKD_NOVA", "--yes"}, "Databázy premazané."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QStringList args = c.args;
+        if (args.first() == "restore") args[2] = folder + "/" + args[2];
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 0) << show(r);
+        EXPECT_TRUE(r.out.split('\n').contains(QString::fromUtf8(c.out)) || r.out.startsWith(QString::fromUtf8(c.out)))
+            << show(r);
+    }
+    EXPECT_EQ(files("*.bak"), (QStringList{"BDS_1.bak", "BDU_1.bak", "BDZ_1.bak", "BKD_DEMO_1.bak", "BOD_1.bak", "BOD_2.bak"}));
+    EXPECT_TRUE(fixture::column(db("BKD_NOVA"), "SELECT count(*) FROM PARAM_01") == QStringList{"0"}) << "truncated";
+    EXPECT_TRUE(QString::fromUtf8([&] { QFile f(folder + "/centralny.INI"); f.open(QIODevice::ReadOnly); return f.readAll(); }())
+                    .contains("ZALOHA="));
+
+    for (const char* flag : {"--help", "--version"}) {
+        const Result r = run({flag});
+        EXPECT_EQ(r.code, 0) << flag;
+        EXPECT_TRUE(r.out.contains("datovy_modul_cli")) << flag;
+    }
+}
+
+TEST_F(Cli, FailuresExitWithOneAndTheModulesMessage) {
+    QFile::copy(ini, folder + "/bez_zaloh.INI");
+    {
+        QFile f(folder + "/bez_zaloh.INI");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray text = f.readAll().replace("ZALOHY=" + backups.toUtf8(), "ZALOHY=/nikde/");
+        f.resize(0);
+        f.write(text);
+    }
+    const QStringList nova = fixture::dump(db("BKD_NOVA"));
+    QFile garbage(backups + "zle_1.bak");
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("nie je to záloha");
+    garbage.close();
+    struct Case {
+        QStringList args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"--ini", folder + "/nie.INI", "list"}, "Nebolo možné nájsť inicializačný súbor modulu. Program sa nespustí."},
+        {{"--ini", folder + "/bez_zaloh.INI", "backup"}, "Neexistuje cesta: /nikde/"},
+        {{"--ini", folder + "/bez_zaloh.INI", "backup", "BOD"}, "Neexistuje cesta: /nikde/"},
+        {{"backup", "NIKDE"}, "Nastala chyba pri načítavaní databázy: NIKDE. "},
+        {{"restore", "BOD", folder + "/nie.bak"}, "Súbor zálohy neexistuje: "},
+        {{"restore", "BOD", backups + "zle_1.bak"}, "Nastala chyba pri načítavaní databázy: BOD"},
+        {{"--bkd", "NIKDE", "--yes", "import", "farby"}, "Databáza NIKDE nie je v zozname BKD databáz."},
+        {{"--bkd-id", "9", "adjust", "1"}, "Databázu BKD č. 9 sa nepodarilo otvoriť."},
+        {{"--bkd-id", "1", "--mutacia", "7", "adjust", "1"}, "Databázu BKD č. 1 s jazykovou mutáciou 7 sa nepodarilo otvoriť."},
+        {{"skeleton", "BKD_DEMO"}, "Nastala chyba pri vytváraní objektov."},  // it holds data already
+        {{"truncate", "BKD_NOVA", "--no"}, "Databáza nebola premazaná."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess p;
+        p.setProgram(kCli);
+        p.setArguments(c.args.first() == "--ini" ? c.args : QStringList{"--ini", ini} + c.args);
+        p.start();
+        p.closeWriteChannel();
+        const Result r = finish(p);
+        EXPECT_EQ(r.code, 1) << show(r);
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << show(r);
+    }
+    EXPECT_EQ(fixture::dump(db("BKD_NOVA")), nova) << "the declined truncate left it alone";
+}
+
+TEST_F(Cli, BadUsageExitsWithTwoBeforeAnythingRuns) {
+    const QList<QStringList> cases = {
+        {},
+        {"frob"},
+        {"backup", "A", "B"},
+        {"restore", "BOD"},
+        {"list", "navyse"},
+        {"--bkd", "BKD_DEMO", "adjust", "8"},
+        {"--bkd", "BKD_DEMO", "adjust", "x"},
+        {"adjust", "3"},
+        {"import", "farby"},
+        {"--bkd-id", "1", "import", "nic"},
+        {"--bkd", "BKD_DEMO", "--bkd-id", "1", "import", "farby"},
+        {"--bkd", "BKD_DEMO", "truncate", "BKD_NOVA"},
+        {"--bkd-id", "0", "list"},
+        {"--mutacia", "-1", "list"},
+        {"--answer", "x=ano", "list"},
+        {"--answer", "1=mozno", "list"},
+        {"--yes", "--no", "list"},
+        {"--nic", "list"},
+        {"list", "--ini"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 2) << show(r);
+        EXPECT_TRUE(r.out.isEmpty()) << show(r);
+        EXPECT_TRUE(r.err.startsWith("datovy_modul_cli: ")) << show(r);
+    }
+}
+
+TEST_F(Cli, UnansweredQuestionsWithoutATerminalStopBeforeAnythingIsWritten) {
+    const QStringList demoBefore = fixture::dump(db("BKD_DEMO"));
+    const QStringList novaBefore = fixture::dump(db("BKD_NOVA"));
+    const QList<QStringList> cases = {
+        {"--bkd", "BKD_DEMO", "import", "farby", "mriezky"},           // farby asks nothing, mriezky once
+        {"--bkd", "BKD_DEMO", "--answer", "1=ano", "import", "mriezky", "skla-vyplne"},
+        {"--bkd", "BKD_DEMO", "adjust", "5"},
+        {"truncate", "BKD_NOVA", "--answer", "1=ano"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 2) << show(r);
+        EXPECT_TRUE(r.err.contains("nemá odpoveď")) << show(r);
+    }
+    EXPECT_EQ(fixture::dump(db("BKD_DEMO")), demoBefore);
+    EXPECT_EQ(fixture::dump(db("BKD_NOVA")), novaBefore);
+
+    // Every question answered: the run goes through, and the log tells what was answered.
+    const Result r = run({"--bkd", "BKD_DEMO", "--answer", "1=ano", "import", "farby", "mriezky"});
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(r.err.contains("Otázka 1: Import mriežok: Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ? áno"))
+        << show(r);
+}
+
+TEST_F(Cli, QuestionsAreAskedOnATerminalAndProgressIsABar) {
+    if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1) to give the command a terminal";
+    QProcess p;
+    p.setProgram("script");
+    p.setArguments({"-qec", kCli + " --ini " + ini + " truncate BKD_NOVA && " + kCli + " --ini " + ini + " backup BKD_DEMO",
+                    "/dev/null"});
+    p.start();
+    p.write("a\nano\n");
+    p.closeWriteChannel();
+    const Result r = finish(p);
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(r.out.contains("Otázka 2: Mazanie databázy:")) << show(r);
+    EXPECT_TRUE(r.out.contains("Databázy premazané.")) << show(r);
+    EXPECT_TRUE(r.out.contains("\r\033[K[")) << "the progress line is redrawn in place";
+    EXPECT_TRUE(r.out.contains("\r\033[KZálohovanie prebehlo v poriadku.")) << "and cleared before the message";
+    EXPECT_TRUE(fixture::column(db("BKD_NOVA"), "SELECT count(*) FROM PARAM_01") == QStringList{"0"});
+}
+
+TEST_F(Cli, TheModuleIniIsFoundBesideTheExecutable) {
+    const QString copy = folder + "/datovy_modul_cli";
+    ASSERT_TRUE(QFile::copy(kCli, copy));
+    QFile::setPermissions(copy, QFile::permissions(kCli));
+    QProcess p;
+    p.setProgram(copy);
+    p.setArguments({"list"});
+    p.start();
+    p.closeWriteChannel();
+    const Result r = finish(p);
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(r.out.contains("BKD 2: BKD_NOVA")) << show(r);
+}
+
+TEST_F(Cli, ConcurrentBackupsAllSucceedUnderDistinctNumbers) {
+    constexpr int kRuns = 6;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        start(*runs.back(), {"backup", "BKD_DEMO"});
+    }
+    for (auto& p : runs) {
+        const Result r = finish(*p);
+        EXPECT_EQ(r.code, 0) << show(r);
+    }
+    const QStringList made = files("BKD_DEMO_*.bak");
+    EXPECT_EQ(made.size(), kRuns) << made.join(' ').toStdString();
+    const QStringList source = fixture::dump(db("BKD_DEMO"));
+    for (const QString& f : made) EXPECT_EQ(fixture::dump(backups + f), source) << f.toStdString();
+    EXPECT_TRUE(files(".*").isEmpty()) << "no temporary file is left";
+}
+
+// A catalogue large enough (about 16 MB) for a backup to take a while, so that kills land
+// inside it.
+struct CliLarge : Cli {
+    const QString rows = "SELECT count(*) FROM VYPLN";
+    const QString halve = "DELETE FROM VYPLN WHERE rowid % 2 = 0";
+    void SetUp() override {
+        Cli::SetUp();
+        fixture::makeDatabase(folder, "BKD_DEMO", 4,
+                              {"CREATE TABLE VYPLN (B BLOB)",
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                               "INSERT INTO VYPLN SELECT randomblob(4000) FROM n"});
+    }
+};
+
+TEST_F(CliLarge, KilledBackupsLeaveNoPartialFile) {
+    QElapsedTimer t;
+    t.start();
+    ASSERT_EQ(run({"backup", "BKD_DEMO"}).code, 0);
+    const qint64 duration = std::max<qint64>(t.elapsed(), 50);
+    QFile::remove(backups + "BKD_DEMO_1.bak");
+    const QStringList expected = fixture::column(db("BKD_DEMO"), rows);
+
+    for (int i = 0; i < 10; ++i) {
+        QProcess p;
+        start(p, {"backup", "BKD_DEMO"});
+        ASSERT_TRUE(p.waitForStarted());
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(int(duration))));
+        p.kill();
+        p.waitForFinished();
+    }
+    // What was published is whole; what was not is no backup at all.
+    for (const QString& f : files("*.bak")) {
+        EXPECT_EQ(fixture::column(backups + f, "PRAGMA quick_check"), QStringList{"ok"}) << f.toStdString();
+        EXPECT_EQ(fixture::column(backups + f, rows), expected) << f.toStdString();
+    }
+    const Result r = run({"backup", "BKD_DEMO"});
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(files(".*").isEmpty()) << "the next backup clears what killed ones left: " << files(".*").join(' ').toStdString();
+}
+
+TEST_F(CliLarge, KilledRestoresLeaveTheDatabaseWholeAndNoTemporaryFile) {
+    ASSERT_EQ(run({"backup", "BKD_DEMO"}).code, 0);
+    const QStringList backedUp = fixture::column(db("BKD_DEMO"), rows);
+    fixture::makeDatabase(folder, "BKD_DEMO", 4, {halve});
+    const QStringList changed = fixture::column(db("BKD_DEMO"), rows);
+    ASSERT_NE(backedUp, changed);
+
+    QElapsedTimer t;
+    t.start();
+    QProcess first;
+    start(first, {"restore", "BKD_DEMO", backups + "BKD_DEMO_1.bak"});
+    ASSERT_EQ(finish(first).code, 0);
+    const qint64 duration = std::max<qint64>(t.elapsed(), 50);
+    fixture::makeDatabase(folder, "BKD_DEMO", 4, {halve});
+
+    for (int i = 0; i < 10; ++i) {
+        QProcess p;
+        start(p, {"restore", "BKD_DEMO", backups + "BKD_DEMO_1.bak"});
+        ASSERT_TRUE(p.waitForStarted());
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(int(duration))));
+        p.kill();
+        p.waitForFinished();
+        // Read as the module reads it, read-write: a process killed inside a checkpoint leaves a
+        // WAL that the next connection recovers, which a read-only one may not do.
+        const QStringList now = readWrite(db("BKD_DEMO"), rows);
+        EXPECT_TRUE(now == changed || now == backedUp) << "the old database or the restored one, nothing between";
+        EXPECT_EQ(readWrite(db("BKD_DEMO"), "PRAGMA quick_check"), QStringList{"ok"});
+        if (now == backedUp) fixture::makeDatabase(folder, "BKD_DEMO", 4, {halve});
+    }
+    const Result r = run({"list"});  // the next start
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(QDir(folder).entryList({"*.obnova"}, QDir::Files).isEmpty());
+}
+
+TEST_F(Cli, ARestoreIsRefusedWhileAnotherModuleHoldsTheDatabaseAndNoEditIsLost) {
+    ASSERT_EQ(run({"backup", "BOD"}).code, 0);
+    QProcess holder;
+    holder.setProgram(kHolder);
+    holder.setArguments({folder, "BOD", "--write"});
+    holder.start();
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "ready");
+
+    for (int i = 0; i < 3; ++i) {  // during its writes, again and again
+        const Result r = run({"restore", "BOD", backups + "BOD_1.bak"});
+        EXPECT_EQ(r.code, 1) << show(r);
+        EXPECT_TRUE(r.out.contains("výhradný prístup")) << show(r);
+        EXPECT_TRUE(r.out.contains("Nastala chyba pri načítavaní databázy: BOD")) << show(r);
+    }
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    const QString report = QString::fromUtf8(holder.readAllStandardOutput()).trimmed();
+    ASSERT_TRUE(report.startsWith("ok=")) << report.toStdString();
+    const QString written = report.section(' ', 0, 0).mid(3);
+    EXPECT_EQ(report.section(' ', 1, 1), "failed=0");
+    EXPECT_GT(written.toInt(), 0);
+    EXPECT_EQ(fixture::column(db("BOD"), "SELECT count(*) FROM ZAPISY"), QStringList{written}) << "every edit is kept";
+
+    const Result r = run({"restore", "BOD", backups + "BOD_1.bak"});
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(fixture::column(db("BOD"), "SELECT count(*) FROM sqlite_master WHERE name = 'ZAPISY'") == QStringList{"0"});
+}
+
+// Runs a shell script in a mount namespace of the test's own (as root, or as the root of a user
+// namespace), where it can mount a small tmpfs; exit code 99 from the script means it could not.
+Result inMountNamespace(const QString& script) {
+    QProcess p;
+    p.setProgram("unshare");
+    p.setArguments((::geteuid() == 0 ? QStringList{"-m", "--propagation", "private"} : QStringList{"-Urm"}) +
+                   QStringList{"sh", "-c", script});
+    p.start();
+    p.closeWriteChannel();
+    return Cli::finish(p);
+}
+
+bool mountFailed(const Result& r) { return r.code == 99 || r.code < 0 || !r.out.contains("rc="); }
+
+TEST_F(Cli, AFullDiskLeavesNoBackupAndNoTemporaryFile) {
+    // A tmpfs too small for the copy of BKD_DEMO, over the backup folder.
+    const Result r = inMountNamespace(QStringLiteral("mount -t tmpfs -o size=64k tmpfs '%1' || exit 99; "
+                                                     "'%2' --ini '%3' backup BKD_DEMO; echo \"rc=$?\"; ls -A '%1'; "
+                                                     "'%2' --ini '%3' backup BOD; echo \"rc=$?\"; ls -A '%1'")
+                                          .arg(backups, kCli, ini));
+    if (mountFailed(r)) GTEST_SKIP() << "no tmpfs can be mounted here: " << show(r);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << show(r);
+    EXPECT_EQ(lines[0], "Nastala chyba pri načítavaní databázy: BKD_DEMO. ") << show(r);
+    EXPECT_EQ(lines[1], "rc=1") << show(r);
+    // The small database fits: its backup, and nothing of the failed one.
+    EXPECT_EQ(lines.mid(2), (QStringList{"Zálohovanie prebehlo v poriadku.", "rc=0", "BOD_1.bak"})) << show(r);
+}
+
+TEST_F(Cli, AFullDiskDuringARestoreLeavesTheDatabaseAsItWas) {
+    ASSERT_EQ(run({"backup", "BKD_DEMO"}).code, 0);
+    // The whole installation on a tmpfs with room for everything but the restore's copy.
+    qint64 used = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) used += f.size();
+    const qint64 room = used + QFileInfo(backups + "BKD_DEMO_1.bak").size() + 64 * 1024;
+    const QString count = "SELECT count(*) FROM PARAM_01";
+    const Result r = inMountNamespace(
+        QStringLiteral("cp -a '%1' '%1.kopia' && mount -t tmpfs -o size=%4 tmpfs '%1' || exit 99; "
+                       "cp -a '%1.kopia/.' '%1/' && rm -f '%1'/zalohy/*.bak && "
+                       "cp '%1.kopia/zalohy/BKD_DEMO_1.bak' '%1/BKD_DEMO_1.bak' || exit 98; "
+                       "sqlite3 '%1/BKD_DEMO.sqlite' '%5'; "
+                       "'%2' --ini '%3' restore BKD_DEMO '%1/BKD_DEMO_1.bak'; echo \"rc=$?\"; "
+                       "sqlite3 '%1/BKD_DEMO.sqlite' '%5'; sqlite3 '%1/BKD_DEMO.sqlite' 'PRAGMA quick_check'; "
+                       "ls -A '%1' | grep -c obnova")
+            .arg(folder, kCli, ini)
+            .arg(room)
+            .arg(count));
+    if (mountFailed(r)) GTEST_SKIP() << "no tmpfs can be mounted here: " << show(r);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << show(r);
+    const QString before = lines[0];
+    EXPECT_TRUE(lines[1].startsWith("Kópiu sa nepodarilo zapísať")) << "the disk, not the backup, is the reason: " << show(r);
+    EXPECT_EQ(lines[2], "Nastala chyba pri načítavaní databázy: BKD_DEMO") << show(r);
+    EXPECT_EQ(lines[3], "rc=1") << show(r);
+    EXPECT_EQ(lines[4], before) << "the database as it was";
+    EXPECT_EQ(lines[5], "ok");
+    EXPECT_EQ(lines[6], "0") << "no temporary file is left";
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// A new database built as the README's walk-through builds it: BKD_NOVA with its basic data
+// objects, the nodes entered by hand, then every import of the table of imports in its order
+// with the administrator's fills of PREVODY between them, on the demo's PREVODY before any
+// import. The catalogue it ends with is BKD_DEMO's, node by node, references compared by the
+// captions of the nodes they name.
+#include "imports/ImportTable.h"
+#include "store/schema/DemoData.h"
+#include "tests/support/CatalogueDump.h"
+#include "tests/support/ImportBed.h"
+#include "tests/support/NewDatabaseFlow.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNova = demo::kNewBkdName;
+const QString kDemo = demo::kDemoBkdName;
+const QString kPrevody = demo::kPrevodyName;
+
+// Nodes BKD_DEMO carries from its browser session after the imports (types no import writes).
+const QSet<int> kByBrowser = {134, 141, 48, 150, 142, 148, 39, 124, 129, 144, 38, 51, 52};
+
+}  // namespace
+
+TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
+    ImportBed bed(DemoFolder::freshPrevody());
+    ASSERT_TRUE(bed.openNewWithSkeleton());
+    ASSERT_TRUE(newdb::enterByHand(*bed.db, *bed.store));
+
+    // The nodes entered by hand took the identifiers that PREVODY's system, overhead and
+    // classification columns name: the same nodes as in BKD_DEMO.
+    {
+        const CatalogueDump nova(bed.file(kNova)), demo(bed.file(kDemo));
+        const struct {
+            const char *table, *column;
+        } named[] = {{"SYS_KOV1", "C_SYSTEMU"}, {"SYS_KOV2", "C_SYSTEMU"}, {"SYS_KOV2", "ZARADENIE"},
+                     {"SYS_KOV2", "C_POLOHA"},  {"SYS_KOV3", "C_SYSTEMU"}, {"SYS_KOV3", "C_SYS_PR"},
+                     {"VYS_KLUCIEK", "C_SYSTEMU"}, {"KRIDLA2", "ID_REZIA"}, {"KRIDLA2", "TYP_GEN_NAZ"},
+                     {"KRIDLA1", "C_SKUPINY"}};
+        for (const auto& n : named)
+            for (const QString& v : bed.column(kPrevody, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> 0")
+                                                             .arg(QLatin1String(n.column), QLatin1String(n.table)))) {
+                SCOPED_TRACE(std::string(n.table) + "." + n.column + " = " + v.toStdString());
+                ASSERT_TRUE(nova.exists(v.toInt()));
+                EXPECT_EQ(nova.pathOf(v.toInt()).toStdString(), demo.pathOf(v.toInt()).toStdString());
+            }
+    }
+
+    QStringList ran, missing;
+    for (const newdb::Step& step : newdb::steps()) {
+        SCOPED_TRACE(step.kind);
+        const ImportEntry* e = importtable::byKind(QString::fromLatin1(step.kind));
+        if (!e || (step.needs && !ran.contains(QString::fromLatin1(step.needs)))) {
+            missing << QString::fromLatin1(step.kind);
+            continue;
+        }
+        if (step.before) {
+            ASSERT_TRUE(step.before(*bed.db, *bed.store));
+        }
+        bed.ui = ScriptedInteraction();
+        bed.ui.answers = QList<bool>(8, true);
+        ASSERT_TRUE((bed.importy.get()->*e->operation)()) << bed.importy->outcome().refusal.toStdString();
+        EXPECT_TRUE(bed.ui.messages.isEmpty());
+        ran << QString::fromLatin1(step.kind);
+    }
+    // Until every import of the table exists, the parts that depend on the missing ones are
+    // left out of the comparison below.
+    std::printf("imports not in the table of imports yet: %s\n",
+                missing.isEmpty() ? "none" : missing.join(' ').toUtf8().constData());
+
+    const CatalogueDump nova(bed.file(kNova)), demo(bed.file(kDemo));
+    const struct {
+        const char* what;
+        std::vector<int> objects;
+        QStringList needs;
+    } parts[] = {
+        {"stock", {22}, {"sklad"}},
+        {"colours, grids, glass and infills", {76, 32, 30, 31}, {"farby", "mriezky", "skla-vyplne"}},
+        {"hand-entered systems, overheads and tables", {26, 27, 77, 78, 28, 24, 79, 80}, {}},
+        {"sashes and their hardware", {29},
+         {"skupiny-kridiel", "typy-kridiel", "rastre-kridiel", "kovanie-rastrov", "kovanie-kridiel", "vysky-kluciek"}},
+        {"position prices", {23}, {"rastre-pozicii"}},
+        {"glazing tables", {25}, {"zasklievacie-tabulky"}},
+        {"profiles and reinforcements", {33}, {"vystuze", "popis-profilov", "zoznam-profilov", "doplnky-profilov"}},
+        {"piece accessories and sealants", {48, 54}, {"kusove-doplnky"}},
+        {"surface finishes", {102}, {"povrchove-upravy"}},
+        {"area accessories and their prices", {49, 50, 51, 52}, {"plosne-doplnky", "ceny-plosnych-doplnkov"}},
+    };
+    int compared = 0;
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.what);
+        bool ready = true;
+        for (const QString& kind : part.needs) ready = ready && ran.contains(kind);
+        if (!ready) continue;
+        for (int object : part.objects) {
+            SCOPED_TRACE(object);
+            const QStringList mine = nova.object(object, kByBrowser);
+            ASSERT_FALSE(mine.isEmpty());
+            EXPECT_EQ(mine.join('\n').toStdString(), demo.object(object, kByBrowser).join('\n').toStdString());
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 15);
+    if (missing.isEmpty()) {
+        // Everything: the roots of the four tables.
+        for (int root : {demo::node::kVseobecneData, 200000001, demo::node::kProfily, demo::node::kKovanie})
+            EXPECT_EQ(nova.subtree(root, kByBrowser).join('\n').toStdString(),
+                      demo.subtree(root, kByBrowser).join('\n').toStdString())
+                << root;
+    }
+
+    // Each write-back and fill names a node of the new database.
+    for (const char* sql : {"SELECT count(*) FROM SKLAD WHERE POUZITE = 1 AND ID_ARTIKEL IS NULL",
+                            "SELECT count(*) FROM KRIDLA2 WHERE ID_PARAMETER IS NULL",
+                            "SELECT count(*) FROM SYS_KOV1 WHERE ID_PARAMETER IS NULL",
+                            "SELECT count(*) FROM CEN_POZ_RASTER WHERE ID_RASTER = 0"})
+        EXPECT_EQ(bed.value(kPrevody, sql), "0") << sql;
+}

@@ -1,0 +1,191 @@
+#include "tests/support/NewDatabaseFlow.h"
+
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/Konverzie.h"
+#include "store/Store.h"
+#include "store/TableRules.h"
+#include "store/schema/DemoData.h"
+
+namespace newdb {
+
+namespace {
+
+// The browser's writers, each node with the next free identifiers.
+struct Hand {
+    Store& store;
+    bool ok = true;
+    NodeSpec at(int32_t owner, int type) const {
+        NodeSpec n;
+        n.table = Tabulka_Parametra(owner);
+        n.type = QString::number(type);
+        n.owner = owner;
+        return n;
+    }
+    int32_t done(bool wrote, const NodeIds& ids) {
+        ok = ok && wrote;
+        return ids.idParam;
+    }
+    int32_t ordered(int32_t owner, int type, const QString& text) {
+        NodeIds ids;
+        return done(store.writers.Napln_Parameter_HODN_010(at(owner, type), text, 0, &ids), ids);
+    }
+    int32_t label(int32_t owner, int type, const QString& text) {
+        NodeIds ids;
+        return done(store.writers.Napln_Parameter_HODN_001(at(owner, type), text, &ids), ids);
+    }
+    int32_t node(int32_t owner, int type, int32_t hodn = 0) {
+        NodeIds ids;
+        return done(store.writers.Napln_Parameter_Hodn(at(owner, type), hodn, &ids), ids);
+    }
+    void number(int32_t owner, int type, double v) {
+        NodeIds ids;
+        done(store.writers.Napln_Parameter_HODN_002(at(owner, type), v, &ids), ids);
+    }
+    void price(int32_t owner, int type, double v) {
+        NodeIds ids;
+        done(store.writers.Napln_Parameter_HODN_004(at(owner, type), v, &ids), ids);
+    }
+    void three(int32_t owner, int type, double a, double b, double c) {
+        NodeIds ids;
+        done(store.writers.Napln_Parameter_HODN_020(at(owner, type), a, b, c, &ids), ids);
+    }
+    void raster(int32_t owner, int type, double a, double b, double c, double d) {
+        NodeIds ids;
+        done(store.writers.Napln_Parameter_HODN_031(at(owner, type), a, b, c, d, &ids), ids);
+    }
+};
+
+// A statement of the SQL browser, connected to PREVODY or to the BKD.
+bool exec(Databases& db, DbQuery& on, const QString& sql) {
+    try {
+        db.Exec(on, sql);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+bool prevody(Databases& db, const QString& sql) { return db.Open_IMP() && exec(db, db.ADOQuery62, sql); }
+
+// The sash types' subgroups: the query on the BKD lists them with their names; each goes into
+// KRIDLA2.C_SKUPINY in place of the PORADIE of its KRIDLA1 row.
+bool fillSubgroups(Databases& db, Store&) {
+    if (!db.Open_IMP()) return false;
+    QHash<QString, int32_t> subgroups;
+    if (!db.Query(13, QStringLiteral("select a.ID_PARAM, b.HODN1 from PARAM_04 a, HODN_010 b WHERE (a.ID_MAJ_PARAM = "
+                                     "(select PARAM from OBJEKTY WHERE ID_PARAM = 29)) and (a.ID_TYP_PARAM = 22) and "
+                                     "(a.ID_HODN = b.ID_HODN)")))
+        return false;
+    for (db.ADOQuery13.first(); !db.ADOQuery13.eof(); db.ADOQuery13.next())
+        subgroups.insert(db.ADOQuery13.field(1).toString().trimmed(), Hodn_Int(db.ADOQuery13.field(0)));
+    if (!db.Query(61, QStringLiteral("select NAZOV, PORADIE from KRIDLA1"))) return false;
+    QList<std::pair<int32_t, int32_t>> fills;
+    for (db.ADOQuery61.first(); !db.ADOQuery61.eof(); db.ADOQuery61.next()) {
+        const QString name = db.ADOQuery61.field(0).toString().trimmed();
+        if (subgroups.contains(name)) fills.append({Hodn_Int(db.ADOQuery61.field(1)), subgroups.value(name)});
+    }
+    for (const auto& [poradie, id] : fills)
+        if (!prevody(db, QStringLiteral("UPDATE KRIDLA2 SET C_SKUPINY = %1 WHERE C_SKUPINY = %2").arg(id).arg(poradie)))
+            return false;
+    return true;
+}
+
+// The hardware nodes of the sash types, from the write-back of the sash-type import.
+bool fillHardwareNodes(Databases& db, Store&) {
+    for (const char* table : {"SYS_KOV1", "SYS_KOV3", "VYS_KLUCIEK"})
+        if (!prevody(db, QStringLiteral("UPDATE %1 SET C_KRIDLO = (SELECT MIN(k.ID_PARAMETER) FROM KRIDLA2 k WHERE "
+                                        "k.C_KRIDLO = %1.C_KRIDLO) WHERE C_KRIDLO IN (SELECT C_KRIDLO FROM KRIDLA2 "
+                                        "WHERE ID_PARAMETER IS NOT NULL)")
+                                 .arg(QString::fromLatin1(table))))
+            return false;
+    return true;
+}
+
+// The colours of the hardware items, from the write-back of the colour import.
+bool fillColours(Databases& db, Store&) {
+    return prevody(db, QStringLiteral("UPDATE SYS_KOV2 SET C_FARBY = (SELECT MIN(f.ID_PARAM) FROM SYS_FARB f WHERE "
+                                      "f.C_FARBY = SYS_KOV2.C_FARBY) WHERE C_FARBY IN (SELECT C_FARBY FROM SYS_FARB "
+                                      "WHERE ID_PARAM IS NOT NULL)"));
+}
+
+// The rasters of the area-accessory prices, from the write-back of the area-accessory import.
+bool fillAreaRasters(Databases& db, Store&) {
+    return prevody(db, QStringLiteral("UPDATE DOP_PLOS_RASTER SET ID_RASTER = (SELECT MIN(t.ID_RASTER) FROM "
+                                      "DOP_PLOS_TYPY t WHERE t.C_PODTYP = DOP_PLOS_RASTER.ID_RASTER) WHERE ID_RASTER "
+                                      "IN (SELECT C_PODTYP FROM DOP_PLOS_TYPY WHERE ID_RASTER IS NOT NULL)"));
+}
+
+// The raster node of the position prices, entered by hand under "Príplatok za atypický rozmer".
+bool fillPositionRaster(Databases& db, Store&) {
+    if (!db.Query(13, QStringLiteral("select a.ID_PARAM from PARAM_01 a, PARAM_01 b WHERE (b.ID_MAJ_PARAM = (select "
+                                     "PARAM from OBJEKTY WHERE ID_PARAM = 23)) and (a.ID_MAJ_PARAM = b.ID_PARAM) and "
+                                     "(a.ID_TYP_PARAM = 89)")) ||
+        db.ADOQuery13.isEmpty())
+        return false;
+    const int32_t raster = Hodn_Int(db.ADOQuery13.field(0));
+    return prevody(db, QStringLiteral("UPDATE CEN_POZ_RASTER SET ID_RASTER = %1 WHERE ID_RASTER = 0").arg(raster));
+}
+
+}  // namespace
+
+bool enterByHand(Databases& db, Store& store) {
+    using namespace demo::node;
+    if (!exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=95").arg(kTypyKrideelGen)) ||
+        !exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=99").arg(kPolohaKovania)) ||
+        !exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=102").arg(kFarbyAMoridla)))
+        return false;
+    Hand h{store};
+    h.ordered(kProfiloveSystemy, 16, QStringLiteral("Systém P70 (5 komôr)"));
+    h.ordered(kProfiloveSystemy, 16, QStringLiteral("Systém P82 (7 komôr)"));
+    h.ordered(kKovacieSystemy, 16, QStringLiteral("Kovanie OS Štandard"));
+    h.ordered(kKovacieSystemy, 16, QStringLiteral("Kovanie OS Komfort"));
+    const int32_t konkavny = h.ordered(kRezieNaObluky, 16, QStringLiteral("Konkávny oblúk"));
+    h.number(konkavny, 30, 15.0);
+    h.number(konkavny, 127, 1.5);
+    const int32_t rastre = h.node(konkavny, 89);
+    h.three(rastre, 128, 500.0, 1500.0, 25.0);
+    h.three(rastre, 128, 1500.0, 3000.0, 40.0);
+    h.number(h.ordered(kRezieNaObluky, 16, QStringLiteral("Konvexný oblúk")), 30, 10.0);
+    h.raster(h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na sklo")), 115, 5.0, 10.0, 0.0, 0.0);
+    h.node(h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na profily")), 126, konkavny);
+    h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na kovanie"));
+    h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na doplnky"));
+    h.price(h.ordered(kRezieNaRozmer, 16, QStringLiteral("Réžia na m2 plochy")), 37, 3.5);
+    h.node(h.ordered(kKorekciePozicie, 16, QStringLiteral("Príplatok za atypický rozmer")), 89);
+    h.number(h.ordered(kKorekcieZakazky, 16, QStringLiteral("Zľava za množstvo")), 127, 0.95);
+    const int32_t doprava = h.ordered(kKorekcieZakazky, 19, QStringLiteral("Doprava"));
+    h.node(doprava, 156, 50);
+    h.node(doprava, 157, 3);
+    h.label(kTabulkySlisov, 21, QStringLiteral("Šlisy - štandardné okno"));
+    h.label(kTabulkySlisov, 21, QStringLiteral("Šlisy - balkónové dvere"));
+    h.label(kTabulkyStatiky, 21, QStringLiteral("Statika krídla - štandard"));
+    return h.ok;
+}
+
+const std::vector<Step>& steps() {
+    static const std::vector<Step> all = {
+        {"sklad", {}},
+        {"farby", {}},
+        {"mriezky", {}},
+        {"skla-vyplne", {}},
+        {"vystuze", {}},
+        {"zasklievacie-tabulky", {}},
+        {"popis-profilov", {}},
+        {"zoznam-profilov", {}},
+        {"doplnky-profilov", {}},
+        {"kusove-doplnky", {}},
+        {"povrchove-upravy", {}},
+        {"plosne-doplnky", {}},
+        {"ceny-plosnych-doplnkov", fillAreaRasters, "plosne-doplnky"},
+        {"skupiny-kridiel", {}},
+        {"typy-kridiel", fillSubgroups},
+        {"rastre-kridiel", fillHardwareNodes},
+        {"kovanie-rastrov", fillColours},
+        {"kovanie-kridiel", {}},
+        {"vysky-kluciek", {}},
+        {"rastre-pozicii", fillPositionRaster},
+    };
+    return all;
+}
+
+}  // namespace newdb

@@ -1,0 +1,31 @@
+#pragma once
+// A new database from the basic data objects to the last import, as an administrator builds it
+// on the demo (PREVODY before any import): the nodes entered by hand in the basic view first,
+// then the imports in their order, and between them the identifiers filled into PREVODY with the
+// SQL browser, as the README's walk-through describes. Every question is answered Yes.
+#include <QList>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Databases;
+struct Store;
+
+namespace newdb {
+
+struct Step {
+    const char* kind;  // the import, as the table of imports names it
+    // The administrator's work right before it; false when a statement failed.
+    std::function<bool(Databases&, Store&)> before;
+    const char* needs = nullptr;  // an import whose write-backs it reads (it runs only after that one)
+};
+
+// The steps after the basic data objects, in their order.
+const std::vector<Step>& steps();
+
+// The nodes entered by hand: profile and hardware systems, overheads, corrections with the raster
+// node of the position prices, slot and statics tables, and the anchors of objects 95, 99 and 102.
+// Entered right after the basic data objects, they get the identifiers the demo's PREVODY names.
+bool enterByHand(Databases& db, Store& store);
+
+}  // namespace newdb
