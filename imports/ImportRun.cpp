@@ -8,6 +8,7 @@
 #include "store/Store.h"
 #include "store/TableRules.h"
 
+#include <QSet>
 #include <map>
 
 using storesql::num;
@@ -102,11 +103,16 @@ bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn
     std::vector<idcheck::Seen> seen;
     try {
         DbQuery& q = source();
-        seen.reserve(size_t(q.recordCount()) * rules.size());
+        // A value gets the same verdict wherever it stands: its first row is the one to name.
+        std::vector<QSet<int64_t>> known(rules.size());
         for (q.first(); !q.eof(); q.next()) {
-            const QString key = keyColumn.isEmpty() ? QString::number(q.recNo() + 1) : text(keyColumn);
-            for (const idcheck::Rule& r : rules) {
+            QString key;
+            for (size_t k = 0; k < rules.size(); ++k) {
+                const idcheck::Rule& r = rules[k];
                 const int64_t v = integer64(r.column);
+                if (known[k].contains(v)) continue;
+                known[k].insert(v);
+                if (key.isNull()) key = keyColumn.isEmpty() ? QString::number(q.recNo() + 1) : text(keyColumn);
                 const int32_t id = v < INT32_MIN || v > INT32_MAX ? 0 : int32_t(v);
                 seen.push_back({key, r.column, QString::number(v), id, &r});
             }
@@ -128,9 +134,11 @@ bool ImportRun::checkConversion(const QString& sourceTable, const QString& colum
         if (!db_.Query(61, sql)) return false;
         DbQuery& q = db_.ADOQuery61;
         const bool keyed = q.fieldIndex(QStringLiteral("K")) >= 0;
+        QSet<int64_t> known;  // a value converts alike in every row: its first row is the one to name
         for (q.first(); !q.eof(); q.next()) {
             const int64_t raw = Hodn_Int64(q.field(QStringLiteral("V")));
-            if (raw == 0) continue;
+            if (raw == 0 || known.contains(raw)) continue;
+            known.insert(raw);
             const int64_t m = Hodn_Int64(q.field(QStringLiteral("M")));
             const QString key = keyed ? storesql::fieldText(q.field(QStringLiteral("K"))).trimmed()
                                       : QString::number(q.recNo() + 1);
@@ -196,6 +204,10 @@ bool ImportRun::open(const OpeningQuery& query) {
 void ImportRun::useTable(const QString& table, int32_t lastId) {
     table_ = table;
     id_ = lastId;
+    // The table's number, so that each node's identifier is checked against its range by number.
+    bool ok = false;
+    const int number = table.startsWith(QLatin1String("PARAM_")) ? table.mid(6).toInt(&ok) : 0;
+    tableNumber_ = ok && Tabulka_Parametra(int32_t(int64_t(number) * kTableStep + 1)) == table ? number : -1;
 }
 
 bool ImportRun::continueWithOrder(const QString& typeCondition) {
@@ -265,16 +277,27 @@ bool ImportRun::openSource(const QString& sql, const QVariantList& params) {
 
 DbQuery& ImportRun::source() { return db_.ADOQuery61; }
 
-int32_t ImportRun::integer(const QString& column) const { return Hodn_Int(db_.ADOQuery61.field(column)); }
-int64_t ImportRun::integer64(const QString& column) const { return Hodn_Int64(db_.ADOQuery61.field(column)); }
+QVariant ImportRun::value(const QString& column) const {
+    // The imports read the same columns row after row under the same names: the place found for a
+    // name is kept and used again while the current result has that name there.
+    const DbQuery& q = db_.ADOQuery61;
+    const auto known = columns_.constFind(column.constData());
+    if (known != columns_.constEnd() && *known < q.fieldCount() && q.fieldName(*known) == column)
+        return q.field(*known);
+    const int index = q.fieldIndex(column);
+    if (index < 0) return q.field(column);  // throws for the unknown column
+    if (columns_.size() < 256) columns_.insert(column.constData(), index);  // names made anew are not kept
+    return q.field(index);
+}
+
+int32_t ImportRun::integer(const QString& column) const { return Hodn_Int(value(column)); }
+int64_t ImportRun::integer64(const QString& column) const { return Hodn_Int64(value(column)); }
 double ImportRun::real(const QString& column) const {
     // The single-precision value as the decimal it reads as (6.2, not 6.1999998): the writers
     // cut doubles to their decimals and would store 6.19 otherwise.
-    return shortestDecimal(Hodn_Real(db_.ADOQuery61.field(column)));
+    return shortestDecimal(Hodn_Real(value(column)));
 }
-QString ImportRun::text(const QString& column) const {
-    return storesql::fieldText(db_.ADOQuery61.field(column)).trimmed();
-}
+QString ImportRun::text(const QString& column) const { return storesql::fieldText(value(column)).trimmed(); }
 
 bool ImportRun::writeBack(const QString& statement, const QVariantList& params) {
     try {
@@ -287,7 +310,9 @@ bool ImportRun::writeBack(const QString& statement, const QVariantList& params) 
 
 bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) const {
     // A counter that ran past its table's range would write a node another table owns.
-    if (table_.isEmpty() || id_ == INT32_MAX || Tabulka_Parametra(id_ + 1) != table_) return false;
+    if (table_.isEmpty() || id_ == INT32_MAX) return false;
+    if (tableNumber_ > 0 ? (id_ + 1) / kTableStep != tableNumber_ : Tabulka_Parametra(id_ + 1) != table_)
+        return false;
     if (!valueTable.isEmpty() && hodn_.value(valueTable) == INT32_MAX) return false;
     node.table = table_;
     node.type = QString::number(type);

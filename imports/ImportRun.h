@@ -162,6 +162,8 @@ private:
     bool highestId(const QString& table);
     bool refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen);
     void tick();
+    // A field of the current source row.
+    QVariant value(const QString& column) const;
     // The next node of the table in use; false when the counter has left the table's range.
     bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) const;
     void wrote(const NodeSpec& node, const QString& valueTable, int32_t* id);
@@ -170,6 +172,7 @@ private:
     Store& store_;
     QHash<QString, int32_t> hodn_;
     QString table_;
+    int tableNumber_ = -1;  // the number in table_'s name; -1 for a name of another form
     int32_t id_ = 0;
     int32_t anchor_ = 0;
     int32_t owner_ = 0;
@@ -179,4 +182,5 @@ private:
     std::unique_ptr<OperationScope> prevody_, bkd_;
     QElapsedTimer shown_;
     bool sourceOpen_ = false;
+    mutable QHash<const void*, int> columns_;  // a column name's text -> its place in the source
 };

@@ -23,6 +23,24 @@ public:
     bool Import_Vyplni();
     bool Import_Vystuzi();
 
+    // The profile catalogue from PREVODY. Glazing tables go under "Zasklievacia tabuľka" and
+    // write their table node back into ZASK_TES.ID_PARAMETER.
+    bool Import_Zaskliev_Tabuliek();
+    // Profile descriptions go under the profile types of the basic data objects, each with an
+    // empty profile list whose node is written back into SYS_PRO2.ID_PARAMETER.
+    bool Import_Popisu_Profilov();
+    // Profile articles go into the profile lists of their descriptions.
+    bool Import_Zoznamu_Profilov();
+
+    // The accessories from PREVODY. Profile accessories go into one accessory group per run under
+    // each description; piece accessories under the group each row names; surface finishes under
+    // the node of object 102, which must be anchored in PARAM_01; area accessories as types with
+    // variants, each with an empty price raster written back into DOP_PLOS_TYPY.ID_RASTER.
+    bool Import_Doplnkov_k_Profilom();
+    bool Import_Kusove_Doplnky();
+    bool Import_Povrchove_Upravy();
+    bool Import_Plosne_Doplnky();
+
     // Stock: a card under "Sklad" per SKLAD row, written back into SKLAD.ID_ARTIKEL, which every
     // import that converts article numbers reads.
     bool Import_Skladu();

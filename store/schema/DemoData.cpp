@@ -116,6 +116,8 @@ void fillSourceZeros(DataSet& prev) {
         for (size_t ci = 0; ci < t.def.columns.size(); ++ci) {
             const Column& col = t.def.columns[ci];
             if (col.type == ColType::Text || keepNull.contains(col.name)) continue;
+            // The colours of a profile article may stay empty; the profile-list import reads them as 0.
+            if (name == QLatin1String("SYS_PRO3") && col.name.startsWith(QLatin1String("C_FARBY"))) continue;
             const QVariant zero = (col.type == ColType::Dec4 || col.type == ColType::Dec2) ? QVariant(0.0) : QVariant(0);
             for (Row& r : t.rows)
                 if (r[ci].isNull()) r[ci] = zero;

@@ -168,20 +168,29 @@ void Imports::reinforcements() {
 
 void Imports::glazingTables() {
     TableData& t = c_.prev.table(QStringLiteral("ZASK_TES"));
+    const TableData& sklad = c_.prev.table(QStringLiteral("SKLAD"));
     const int anchor = b_.anchorOf(25);
+    // A seal takes the lowest article of its card; every source row stays one row (the demo has
+    // no seal without an imported card, which the import refuses).
+    auto seal = [&](qint64 karta) {
+        int lowest = 0;
+        if (karta == 0) return 0;
+        for (const Row& r : sklad.rows) {
+            const int id = sklad.get(r, QStringLiteral("ID_ARTIKEL")).toInt();
+            if (sklad.get(r, QStringLiteral("KARTA")).toLongLong() == karta && id > 0 && (lowest == 0 || id < lowest))
+                lowest = id;
+        }
+        return lowest;
+    };
     struct Conv {
-        Row* row;
         int table;
         double min, max;
-        int prof, listy;
+        qint64 prof, listy;
     };
     std::vector<Conv> rows;
-    for (Row& r : t.rows) {
+    for (const Row& r : t.rows) {
         Src s{t, r};
-        const qint64 p = s.l("TESN_PROF"), l = s.l("TESN_LISTY");
-        const int cp = card(p), cl = card(l);
-        if ((p > 0 && !cp) || (l > 0 && !cl)) continue;  // a seal without a card drops the row
-        rows.push_back({&r, s.i("C_TABULKY"), s.d("HRUB_MIN"), s.d("HRUB_MAX"), cp, cl});
+        rows.push_back({s.i("C_TABULKY"), s.d("HRUB_MIN"), s.d("HRUB_MAX"), s.l("TESN_PROF"), s.l("TESN_LISTY")});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Conv& a, const Conv& b) {
         return std::tie(a.table, a.min, a.max, a.prof, a.listy) < std::tie(b.table, b.min, b.max, b.prof, b.listy);
@@ -193,7 +202,7 @@ void Imports::glazingTables() {
             writeBack(t, "C_TABULKY", r.table, "ID_PARAMETER", tableNode);
         }
         previous = r.table;
-        b_.value(tableNode, 76, H32, {r.prof, r.listy, r.min, r.max});
+        b_.value(tableNode, 76, H32, {seal(r.prof), seal(r.listy), r.min, r.max});
     }
 }
 
@@ -292,6 +301,7 @@ void Imports::profileLists() {
         Row* row;
         int list, id, f1, f2, f3, f4;
     };
+    // A missing colour counts as 0 on both sides of the split; rows that read alike stay two.
     std::vector<Conv> rows;
     for (Row& r : t.rows) {
         Src s{t, r};

@@ -90,6 +90,9 @@ const CardRow kCards[] = {
     {990001, "ST-01", "Starý profil (nepoužíva sa)", "Old profile (not used)", 3.00, "m", 1, 10, false},
     // A supplier beyond 16 bits: the stock import refuses it when every card is imported.
     {990002, "ST-02", "Staré tesnenie (nepoužíva sa)", "Old seal (not used)", 0.30, "m", 70000, 20, false},
+    // A card number with a second article: the glazing tables take the card's lowest article.
+    {kTes4, "T-EPDM-4S", "Tesnenie zasklievacie 4 mm (stará šarža)", "Glazing seal 4 mm (old batch)", 0.41, "m", 3, 20,
+     false},
 };
 
 }  // namespace
@@ -239,9 +242,10 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
                             {{"DL_TYCE", 6500}, {"TYP_ZASK", beadIn}, {"TYP_REZU", cutMain}, {"DORAZ_TESN", kTesD},
                              {"VYSKA1", 68.0}, {"VYSKA2", 48.0}, {"VYSKA3", 20.0}, {"VYSKA4", 0.0}, {"MIN_POLOMER", 400},
                              {"ID_REZIA_KONSTR", c.m.rezProfily}, {"ID_REZIA_DOPL", c.m.rezDoplnky},
-                             {"KONCOVKA1", kKonOdk}, {"POC_KONC1", 2}, {"VYSTUZ1", 1}, {"SKR_VYST1", 20},
-                             {"SKRUTKA_V", kSkr}, {"MIN_DL_V_V", 300}, {"MIN_DL_V_Z", 250}, {"RAM_ZASK_TAB", 0},
-                             {"KRI_ZASK_TAB", 0}});
+                             // A count without its article, and the end cap in the fourth place.
+                             {"POC_KONC1", 2}, {"KONCOVKA4", kKonOdk}, {"POC_KONC4", 2},
+                             {"VYSTUZ1", 1}, {"SKR_VYST1", 20}, {"SKRUTKA_V", kSkr}, {"MIN_DL_V_V", 300},
+                             {"MIN_DL_V_Z", 250}, {"RAM_ZASK_TAB", 0}, {"KRI_ZASK_TAB", 0}});
     const int dRam82 = desc(node::kRamovy, P82, "Rám P82 82 mm", "Frame P82 82 mm",
                             {{"DL_TYCE", 6500}, {"TYP_ZASK", beadIn}, {"TYP_REZU", cutMain}, {"DORAZ_TESN", kTesD},
                              {"VYSKA1", 82.0}, {"VYSKA2", 58.0}, {"VYSKA3", 24.0}, {"VYSKA4", 0.0},
@@ -279,7 +283,7 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     const int dOsad = desc(node::kOsadzovacie, P70, "Osadzovací profil 30 mm", "Installation profile 30 mm",
                            {{"DL_TYCE", 6000}, {"ID_REZIA_DOPL", c.m.rezDoplnky}});
     const int dParV = desc(node::kVonkajsieParapety, P70, "Parapet hliníkový 150 mm", "Aluminium sill 150 mm",
-                           {{"DL_TYCE", 6000}, {"KONCOVKA1", kKonPar}, {"POC_KONC1", 2}});
+                           {{"DL_TYCE", 6000}, {"KONCOVKA3", kKonPar}, {"POC_KONC3", 2}});
     const int dParN = desc(node::kVnutorneParapety, P70, "Parapet PVC 250 mm biely", "PVC sill 250 mm white",
                            {{"DL_TYCE", 6000}, {"KONCOVKA2", kKonPar}, {"POC_KONC2", 2}});
     im.descriptions();
@@ -313,6 +317,8 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     article(dOsad, "Osadzovací profil biely", "Installation profile white", kOsad, 1, 1, 1, 1, 4, 0, 0, 0, 0);
     article(dParV, "Parapet hliníkový antracit", "Aluminium sill anthracite", kParV, 4, 4, 4, 4, 5, 0, 0, 0, 0);
     article(dParN, "Parapet PVC biely", "PVC sill white", kParN, 1, 1, 1, 1, 5, 0, 0, 0, 0);
+    // A colour left empty: the article counts it as 0 (a sill shows its first and fourth colour).
+    pro3.set(pro3.rows.back(), QStringLiteral("C_FARBY2"), QVariant());
     im.profileLists();
 
     // Accessories of profile descriptions.
@@ -364,7 +370,8 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
         plos.add({{"C_PODTYP", ++podtyp}, {"SKUPINA", group}, {"C_TYP", type}, {"PORADIE1", p1}, {"PORADIE2", p2},
                   {"NAZOV", u(sk)}, {"TYP3ROZM", rozm}, {"FARBA", u(farba)}, {"KATEGORIA", kat}});
     };
-    area(node::kSietkyOtvarave, 1, 1, 1, "Sieťka otváravá dverová", "Opening door screen", 0, "biela", "white", 8);
+    // A type without its number: each such row is a type of its own.
+    area(node::kSietkyOtvarave, 0, 1, 1, "Sieťka otváravá dverová", "Opening door screen", 0, "biela", "white", 8);
     area(node::kSietkyPevne, 2, 1, 1, "Sieťka pevná v ráme", "Fixed screen in the frame", 0, "biela", "white", 8);
     area(node::kSietkyPevne, 2, 1, 2, "Sieťka pevná v ráme", "Fixed screen in the frame", 0, "hnedá", "brown", 8);
     area(node::kZaluzie, 3, 1, 1, "Žalúzia medzisklenná 25 mm", "Blind 25 mm", 0, "strieborná", "silver", 9);

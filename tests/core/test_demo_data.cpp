@@ -366,7 +366,7 @@ TEST(DemoData, PrevodyNamesTheCatalogueItsImportsWouldWrite) {
     check(QStringLiteral("SELECT ID_PARAMETER FROM SYS_KOV1"), {49}, "SYS_KOV1.ID_PARAMETER");
     check(QStringLiteral("SELECT ID_RASTER FROM DOP_PLOS_TYPY"), {89}, "DOP_PLOS_TYPY.ID_RASTER");
     check(QStringLiteral("SELECT ID_ARTIKEL FROM SKLAD WHERE POUZITE = 1"), {53}, "SKLAD.ID_ARTIKEL");
-    EXPECT_EQ(prevody().scalar(QStringLiteral("SELECT count(*) FROM SKLAD WHERE POUZITE = 0 AND ID_ARTIKEL IS NULL")).toInt(), 2);
+    EXPECT_EQ(prevody().scalar(QStringLiteral("SELECT count(*) FROM SKLAD WHERE POUZITE = 0 AND ID_ARTIKEL IS NULL")).toInt(), 3);
 
     // Each stock card carries its card number, the one above the 32-bit range too.
     for (const auto& r : prevody().rows(QStringLiteral("SELECT KARTA, ID_ARTIKEL FROM SKLAD WHERE POUZITE = 1"))) {

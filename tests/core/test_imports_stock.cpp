@@ -106,7 +106,7 @@ TEST(StockImport, AnsweredYesTheUnusedCardsKeepTheirWriteBack) {
     ASSERT_TRUE(bed.openNewWithSkeleton());
     bed.change(kPrevody, {"UPDATE SKLAD SET ID_ARTIKEL = 77 WHERE POUZITE = 0"});
     ASSERT_TRUE(bed.run("sklad", {true}));
-    EXPECT_EQ(bed.column(kPrevody, "SELECT ID_ARTIKEL FROM SKLAD WHERE POUZITE = 0"), QStringList({"77", "77"}));
+    EXPECT_EQ(bed.column(kPrevody, "SELECT ID_ARTIKEL FROM SKLAD WHERE POUZITE = 0"), QStringList({"77", "77", "77"}));
     EXPECT_EQ(bed.value(kNova, "SELECT count(*) FROM HODN_040 WHERE KARTA IN (990001, 990002)"), "0");
 }
 

@@ -97,6 +97,13 @@ private slots:
                        {"IMP_MRIEZKY", "Importuj mriežky", 0, 1},
                        {"IMP_VYPLNE", "Importuj sklá a výplne", 1, 0},
                        {"IMP_VYSTUZE", "Importuj výstuže", 1, 1},
+                       {"IMP_ZASKLTAB", "Importuj zaskliev. tabuľky", 2, 0},
+                       {"IMP_POPPROFILOV", "Importuj popis profilov", 2, 1},
+                       {"IMP_ZOZNPROFILOV", "Importuj zoznam profilov", 3, 0},
+                       {"IMP_DOP_PROF", "Importuj doplnky k profilom", 3, 1},
+                       {"IMP_DOPLNK_KUS", "Importuj kusové doplnky", 4, 0},
+                       {"IMP_POVRCH_UPR", "Importuj povrchové úpravy", 4, 1},
+                       {"IMP_DOPLNK_PLOS", "Importuj plošné doplnky", 5, 0},
                        {"IMP_DOPLNK_PLOS_RASTRE", "Importuj ceny plošných doplnkov", 5, 1},
                        {"IMP_PODSK_KRI", "Importuj skupiny krídel", 6, 0},
                        {"IMP_TYPY_KRI", "Importuj typy krídel", 6, 1},
@@ -185,6 +192,36 @@ private slots:
             QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
             QCOMPARE(ui.messages.size(), 1);
             QVERIFY2(ui.messages.first().startsWith(c.message), qPrintable(ui.messages.first()));
+            QCOMPARE(ui.log.last(), QString("progress hide"));
+        }
+    }
+
+    // After the sash and price imports. Not converted, the demo's description numbers name no
+    // profile list of the new BKD, and its object 102 has no node yet.
+    void profileAndAccessoryImportClicksShowTheirMessages() {
+        const struct {
+            const char* button;
+            QString progress, message;
+        } clicks[] = {
+            {"IMP_ZASKLTAB", "Prebieha import zasklievacích tabuliek", "Zasklievacie tabuľky importované."},
+            {"IMP_POPPROFILOV", "Prebieha import popisov profilov", "Popis profilov importovaný."},
+            {"IMP_ZOZNPROFILOV", "Prebieha import zoznamu profilov",
+             "Nastala chyba pri importovaní zoznamu profilov.\nTabuľka SYS_PRO3, riadok 1: C_POPISU = 1 nemá v databáze "
+             "BKD_NOVA zodpovedajúci parameter. Nič nebolo importované."},
+            {"IMP_DOP_PROF", "Prebieha import doplnkov k profilom",
+             "Nastala chyba pri importovaní doplnkov k profilom.\nTabuľka PROFILY_DOPLNKY, riadok 1: C_POPISU = 1 nemá v "
+             "databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované."},
+            {"IMP_DOPLNK_KUS", "Prebieha import kusových doplnkov", "Zoznam kusových doplnkov importovaný."},
+            {"IMP_POVRCH_UPR", "Prebieha import povrchových úprav",
+             "Nastala chyba pri importovaní povrchových úprav.\nObjekt 102 (povrchové úpravy) nemá v databáze BKD_NOVA "
+             "priradený parameter v tabuľke PARAM_01. Nič nebolo importované."},
+            {"IMP_DOPLNK_PLOS", "Prebieha import kusových doplnkov", "Plošné doplnky importované."},
+        };
+        for (const auto& c : clicks) {
+            ui = ScriptedInteraction();
+            QTest::mouseClick(button(c.button), Qt::LeftButton);
+            QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
+            QCOMPARE(ui.messages, QStringList{c.message});
             QCOMPARE(ui.log.last(), QString("progress hide"));
         }
     }

@@ -1,0 +1,102 @@
+#pragma once
+// The bed of the profile and accessory import tests: the shared import bed (BKD_NOVA, BKD_DEMO
+// and PREVODY before any import) as a test fixture, small source rows, and the nodes under an
+// owner read back one line each ("type: value[child|child]"), references named by the captions of
+// the nodes they name, so that expectations read as the catalogue does.
+#include "tests/support/CatalogueDump.h"
+#include "tests/support/ImportBed.h"
+#include "store/schema/DemoData.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace bed {
+
+inline const QString kNova = demo::kNewBkdName;
+inline const QString kDemo = demo::kDemoBkdName;
+inline const QString kPrevody = demo::kPrevodyName;
+
+// A row of a source table with the columns not named NULL, which the imports read as 0 or empty.
+inline QString row(const QString& table, const QString& columns, const QString& values) {
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns + QStringLiteral(") VALUES (") +
+           values + QStringLiteral(")");
+}
+// A SYS_PRO2 row.
+inline QString description(int popis, int skupina, const QString& nazov, const QString& columns = {},
+                           const QString& values = {}) {
+    return row(QStringLiteral("SYS_PRO2"),
+               QStringLiteral("C_POPISU, C_SKUPINY, NAZOV") + (columns.isEmpty() ? QString() : ", " + columns),
+               QStringLiteral("%1, %2, '%3'").arg(popis).arg(skupina).arg(nazov) +
+                   (values.isEmpty() ? QString() : ", " + values));
+}
+
+// The children of a node, each with its subtree on one line: the dump's lines nested in brackets.
+inline QStringList oneLineEach(const QStringList& subtree) {
+    struct Line {
+        int depth;
+        QString text;
+    };
+    std::vector<Line> lines;
+    for (const QString& l : subtree) {
+        int depth = 0;
+        while (depth < l.size() && l[depth] == ' ') ++depth;
+        lines.push_back({depth / 2, l.mid(depth)});
+    }
+    // Everything below lines[at], up to the next line of its depth or less.
+    std::function<QString(size_t&)> nested = [&](size_t& at) {
+        const Line& head = lines[at++];
+        QStringList inner;
+        while (at < lines.size() && lines[at].depth > head.depth) inner << nested(at);
+        return head.text + (inner.isEmpty() ? QString() : '[' + inner.join('|') + ']');
+    };
+    QStringList out;
+    for (size_t at = 1; at < lines.size();) out << nested(at);  // lines[0] is the node itself
+    return out;
+}
+
+// The shared bed as the fixture of a test, with PREVODY as it stands before any import.
+struct CatalogueBed : ::testing::Test {
+    ImportBed bed{DemoFolder::freshPrevody()};
+    ScriptedInteraction& ui = bed.ui;
+    std::unique_ptr<Databases>& db = bed.db;
+    std::unique_ptr<Store>& store = bed.store;
+    std::unique_ptr<Importy>& importy = bed.importy;
+
+    QString file(const QString& name) const { return bed.file(name); }
+    void restart() { bed.restart(); }
+    // A new BKD with its basic data objects, as the imports expect it.
+    void openNewWithSkeleton() {
+        ASSERT_TRUE(bed.openNewWithSkeleton());
+        bed.record();
+    }
+    void record() { bed.record(); }
+    QStringList bkdSent() const { return bed.bkdSent(); }
+    QStringList bkdWrites() const { return bed.bkdWrites(); }
+    // The statements sent to PREVODY, without the identifier checks that precede the source query.
+    QStringList prevodyStatements() const {
+        QStringList out = bed.prevodySent();
+        out.removeIf([](const QString& t) { return t.contains(QStringLiteral(" AS V, ")); });
+        return out;
+    }
+    QStringList questions() const {
+        QStringList out;
+        for (const QString& l : ui.log)
+            if (l.startsWith(QStringLiteral("question: "))) out << l.mid(10);
+        return out;
+    }
+    void change(const QString& name, const QStringList& statements) { bed.change(name, statements); }
+    QStringList column(const QString& name, const QString& sql) const { return bed.column(name, sql); }
+    qint64 scalar(const QString& name, const QString& sql) const { return bed.value(name, sql).toLongLong(); }
+    // The children of a node of BKD_NOVA, one line each.
+    QStringList children(qint64 owner) const { return oneLineEach(CatalogueDump(file(kNova)).subtree(int32_t(owner))); }
+    // The nodes that the identifiers of a PREVODY column name in BKD_NOVA, by their captions.
+    QStringList named(const QString& sql) const {
+        const CatalogueDump nova(file(kNova));
+        QStringList out;
+        for (const QString& id : column(kPrevody, sql)) out << nova.pathOf(id.toInt());
+        return out;
+    }
+};
+
+}  // namespace bed
