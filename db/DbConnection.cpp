@@ -65,11 +65,16 @@ void DbConnection::applyCommandTimeout(QSqlQuery& query) const {
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(qtName_, false); }
 
 bool DbConnection::connected() const {
+    // Asked before every statement: on the embedded engine the handle says it without QtSql's
+    // lock on its connection registry (the handle is held exactly while the connection is open).
+    if (engine_ == Engine::Embedded && sqlite_) return true;
     return QSqlDatabase::contains(qtName_) && database().isOpen();
 }
 
 void DbConnection::noteStatement(const QString& sql, const QVariantList& params) {
-    if (!file_.isEmpty()) checkFileIdentity();
+    // Inside an operation's transaction the file is checked when it begins and again before it
+    // commits: a file deleted or replaced meanwhile makes the commit fail and the work go back.
+    if (!file_.isEmpty() && txDepth_ == 0) checkFileIdentity();
     // A statement of an operation scope must run inside its transaction. When the engine has
     // ended it (SQLite rolls back by itself on a full disk or an I/O error) or the connection was
     // opened anew, the statement would commit on its own: it is refused and the scope doomed.
@@ -243,6 +248,7 @@ void DbConnection::openOdbc(const QString& user, const QString& password) {
 
 void DbConnection::enterTransaction() {
     if (txDepth_ == 0) {
+        if (!file_.isEmpty()) checkFileIdentity();
         beginTransaction();
         txDoomed_ = false;
         txOpen_ = true;
@@ -257,7 +263,8 @@ bool DbConnection::leaveTransaction(bool ok) {
     const bool commit = !txDoomed_ && txOpen_;
     bool committed = false;
     if (txOpen_) {
-        if (commit) committed = commitTransaction();
+        const bool sameFile = file_.isEmpty() || FileIdentity::of(fileNative_.constData()) == identity_;
+        if (commit && sameFile) committed = commitTransaction();
         if (!committed) rollbackTransaction();
     }
     txOpen_ = false;

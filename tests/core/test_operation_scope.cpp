@@ -7,6 +7,7 @@
 #include "db/OperationScope.h"
 #include "tests/support/SqliteFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,19 @@ TEST_F(Scopes, ClosingTheConnectionInsideAScopeRollsBack) {
     EXPECT_THROW(insert(2), DbError) << "the reopened connection has no transaction of the scope";
     EXPECT_FALSE(s.commit());
     EXPECT_TRUE(rows().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scopes, AFileDeletedDuringAScopeFailsItsCommit) {
+    OperationScope s(c);
+    insert(1);
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("T.sqlite"))));
+    insert(2);  // inside the transaction the file is not looked at per statement
+    EXPECT_FALSE(s.commit()) << "the work went into a file nobody will open again";
+    EXPECT_THROW(OperationScope again(c), DbError);
 }
 
 }  // namespace
