@@ -8,6 +8,7 @@
 #include "store/Store.h"
 #include "store/schema/DemoData.h"
 #include "tests/support/DemoFolder.h"
+#include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
@@ -17,8 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -29,69 +28,10 @@ namespace {
 const QString kNova = demo::kNewBkdName;
 const QString kPrevody = demo::kPrevodyName;
 
-// Every row of every table of a database file, as text, in a fixed order.
-QStringList dump(const QString& path) {
-    SqliteFile f(path);
-    QStringList out;
-    for (const auto& t : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-        const QString table = t[0].toString();
-        QStringList rows;
-        for (const auto& r : f.rows(QStringLiteral("SELECT * FROM ") + table)) {
-            QStringList values;
-            for (const QVariant& v : r) values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            rows << values.join(',');
-        }
-        rows.sort();
-        out << table + QStringLiteral(": ") + rows.join(';');
-    }
-    return out;
-}
-
-void run(const QString& path, const QStringList& statements) {
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
-        c.setDatabaseName(path);
-        ASSERT_TRUE(c.open());
-        QSqlQuery q(c);
-        for (const QString& s : statements) ASSERT_TRUE(q.exec(s)) << s.toStdString();
-        q = QSqlQuery(c);
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("change"));
-}
-
-struct Installation {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
-    std::unique_ptr<Importy> importy;
-
-    explicit Installation(const DemoFolder& from = DemoFolder::freshPrevody()) {
-        for (const QString& name : {kNova, kPrevody}) {
-            QFile::copy(from.database(name), file(name));
-            QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        settings.SQLI = fixture::embeddedPrefix(dir.path()) + kPrevody;
-        start();
-    }
-    ~Installation() { stop(); }
-    void start() {
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
-        importy = std::make_unique<Importy>(*db, *store);
-    }
-    void stop() {
-        if (db) db->CloseBDS_BKD_IMP();
-        importy.reset();
-        store.reset();
-        db.reset();
-    }
-    QString file(const QString& name) const { return QDir(dir.path()).filePath(name + QStringLiteral(".sqlite")); }
-    bool openNova() { return db->Open_BKD(kNova, demo::kNewBkdId, true); }
-    QStringList both() const { return dump(file(kNova)) + dump(file(kPrevody)); }
+// The installation of these tests: the demo with PREVODY before any import.
+struct Installation : ImportBed {
+    Installation() : ImportBed(DemoFolder::freshPrevody()) {}
+    bool openNova() { return open(kNova); }
 };
 
 }  // namespace
@@ -107,7 +47,7 @@ TEST(ImportIntegrity, ARunStoppedAtItsFirstMiddleOrLastRowLeavesBothDatabasesAsT
         Installation in;
         ASSERT_TRUE(in.openNova());
         ASSERT_TRUE(in.importy->Kostra_BKD());
-        run(in.file(kNova), {QStringLiteral("CREATE TABLE STOP_AT (N INTEGER)"),
+        in.change(kNova, {QStringLiteral("CREATE TABLE STOP_AT (N INTEGER)"),
                              QStringLiteral("INSERT INTO STOP_AT VALUES (%1)").arg(failing),
                              QStringLiteral("CREATE TRIGGER rgb_fails BEFORE INSERT ON HODN_030 WHEN (SELECT count(*) "
                                             "FROM HODN_030) + 1 >= (SELECT N FROM STOP_AT) BEGIN SELECT RAISE(ABORT, "
@@ -165,7 +105,7 @@ TEST(ImportIntegrity, IdentifiersThatNameNothingRefuseTheRunBeforeAnythingIsWrit
         Installation in;
         ASSERT_TRUE(in.openNova());
         ASSERT_TRUE(in.importy->Kostra_BKD());
-        run(in.file(kPrevody), c.prevody);
+        in.change(kPrevody, c.prevody);
         const QString last = fixture::column(in.file(kPrevody), "SELECT count(*) FROM SKL_VYPL").value(0);
         const QStringList before = in.both();
         in.ui = ScriptedInteraction();
@@ -184,7 +124,7 @@ TEST(ImportIntegrity, RowsTheConvertingJoinLeavesOutAreCountedInTheSuccessMessag
     ASSERT_TRUE(in.openNova());
     ASSERT_TRUE(in.importy->Kostra_BKD());
     ASSERT_TRUE(in.importy->Import_Farieb());
-    run(in.file(kPrevody), {"UPDATE MRIEZKY SET C_FARBY2 = 999 WHERE C_MRIEZKY = (SELECT min(C_MRIEZKY) FROM MRIEZKY)"});
+    in.change(kPrevody, {"UPDATE MRIEZKY SET C_FARBY2 = 999 WHERE C_MRIEZKY = (SELECT min(C_MRIEZKY) FROM MRIEZKY)"});
     in.ui.answers = {true};
     ASSERT_TRUE(in.importy->Import_Mriezok());
     EXPECT_EQ(in.importy->outcome().skipped, 1);
@@ -200,7 +140,7 @@ TEST(ImportIntegrity, ImportsInsideAnOuterScopeEndTogether) {
     Installation in;
     ASSERT_TRUE(in.openNova());
     ASSERT_TRUE(in.importy->Kostra_BKD());
-    const QStringList nova = dump(in.file(kNova));
+    const QStringList nova = fixture::dump(in.file(kNova));
     {
         OperationScope batch(in.db->ADOConnection1);
         ASSERT_TRUE(in.importy->Import_Farieb());
@@ -208,7 +148,7 @@ TEST(ImportIntegrity, ImportsInsideAnOuterScopeEndTogether) {
         EXPECT_TRUE(in.importy->Import_Vyplni());
         batch.rollback();
     }
-    EXPECT_EQ(dump(in.file(kNova)), nova) << "the whole batch went back";
+    EXPECT_EQ(fixture::dump(in.file(kNova)), nova) << "the whole batch went back";
 }
 
 // A process that runs the colour import on a large PREVODY and is killed in the middle of it.
@@ -236,8 +176,8 @@ TEST(ImportIntegrity, AProcessKilledDuringAnImportLeavesNothingBehind) {
     Installation in;
     ASSERT_TRUE(in.openNova());
     ASSERT_TRUE(in.importy->Kostra_BKD());
-    in.stop();
-    run(in.file(kPrevody),
+    in.db->CloseBDS_BKD_IMP();
+    in.change(kPrevody,
         {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) INSERT INTO SYS_FARB (C_FARBY, "
          "NAZOV, RED, GREEN, BLUE, RAL) SELECT 1000 + i, 'Farba ' || i, i % 256, 0, 0, 0 FROM n"});
     const QStringList before = in.both();
@@ -261,7 +201,7 @@ TEST(ImportIntegrity, AProcessKilledDuringAnImportLeavesNothingBehind) {
     child.waitForFinished();
 
     EXPECT_EQ(in.both(), before) << "the killed run left rows behind";
-    in.start();
+    in.restart();
     ASSERT_TRUE(in.openNova());
     in.ui.answers = {};
     EXPECT_TRUE(in.importy->Import_Farieb()) << "the databases work on";

@@ -20,23 +20,6 @@ QStringList texts(const DbConnection& c) {
     return out;
 }
 
-QStringList dump(const QString& path) {
-    SqliteFile f(path);
-    QStringList out;
-    for (const auto& t : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-        const QString table = t[0].toString();
-        QStringList rows;
-        for (const auto& r : f.rows(QStringLiteral("SELECT * FROM ") + table)) {
-            QStringList values;
-            for (const QVariant& v : r) values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            rows << values.join(',');
-        }
-        rows.sort();
-        out << table + QStringLiteral(": ") + rows.join(';');
-    }
-    return out;
-}
-
 }  // namespace
 
 ImportBed::ImportBed(const DemoFolder& from) {
@@ -141,4 +124,6 @@ QStringList ImportBed::bkdWrites() const {
     return out;
 }
 
-QStringList ImportBed::both() const { return dump(file(demo::kNewBkdName)) + dump(file(demo::kPrevodyName)); }
+QStringList ImportBed::both() const {
+    return fixture::dump(file(demo::kNewBkdName)) + fixture::dump(file(demo::kPrevodyName));
+}

@@ -546,15 +546,15 @@ def done_token(token, status, count=0, curcmd=0xC1):
 class ColType:
     """A column or parameter type the responder can send."""
 
-    def __init__(self, spec):
-        spec = spec.strip().lower().replace(' ', '')
-        m = re.match(r'^(\w+)(?:\((\w+)(?:,(\d+))?\))?$', spec)
+    def __init__(self, declared):
+        declared = declared.strip().lower().replace(' ', '')
+        m = re.match(r'^(\w+)(?:\((\w+)(?:,(\d+))?\))?$', declared)
         if not m:
-            raise ValueError('type not understood: ' + spec)
+            raise ValueError('type not understood: ' + declared)
         self.base = m.group(1)
         self.a = m.group(2)
         self.b = m.group(3)
-        self.spec = spec
+        self.declared = declared
         if self.base in ('decimal', 'numeric'):
             self.precision = int(self.a or 18)
             self.scale = int(self.b or 0)
@@ -562,7 +562,7 @@ class ColType:
             self.length = 0xFFFF if (self.a or '').lower() == 'max' else int(self.a or 1)
         elif self.base not in ('int', 'bigint', 'smallint', 'tinyint', 'bit', 'float', 'real',
                                'datetime'):
-            raise ValueError('type not supported: ' + spec)
+            raise ValueError('type not supported: ' + declared)
 
     def type_info(self):
         b = self.base
