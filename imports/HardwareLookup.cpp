@@ -36,6 +36,26 @@ bool useTableOf(ImportRun& run, int32_t node, bool& ok) {
     return ok;
 }
 
+Child systemChild(ImportRun& run, int32_t kridlo, int32_t system, int32_t childType,
+                  const std::function<QString(const QString& table)>& lookupSql, int32_t& child) {
+    child = 0;
+    bool ok = true;
+    Found found;
+    // A C_KRIDLO in no table names no hardware node: the row is skipped like one the lookup
+    // does not find.
+    if (useTableOf(run, kridlo, ok) && !lookup(run, lookupSql(run.table()), found)) return Child::Failed;
+    if (!ok) return Child::Failed;
+    if (found.empty()) return Child::Skipped;
+    int32_t systemNode = 0;
+    if (found.front().first == 1) child = found.front().second;
+    if (found.front().first == 2) systemNode = found.front().second;
+    if (child == 0) {
+        if (systemNode == 0 && !run.node(kridlo, 84, system, 0, &systemNode)) return Child::Failed;
+        if (!run.node(systemNode, childType, 0, 0, &child)) return Child::Failed;
+    }
+    return Child::Written;
+}
+
 bool Items::write(ImportRun& run, int32_t list, int32_t system) {
     const int32_t artikel = run.integer(QStringLiteral("ARTIKEL"));
     if (artikel <= 0) {

@@ -4,6 +4,7 @@
 // one list.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,15 @@ int32_t first(const Found& rows, int id);
 // when the table changes. False when the node lies in no table (the caller skips the row) or
 // when the table cannot be read (ok is then false too).
 bool useTableOf(ImportRun& run, int32_t node, bool& ok);
+
+// The node of a sash's system that a row writes under: the lookup (built for the table of the
+// sash's hardware node; its ID 1 names the node itself, ID 2 the system node of type 84) finds
+// it, or it is created as a node of `childType`, with the system node when that is missing too.
+// Skipped when the sash names no hardware node (the caller skips the row); Failed when a
+// statement failed.
+enum class Child { Written, Skipped, Failed };
+Child systemChild(ImportRun& run, int32_t kridlo, int32_t system, int32_t childType,
+                  const std::function<QString(const QString& table)>& lookupSql, int32_t& child);
 
 // The hardware items of one list node (type 85), written from the current source row: ARTIKEL,
 // MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA and the row's system number S. A row repeating the

@@ -138,24 +138,13 @@ bool Importy::Import_Zoznamu_Kov_Kridel() {
                 system = rowSystem;
                 haveSystem = true;
                 items.clearGroup();
-                list = 0;
-                int32_t systemNode = 0;
-                bool ok = true;
-                hardware::Found found;
-                if (hardware::useTableOf(run, kridlo, ok) &&
-                    !hardware::lookup(run, listLookup(run.table(), kridlo, system), found))
-                    return false;
-                if (!ok) return false;
-                if (found.empty()) {
+                const hardware::Child c = hardware::systemChild(
+                    run, kridlo, system, 85, [&](const QString& t) { return listLookup(t, kridlo, system); }, list);
+                if (c == hardware::Child::Failed) return false;
+                if (c == hardware::Child::Skipped) {
                     run.skip();
                     previous = 0;
                     continue;
-                }
-                if (found.front().first == 1) list = found.front().second;
-                if (found.front().first == 2) systemNode = found.front().second;
-                if (list == 0) {
-                    if (systemNode == 0 && !run.node(kridlo, 84, system, 0, &systemNode)) return false;
-                    if (!run.node(systemNode, 85, 0, 0, &list)) return false;
                 }
             }
             if (list < ImportRun::kTableStep) return false;

@@ -40,7 +40,7 @@ bool Importy::Import_Rastrov_Kridel() {
         DbQuery& q = run.source();
         int32_t previous = 0;  // the previous row's C_KRIDLO; 0 at the start and after a skipped row
         bool haveSystem = false;
-        int32_t system = 0, systemNode = 0, raster = 0;
+        int32_t system = 0, raster = 0;
         for (q.first(); !q.eof(); q.next()) {
             const int32_t kridlo = run.integer(QStringLiteral("C_KRIDLO"));
             const int32_t rowSystem = run.integer(QStringLiteral("C_SYSTEMU"));
@@ -48,25 +48,13 @@ bool Importy::Import_Rastrov_Kridel() {
             if (!haveSystem || rowSystem != system) {
                 system = rowSystem;
                 haveSystem = true;
-                systemNode = raster = 0;
-                bool ok = true;
-                hardware::Found found;
-                // A C_KRIDLO in no table names no hardware node: the row is skipped like one the
-                // lookup does not find.
-                if (hardware::useTableOf(run, kridlo, ok) &&
-                    !hardware::lookup(run, rasterLookup(run.table(), kridlo, system), found))
-                    return false;
-                if (!ok) return false;
-                if (found.empty()) {
+                const hardware::Child c = hardware::systemChild(
+                    run, kridlo, system, 89, [&](const QString& t) { return rasterLookup(t, kridlo, system); }, raster);
+                if (c == hardware::Child::Failed) return false;
+                if (c == hardware::Child::Skipped) {
                     run.skip();
                     previous = 0;
                     continue;
-                }
-                if (found.front().first == 1) raster = found.front().second;
-                if (found.front().first == 2) systemNode = found.front().second;
-                if (raster == 0) {
-                    if (systemNode == 0 && !run.node(kridlo, 84, system, 0, &systemNode)) return false;
-                    if (!run.node(systemNode, 89, 0, 0, &raster)) return false;
                 }
             }
             if (raster < ImportRun::kTableStep) return false;
