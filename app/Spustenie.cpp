@@ -1,5 +1,6 @@
 #include "app/Spustenie.h"
 
+#include "app/DeferredStyleIcons.h"
 #include "app/Hlavne_frm.h"
 #include "browser/ContextMenus.h"
 #include "browser/EditingActions.h"
@@ -36,6 +37,8 @@ Spustenie::Spustenie(Interaction* answerer)
 Spustenie::~Spustenie() { closeWindows(); }
 
 int Spustenie::run(const QStringList& arguments, const QString& executablePath, bool runLoop) {
+    // The style first: the main window's menu bar asks it for icons as it is made.
+    installDeferredStyleIcons();
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_, nullptr,
                                              THlavne_Okno::PanelBuild::WhenShown);

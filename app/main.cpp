@@ -1,26 +1,8 @@
-#include "app/Accessibility.h"
-#include "app/Spustenie.h"
-
-#include "i18n/bsPolyglotUn.h"
+#include "app/ModuleStart.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The desktop entry and icon of the installed package belong to this program's windows.
-    QGuiApplication::setDesktopFileName(QStringLiteral("sk.korvata.DatovyModul"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("sk.korvata.DatovyModul")));
-    // Before any window: the application as screen readers see it.
-    installAccessibility();
-    // The translator of Qt's own texts: created before the start-up sequence and destroyed
-    // after it, so every window and message box of the run, the start-up messages included,
-    // shows the language file's texts.
-    const auto polyglot = InstallCorePolyglot(app);
-    int code = 0;
-    {
-        Spustenie spustenie;
-        code = spustenie.run(QApplication::arguments().mid(1), QApplication::applicationFilePath());
-    }
-    return code;
+    return startModule(app, QApplication::arguments().mid(1), QApplication::applicationFilePath());
 }
