@@ -26,7 +26,9 @@ QString selectText(int i) {
     return QStringLiteral("SELECT ID_HODN, HODN FROM HODN_001 WHERE ID_HODN = %1").arg(i);
 }
 
+// Statements per second; negative when a statement failed.
 double rawStream(const QString& file, int offset, bool select) {
+    bool failed = false;
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -35,33 +37,38 @@ double rawStream(const QString& file, int offset, bool select) {
     for (int i = 0; i < kRows; ++i) {
         const QByteArray sql = (select ? selectText(offset + i) : insertText(offset + i)).toUtf8();
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) failed = true;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             volatile sqlite3_int64 id = sqlite3_column_int64(st, 0);
             volatile const unsigned char* text = sqlite3_column_text(st, 1);
             (void)id;
             (void)text;
         }
+        if (rc != SQLITE_DONE) failed = true;
         sqlite3_finalize(st);
     }
     const double seconds = t.nsecsElapsed() / 1e9;
     sqlite3_close(db);
-    return kRows / seconds;
+    return failed ? -1 : kRows / seconds;
 }
 
-double layerStream(Databases& d, int offset, bool select) {
+// Statements per second; negative when a statement failed.
+double layerStream(Databases& d, const ScriptedInteraction& ui, int offset, bool select) {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < kRows; ++i) {
         if (select) {
-            d.Query(13, selectText(offset + i));
+            if (!d.Query(13, selectText(offset + i))) return -1;
             volatile qlonglong id = d.ADOQuery13.field(0).toLongLong();
             (void)id;
         } else {
             d.Exec(d.ADOQuery13, insertText(offset + i));
         }
     }
-    return kRows / (t.nsecsElapsed() / 1e9);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    // A failed statement shows its message.
+    return ui.messages.isEmpty() ? kRows / seconds : -1;
 }
 
 }  // namespace
@@ -85,10 +92,10 @@ int main(int argc, char** argv) {
     // Cost ratio per round: the layer's time over the raw stream's, from their rates.
     int insertBlock = 0;
     const bench::Pairs inserts = bench::alternate(
-        7, 1, [&] { return 1000.0 * kRows / layerStream(d, kRows * insertBlock++, false); },
+        7, 1, [&] { return 1000.0 * kRows / layerStream(d, ui, kRows * insertBlock++, false); },
         [&] { return 1000.0 * kRows / rawStream(file, kRows * insertBlock++, false); });
     const bench::Pairs selects = bench::alternate(
-        7, 1, [&] { return 1000.0 * kRows / layerStream(d, 0, true); },
+        7, 1, [&] { return 1000.0 * kRows / layerStream(d, ui, 0, true); },
         [&] { return 1000.0 * kRows / rawStream(file, 0, true); });
 
     std::printf("statements: %d of each kind per side and round, WAL + synchronous=NORMAL, autocommit\n", kRows);

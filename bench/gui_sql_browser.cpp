@@ -69,17 +69,21 @@ struct Bed {
     }
 };
 
+// Negative when no first row was read.
 double rawFirstRow(const QByteArray& file, int64_t& sink) {
-    return bench::timeMs([&] {
+    bool row = false;
+    const double ms = bench::timeMs([&] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
+        row = st && sqlite3_step(st) == SQLITE_ROW;
+        if (row)
             for (int c = 0; c < sqlite3_column_count(st); ++c) sink += sqlite3_column_bytes(st, c);
         sqlite3_finalize(st);
         sqlite3_close(db);
     });
+    return row ? ms : -1;
 }
 
 int memoryRun(const QString& folder) {
@@ -107,6 +111,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--memory") == 0) return memoryRun(argv[2]);
+    const int rounds = bench::roundsArgument(argc, argv, 1, 11);
+    if (rounds < 1 || argc > 2) {
+        std::fprintf(stderr, "usage: gui_sql_browser [ROUNDS]   (ROUNDS a whole number from 1, 11 when none is given)\n");
+        return 1;
+    }
 
     QTemporaryDir dir;
     // One statement, one transaction.
@@ -127,9 +136,14 @@ int main(int argc, char** argv) {
                     "side opens its own connection every round, as the browser does for every result)\n");
         std::printf("verdict: the median of the per-round ratios first rows painted / raw first-row fetch\n");
         const bench::Pairs p = bench::alternate(
-            argc > 1 ? QByteArray(argv[1]).toInt() : 11, 1, [&] { return bench::timeMs([&] { bed.run(); }); },
+            rounds, 1,
+            [&] {
+                const double ms = bench::timeMs([&] { bed.run(); });
+                // A run that showed a message or no rows failed.
+                return bed.ui.messages.isEmpty() && bed.model().rowCount() > 0 ? ms : -1;
+            },
             [&] { return rawFirstRow(file, sink); });
-        bench::report("first rows shown", p, 0);
+        ok = bench::report("first rows shown", p, 0) && ok;
         std::printf("    %d rows known, cell(0,1) = %s; first rows within 0.5 s: %s\n", bed.model().rowCount(),
                     qPrintable(bed.model().index(0, 1).data().toString()),
                     bench::median(p.measured) <= 500 ? "yes" : "NO");

@@ -42,6 +42,11 @@ double firstPaint(const QString& program, const QStringList& arguments, const QS
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int rounds = bench::roundsArgument(argc, argv, 1, 11);
+    if (rounds < 1 || argc > 2) {
+        std::fprintf(stderr, "usage: gui_startup [ROUNDS]   (ROUNDS a whole number from 1, 11 when none is given)\n");
+        return 1;
+    }
     // Without a display, once: the same program under a virtual one.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DM_BENCH_XVFB")) {
@@ -76,7 +81,6 @@ int main(int argc, char** argv) {
     const QString executable = QDir(dir.path()).filePath(QStringLiteral("datovy_modul"));
     // The language files are read from ./Language below the working directory.
     const QString source = qEnvironmentVariable("DM_SOURCE_DIR", QStringLiteral(DM_SOURCE_DIR_DEFAULT));
-    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 11;
 
     // The platform of the verdict first, then the other one for comparison.
     const QString given = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -96,12 +100,9 @@ int main(int argc, char** argv) {
         const bench::Pairs p = bench::alternate(
             rounds, 1, [&] { return firstPaint(module, {executable, QStringLiteral("2")}, source, platform); },
             [&] { return firstPaint(floor, {}, source, platform); });
-        bool bad = false;
-        for (double v : p.measured) bad = bad || v < 0;
-        for (double v : p.floor) bad = bad || v < 0;
         const QByteArray what = QStringLiteral("start-up in mode 2 to the first paint (%1)").arg(platform).toUtf8();
-        const bool met = bench::report(what.constData(), p, verdict ? 1.3 : 0) && !bad;
-        if (verdict) ok = met;
+        // A round without a first paint on either platform fails the run.
+        ok = bench::report(what.constData(), p, verdict ? 1.3 : 0) && ok;
     }
     std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
     return ok ? 0 : 2;

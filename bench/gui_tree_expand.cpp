@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -157,13 +158,20 @@ struct Bed {
 };
 
 // The floor: the fill statement prepared, stepped through reading both columns, finalized.
-double rawFill(sqlite3* db, const QByteArray& sql, int64_t& sink) {
-    return bench::timeMs([&] {
+// Negative when it fails or reads another number of rows than the level has children.
+double rawFill(sqlite3* db, const QByteArray& sql, int children, int64_t& sink) {
+    int rows = 0, rc = SQLITE_ERROR;
+    const double ms = bench::timeMs([&] {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) sink += sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 1);
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                sink += sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 1);
+                ++rows;
+            }
+        }
         sqlite3_finalize(st);
     });
+    return rc == SQLITE_DONE && rows == children ? ms : -1;
 }
 
 int shownCaptions(const TreeNode* n) {
@@ -201,6 +209,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) return memoryRun(argv[2], QByteArray(argv[3]).toInt());
+    // Arguments limit the run to one level and set its rounds (for profiling).
+    const int only = argc > 1 ? bench::roundsArgument(argc, argv, 1, 0) : 0;
+    const int rounds = bench::roundsArgument(argc, argv, 2, -1);
+    if ((argc > 1 && std::find(std::begin(kSizes), std::end(kSizes), only) == std::end(kSizes)) || rounds == 0 ||
+        argc > 3) {
+        std::fprintf(stderr, "usage: gui_tree_expand [CHILDREN [ROUNDS]]   (CHILDREN one of 1000, 10000, 65535)\n");
+        return 1;
+    }
 
     QTemporaryDir dir;
     demo::DemoOptions options;
@@ -222,9 +238,6 @@ int main(int argc, char** argv) {
                 "each connection's page cache filled by the same statement)\n");
     std::printf("verdict: the median of the per-round ratios expand-to-first-paint / raw fill statement\n");
     bool ok = true;
-    // An argument limits the run to one level (for profiling).
-    const int only = argc > 1 ? QByteArray(argv[1]).toInt() : 0;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
     for (int n : kSizes) {
         if (only && n != only) continue;
         TreeNode* level = bed.level(parents.at(n));
@@ -239,9 +252,10 @@ int main(int argc, char** argv) {
                 const double ms = bench::timeMs([&] { bed.expandAndPaint(level); });
                 sent = bed.db->ADOConnection1.statementCount() - before;
                 shown = shownCaptions(level);
-                return ms;
+                // An expansion that did not read the whole level failed.
+                return int(level->children().size()) == n ? ms : -1;
             },
-            [&] { return rawFill(raw, sql, sink); });
+            [&] { return rawFill(raw, sql, n, sink); });
         const double bound = n >= 65535 ? 1.2 : n >= 10000 ? 1.5 : 0;
         char what[96];
         std::snprintf(what, sizeof what, "expand %5d children", n);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Replay.h"
 #include "db/Databases.h"
 #include "imports/GridImport.h"
 #include "imports/ImportTable.h"
@@ -39,38 +40,13 @@ const QString kNova = demo::kNewBkdName, kPrevody = demo::kPrevodyName;
 // so articles and colours are converted through what the imports before wrote back.
 const QList<bool> kAnswers(8, true);
 
-void bind(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (v.isNull())
-        sqlite3_bind_null(st, i);
-    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        sqlite3_bind_int64(st, i, v.toLongLong());
-    else if (v.typeId() == QMetaType::Double)
-        sqlite3_bind_double(st, i, v.toDouble());
-    else {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    }
-}
-
-// Sends the statements inside one transaction, fetching every value of every row.
+// Sends the statements inside one transaction on the file, fetching every value of every row.
 void replay(const QString& file, const QList<SentStatement>& s, int64_t& sink) {
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        std::exit((std::fprintf(stderr, "cannot open %s\n", qPrintable(file)), 1));
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const SentStatement& one : s) {
-        const QByteArray sql = one.sql.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
-            std::exit(1);
-        }
-        for (int i = 0; i < one.params.size(); ++i) bind(st, i + 1, one.params[i]);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c) sink += sqlite3_column_int64(st, c);
-        sqlite3_finalize(st);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    bench::replay(db, s, sink);
     sqlite3_close(db);
 }
 
@@ -121,6 +97,10 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (kRounds < 1 || kScale < 0 || argc > 2) {
+        std::fprintf(stderr, "usage: imports_throughput [IMPORT]   (DM_BENCH_ROUNDS from 1, DM_BENCH_SCALE from 0)\n");
+        return 1;
+    }
     QTemporaryDir base, work;
     demo::DemoOptions options;
     options.scale = kScale;
@@ -145,6 +125,7 @@ int main(int argc, char** argv) {
     // An argument names the one import to measure (the earlier ones still run to set it up).
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QStringList ran;
+    int measured = 0;
     for (const newdb::Step& step : newdb::steps()) {
         const QString kind = QString::fromLatin1(step.kind);
         const ImportEntry* entry = importtable::byKind(kind);
@@ -228,12 +209,18 @@ int main(int argc, char** argv) {
             (s.importy.get()->*e.operation)();
         }
         f.keep();
+        ++measured;
         const double ratio = median(ratios), secs = median(seconds);
         const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
         const bool met = ratio <= kTarget;
         allMet = allMet && met;
         std::printf("%-24s %7d rows %9.0f rows/s  ratio to the raw replay %.2fx (spread %.2f-%.2f)  %s\n", e.kind, rows,
                     rows / secs, ratio, *lo, *hi, met ? "target 1.25x met" : "target 1.25x NOT met");
+    }
+
+    if (measured == 0) {
+        std::printf("no import measured%s\n", only.isEmpty() ? "" : ": no import of the table has that kind");
+        allMet = false;
     }
 
     // The grid import: the largest grid into a raster of its own, then the same grid again.
@@ -259,5 +246,5 @@ int main(int argc, char** argv) {
                     met ? "target under 1 s met" : "target under 1 s NOT met");
     }
     std::printf("checksum %lld; %s\n", (long long)sink, allMet ? "every target met" : "some target NOT met");
-    return 0;
+    return allMet ? 0 : 2;
 }

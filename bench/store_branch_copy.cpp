@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Replay.h"
 #include "db/Databases.h"
 #include "db/OperationScope.h"
 #include "store/Store.h"
@@ -54,53 +55,11 @@ QStringList branch() {
     return s;
 }
 
-void bind(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (v.isNull())
-        sqlite3_bind_null(st, i);
-    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        sqlite3_bind_int64(st, i, v.toLongLong());
-    else if (v.typeId() == QMetaType::Double)
-        sqlite3_bind_double(st, i, v.toDouble());
-    else {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    }
-}
-
-// Sends the statements [from, to) as the layer would, fetching every value of every row, inside
-// one transaction.
+// The floor of one part: its statements replayed in one transaction.
 double replay(sqlite3* db, const QList<SentStatement>& s, qsizetype from, qsizetype to, int64_t& sink) {
     QElapsedTimer t;
     t.start();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (qsizetype k = from; k < to; ++k) {
-        const QByteArray sql = s[k].sql.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
-            std::exit(1);
-        }
-        for (int i = 0; i < s[k].params.size(); ++i) bind(st, i + 1, s[k].params[i]);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            for (int c = 0; c < n; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                    sink += sqlite3_column_bytes(st, c);
-                else
-                    sink += sqlite3_column_int64(st, c);
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            std::fprintf(stderr, "step: %s\n", sqlite3_errmsg(db));
-            std::exit(1);
-        }
-        sqlite3_finalize(st);
-    }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "commit: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
+    bench::replay(db, s, from, to, sink);
     return double(t.nsecsElapsed()) / 1e9;
 }
 
@@ -219,5 +178,5 @@ int main(int argc, char** argv) {
     line("delete:", moduleSum.remove, rawSum.remove, deleteRatio);
     std::printf("target: median ratio at most %.2fx for the copy and the deletion: %s\n", kTarget,
                 met ? "met" : "NOT met");
-    return 0;
+    return met ? 0 : 2;
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The floor of the benchmarks that set the module's statements against SQLite alone: what a
+// connection recorded, sent again straight through SQLite's C API.
+#include "db/DbConnection.h"
+
+#include <QList>
+#include <cstdint>
+
+struct sqlite3;
+
+namespace bench {
+
+// Sends the statements [from, to) of sent with their bound values inside one transaction on db,
+// reading every value of every row into sink (text by its length). A statement or the commit
+// that fails ends the program with SQLite's message.
+void replay(sqlite3* db, const QList<SentStatement>& sent, qsizetype from, qsizetype to, int64_t& sink);
+
+inline void replay(sqlite3* db, const QList<SentStatement>& sent, int64_t& sink) {
+    replay(db, sent, 0, sent.size(), sink);
+}
+
+}  // namespace bench
