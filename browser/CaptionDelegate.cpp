@@ -31,17 +31,29 @@ CaptionDelegate::CaptionDelegate(QTreeView* view) : QStyledItemDelegate(view), v
 
 void CaptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
-    // The row is painted, so its caption is known: its right edge in the column's coordinates.
-    const int right = option.rect.left() + view_->header()->offset() +
-                      captionWidth(option, index.data(Qt::DisplayRole).toString(), view_);
-    if (right <= widest_) return;
-    widest_ = right;
-    if (right > view_->header()->sectionSize(0) && !fitQueued_) {
-        // Not while painting: the new width lays the view out again.
-        fitQueued_ = true;
+    // The row is painted, so its caption is known; it is measured once the paint is done, which
+    // the user then sees without waiting for the measuring.
+    painted_.push_back({option.rect.left() + view_->header()->offset(), option.fontMetrics,
+                        index.data(Qt::DisplayRole).toString()});
+    if (!measureQueued_) {
+        measureQueued_ = true;
         auto* self = const_cast<CaptionDelegate*>(this);
-        QMetaObject::invokeMethod(self, [self] { self->fit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self, [self] { self->measurePainted(); }, Qt::QueuedConnection);
     }
+}
+
+void CaptionDelegate::measurePainted() {
+    measureQueued_ = false;
+    std::vector<Painted> rows;
+    rows.swap(painted_);
+    QStyleOptionViewItem option;
+    for (const Painted& row : rows) {
+        option.fontMetrics = row.metrics;
+        // Its right edge in the column's coordinates.
+        widest_ = std::max(widest_, row.left + captionWidth(option, row.caption, view_));
+    }
+    // Not while painting: the new width lays the view out again.
+    if (widest_ > view_->header()->sectionSize(0)) fit();
 }
 
 bool CaptionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -69,7 +81,6 @@ bool CaptionDelegate::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CaptionDelegate::fit() {
-    fitQueued_ = false;
     const int width = std::max(view_->viewport()->width(), widest_);
     if (view_->header()->sectionSize(0) != width) view_->header()->resizeSection(0, width);
 }
