@@ -6,6 +6,7 @@
 // Targets: at most 1.2x the raw statement at 65,535 children and 1.5x at 10,000; at most 110
 // bytes per child node at 10,000 and 65,535 children.
 #include "Rounds.h"
+#include "app/ModuleStyle.h"
 #include "browser/ParameterBrowser.h"
 #include "browser/ParameterTreeView.h"
 #include "db/Databases.h"
@@ -103,6 +104,8 @@ struct Bed {
     TreeNode* tableRoot = nullptr;
 
     explicit Bed(const QString& folder) {
+        // The style the module's start installs.
+        installModuleStyle();
         settings.SQLK = fixture::embeddedPrefix(folder);
         settings.BDS = demo::kBdsName;
         settings.BKD = demo::kDemoBkdId;

@@ -1,4 +1,4 @@
-#include "app/DeferredStyleIcons.h"
+#include "app/ModuleStyle.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -47,9 +47,9 @@ private:
     QIcon icon_;
 };
 
-class DeferredIconStyle : public QProxyStyle {
+class ModuleStyle : public QProxyStyle {
 public:
-    explicit DeferredIconStyle(QStyle* base) : QProxyStyle(base) {}
+    explicit ModuleStyle(QStyle* base) : QProxyStyle(base) {}
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
         if (!option && (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
@@ -60,9 +60,9 @@ public:
 
 }  // namespace
 
-void installDeferredStyleIcons() {
+void installModuleStyle() {
     QStyle* current = QApplication::style();
-    if (dynamic_cast<DeferredIconStyle*>(current)) return;
+    if (dynamic_cast<ModuleStyle*>(current)) return;
     // The style in force becomes the base: the look, the palette and the metrics stay its own.
-    QApplication::setStyle(new DeferredIconStyle(current));
+    QApplication::setStyle(new ModuleStyle(current));
 }

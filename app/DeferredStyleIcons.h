@@ -1,8 +1,0 @@
-#pragma once
-// The application's style with the icons of the menu bar's and tool bars' extension buttons read
-// when they are first drawn. The style reads them from image files as soon as a menu bar is made,
-// and the first image file read loads every image format plugin, all for a button that shows
-// only when the window is too narrow for its menus. Everything else is the style's own.
-//
-// Install it before the first window is made; installing it again does nothing.
-void installDeferredStyleIcons();
