@@ -2,6 +2,7 @@
 
 #include "app/Hlavne_frm.h"
 #include "app/ModuleStyle.h"
+#include "app/PaintThreads.h"
 #include "browser/ContextMenus.h"
 #include "browser/EditingActions.h"
 #include "browser/ParameterBrowser.h"
@@ -39,6 +40,7 @@ Spustenie::~Spustenie() { closeWindows(); }
 int Spustenie::run(const QStringList& arguments, const QString& executablePath, bool runLoop) {
     // The style first: the main window's menu bar asks it for icons as it is made.
     installModuleStyle();
+    limitPaintThreads();
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_, nullptr,
                                              THlavne_Okno::PanelBuild::WhenShown);

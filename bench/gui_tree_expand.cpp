@@ -7,6 +7,7 @@
 // bytes per child node at 10,000 and 65,535 children.
 #include "Rounds.h"
 #include "app/ModuleStyle.h"
+#include "app/PaintThreads.h"
 #include "browser/ParameterBrowser.h"
 #include "browser/ParameterTreeView.h"
 #include "db/Databases.h"
@@ -104,8 +105,9 @@ struct Bed {
     TreeNode* tableRoot = nullptr;
 
     explicit Bed(const QString& folder) {
-        // The style the module's start installs.
+        // The style and the painting threads the module's start sets.
         installModuleStyle();
+        limitPaintThreads();
         settings.SQLK = fixture::embeddedPrefix(folder);
         settings.BDS = demo::kBdsName;
         settings.BKD = demo::kDemoBkdId;

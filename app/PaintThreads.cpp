@@ -1,0 +1,5 @@
+#include "app/PaintThreads.h"
+
+#include <QThreadPool>
+
+void limitPaintThreads() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
