@@ -103,9 +103,16 @@ void ParameterTreeModel::setCaption(TreeNode* n, const QString& caption) {
 }
 
 QModelIndex ParameterTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    // Asked once for every row a level lays out: straight to the block of children.
     TreeNode* p = parent.isValid() ? node(parent) : const_cast<TreeNode*>(&root_);
-    if (!p || column != 0 || row < 0 || row >= childCount(p)) return {};
-    return createIndex(row, 0, const_cast<ParameterTreeModel*>(this)->child(p, row));
+    if (!p || column != 0 || row < 0) return {};
+    if (p->placeholderPending) {  // the placeholder is made when first asked for
+        if (row >= childCount(p)) return {};
+        return createIndex(row, 0, const_cast<ParameterTreeModel*>(this)->child(p, row));
+    }
+    const std::vector<TreeNode>* kids = p->kids_.get();
+    if (!kids || size_t(row) >= kids->size()) return {};
+    return createIndex(row, 0, const_cast<TreeNode*>(kids->data() + row));
 }
 
 QModelIndex ParameterTreeModel::parent(const QModelIndex& child) const {
