@@ -1,8 +1,8 @@
 #pragma once
 // The SQL browser panel of the main window: prepared commands from the module INI, typed SQL, a
-// history stepped through with two arrows, and the rows of a query in a grid. Two leading words
-// are the module's own: CONECT connects the primary BKD connection to a database by name, and
-// RESTORE runs the statement on the server's MASTER database.
+// history stepped through with two arrows, and the rows of a query in a grid. What a command does
+// on the database (the module's own CONECT and RESTORE among them) is SqlBrowserCommands' (db/);
+// the panel shows the outcome.
 //
 // The main window embeds the panel and connects: the mode (for mode 19, where CONECT builds its
 // string from SQLI), status-bar panel 0 through Databases::ZobrazKonekt, clearHistory() when it is
@@ -13,6 +13,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class Databases;
 class QComboBox;
@@ -23,6 +24,7 @@ class QSplitter;
 class QToolButton;
 class ResultGrid;
 class ResultModel;
+class SqlBrowserCommands;
 
 class Panel_SQL_Prehliadac : public QWidget {
     Q_OBJECT
@@ -65,12 +67,11 @@ public slots:
 
 private:
     void runCommand(const QString& text);
-    void restore(const QString& text);
-    void connectTo(const QString& name);
     void showMessage(const QString& text);
     void showResult();
 
-    Databases& db_;
+    // The database work of the commands.
+    std::unique_ptr<SqlBrowserCommands> commands_;
     std::function<AppModeT()> appMode_;
     CommandHistory ownHistory_;
     CommandHistory* history_;
