@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class Databases;
+class Interaction;
 struct Store;
 class QCheckBox;
 class QPushButton;
@@ -58,6 +59,7 @@ private:
     void change(const std::function<void(StringGrid&)>& operation);
     void resizeTable(int columns, int rows);
 
-    Databases& db_;
+    Databases& db_;  // handed to the grid import
     Store& store_;
+    Interaction& ui_;
 };
