@@ -49,12 +49,19 @@ struct Bed {
         panel->resize(1200, 800);
         panel->show();
         QCoreApplication::processEvents();
-        panel->SQL_PRIKAZ->setPlainText(QString::fromLatin1(kSelect));
+        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(QString::fromLatin1(kSelect));
     }
-    ResultGrid& grid() { return *panel->DBGrid1; }
+    // The panel's widgets by their object names.
+    template <class T>
+    T* part(const char* name) const {
+        T* w = panel->findChild<T*>(name);
+        if (!w) qFatal("no %s in the panel", name);
+        return w;
+    }
+    ResultGrid& grid() { return *part<ResultGrid>("DBGrid1"); }
     ResultModel& model() { return *panel->DataSourceEditor; }
     void run() {
-        panel->VYKONAJ->click();
+        part<QPushButton>("VYKONAJ")->click();
         grid().viewport()->repaint();
     }
     // Down as a user holding Ctrl+End: the view asks for more whenever its last row shows.

@@ -4,6 +4,9 @@
 // on the database (the module's own CONECT and RESTORE among them) is SqlBrowserCommands' (db/);
 // the panel shows the outcome.
 //
+// Its widgets are its own (reached by their object names); the query object and the model of the
+// grid are the panel's public parts.
+//
 // The main window embeds the panel and connects: the mode (for mode 19, where CONECT builds its
 // string from SQLI), status-bar panel 0 through Databases::ZobrazKonekt, clearHistory() when it is
 // first shown and Aktualizuj_SQL_sipky() whenever the panel is shown.
@@ -34,16 +37,6 @@ public:
                          CommandHistory* history = nullptr);
     ~Panel_SQL_Prehliadac() override;
 
-    QLabel* Label4;
-    QComboBox* Prikaz_Editor;
-    QPushButton* VYKONAJ;
-    QToolButton* PRIKAZ_PRED;
-    QToolButton* PRIKAZ_DALSI;
-    QToolButton* SpeedButton1;
-    QPlainTextEdit* SQL_PRIKAZ;
-    ResultGrid* DBGrid1;
-    QSplitter* Splitter;
-
     // Runs every command of the browser; its rows reach the grid through DataSourceEditor.
     BlockQuery ADOQueryEDITOR;
     ResultModel* DataSourceEditor;
@@ -69,6 +62,17 @@ private:
     void runCommand(const QString& text);
     void showMessage(const QString& text);
     void showResult();
+
+    // The panel's widgets; other code reaches them by their object names.
+    QLabel* Label4;
+    QComboBox* Prikaz_Editor;
+    QPushButton* VYKONAJ;
+    QToolButton* PRIKAZ_PRED;
+    QToolButton* PRIKAZ_DALSI;
+    QToolButton* SpeedButton1;
+    QPlainTextEdit* SQL_PRIKAZ;
+    ResultGrid* DBGrid1;
+    QSplitter* Splitter;
 
     // The database work of the commands.
     std::unique_ptr<SqlBrowserCommands> commands_;

@@ -55,9 +55,16 @@ class TestSqlPrehliadacTds : public QObject {
         QCOMPARE(ui.messages, QStringList{"Conect na: KATALOG vykonaný."});
         ui.messages.clear();
     }
+    // The panel's widgets by their object names.
+    template <class T>
+    T* part(const char* name) const {
+        T* w = panel->findChild<T*>(name);
+        if (!w) qFatal("no %s in the panel", name);
+        return w;
+    }
     void run(const QString& text) {
-        panel->SQL_PRIKAZ->setPlainText(text);
-        QTest::mouseClick(panel->VYKONAJ, Qt::LeftButton);
+        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);
+        QTest::mouseClick(part<QPushButton>("VYKONAJ"), Qt::LeftButton);
     }
     ResultModel& model() const { return *panel->DataSourceEditor; }
     QString cell(int row, int column) const { return model().index(row, column).data().toString(); }
@@ -110,7 +117,7 @@ private slots:
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         while (model().canFetchMore({})) {
-            panel->DBGrid1->scrollToBottom();
+            part<ResultGrid>("DBGrid1")->scrollToBottom();
             QApplication::processEvents();
             model().fetchMore({});
             QVERIFY(cursor.cachedRows() <= bound);
