@@ -12,6 +12,7 @@
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
+#include "tests/support/WidgetByName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,9 +55,7 @@ struct Bed {
     // The panel's widgets by their object names.
     template <class T>
     T* part(const char* name) const {
-        T* w = panel->findChild<T*>(name);
-        if (!w) qFatal("no %s in the panel", name);
-        return w;
+        return widgetByName<T>(panel.get(), name);
     }
     ResultGrid& grid() { return *part<ResultGrid>("DBGrid1"); }
     ResultModel& model() { return *panel->DataSourceEditor; }

@@ -6,6 +6,7 @@
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
+#include "tests/support/WidgetByName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,9 +49,7 @@ class TestSqlPrehliadac : public QObject {
     // The panel's widgets by their object names.
     template <class T>
     T* part(const char* name) const {
-        T* w = panel->findChild<T*>(name);
-        if (!w) qFatal("no %s in the panel", name);
-        return w;
+        return widgetByName<T>(panel.get(), name);
     }
     void run(const QString& text) {
         part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);

@@ -7,6 +7,7 @@
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TdsResponder.h"
+#include "tests/support/WidgetByName.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -58,9 +59,7 @@ class TestSqlPrehliadacTds : public QObject {
     // The panel's widgets by their object names.
     template <class T>
     T* part(const char* name) const {
-        T* w = panel->findChild<T*>(name);
-        if (!w) qFatal("no %s in the panel", name);
-        return w;
+        return widgetByName<T>(panel.get(), name);
     }
     void run(const QString& text) {
         part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);
