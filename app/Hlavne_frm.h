@@ -1,8 +1,8 @@
 #pragma once
 // The main window: four work panels of which the mode shows exactly one, the menu, the status
 // bar and the four keyboard actions that switch the mode where the mode allows it.
-#include "app/core/ModuleSettings.h"
-#include "db/Interaction.h"
+#include "settings/ModuleSettings.h"
+#include "base/Interaction.h"
 #include "sqlbrowser/CommandHistory.h"
 
 #include <QMainWindow>

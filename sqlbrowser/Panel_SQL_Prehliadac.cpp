@@ -2,7 +2,7 @@
 
 #include "db/Databases.h"
 #include "db/DbError.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include "dialogs/Glyphs.h"
 #include "sqlbrowser/ResultGrid.h"
 #include "sqlbrowser/ResultModel.h"

@@ -1,5 +1,5 @@
-#include "app/core/IniFile.h"
-#include "db/Konverzie.h"
+#include "settings/IniFile.h"
+#include "base/WholeNumber.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
