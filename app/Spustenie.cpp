@@ -5,7 +5,7 @@
 #include "browser/EditingActions.h"
 #include "browser/ParameterBrowser.h"
 #include "app/core/Davka.h"
-#include "app/core/ModuleIniSearch.h"
+#include "settings/ModuleIniSearch.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
 #include "imports/gui/Import_z_Gridu.h"
