@@ -1,7 +1,7 @@
 #pragma once
 // A basic view on a fresh copy of the demo installation, with helpers that change the demo
 // databases behind the module's back (as another user would).
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "browser/ParameterBrowser.h"
 #include "browser/ParameterTreeView.h"
 #include "browser/PropertyList.h"

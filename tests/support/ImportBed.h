@@ -2,7 +2,7 @@
 // Copies of the demo databases with a session of the module on them, for the import tests: the
 // databases to change and read straight through SQLite, the statements the session sent, and
 // the imports run by their kind as the command line names them.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "db/Databases.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
