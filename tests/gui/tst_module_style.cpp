@@ -37,58 +37,36 @@ class TstModuleStyle : public QObject {
 
 private slots:
     void drawsAsTheStyleItWraps() {
-        const std::vector<std::function<QImage()>> makers = {
-            // Scroll bars: at the top, in the middle, at the end, pressed on the slider, disabled,
-            // short, horizontal.
-            [] {
-                QScrollBar bar(Qt::Vertical);
-                bar.resize(16, 700);
-                bar.setRange(0, 10000);
+        // Scroll bars: at the top, in the middle, at the end, pressed on the slider, disabled,
+        // short, horizontal.
+        struct Bar {
+            Qt::Orientation orientation;
+            QSize size;
+            int maximum, pageStep, value;
+            bool down, enabled;
+        };
+        const Bar bars[] = {
+            {Qt::Vertical, {16, 700}, 10000, 10, 0, false, true},
+            {Qt::Vertical, {16, 431}, 10000, 10, 5000, false, true},
+            {Qt::Vertical, {16, 650}, 65535, 30, 65535, false, true},
+            {Qt::Vertical, {16, 500}, 100, 10, 40, true, true},
+            {Qt::Vertical, {16, 600}, 100, 10, 0, false, false},
+            {Qt::Vertical, {16, 70}, 100, 10, 0, false, true},
+            {Qt::Horizontal, {900, 16}, 100, 10, 70, false, true},
+        };
+        std::vector<std::function<QImage()>> makers;
+        for (const Bar& b : bars)
+            makers.push_back([b] {
+                QScrollBar bar(b.orientation);
+                bar.resize(b.size);
+                bar.setRange(0, b.maximum);
+                bar.setPageStep(b.pageStep);
+                bar.setSliderDown(b.down);
+                bar.setValue(b.value);
+                bar.setEnabled(b.enabled);
                 return grab(bar);
-            },
-            [] {
-                QScrollBar bar(Qt::Vertical);
-                bar.resize(16, 431);
-                bar.setRange(0, 10000);
-                bar.setValue(5000);
-                return grab(bar);
-            },
-            [] {
-                QScrollBar bar(Qt::Vertical);
-                bar.resize(16, 650);
-                bar.setRange(0, 65535);
-                bar.setPageStep(30);
-                bar.setValue(65535);
-                return grab(bar);
-            },
-            [] {
-                QScrollBar bar(Qt::Vertical);
-                bar.resize(16, 500);
-                bar.setRange(0, 100);
-                bar.setSliderDown(true);
-                bar.setValue(40);
-                return grab(bar);
-            },
-            [] {
-                QScrollBar bar(Qt::Vertical);
-                bar.resize(16, 600);
-                bar.setRange(0, 100);
-                bar.setEnabled(false);
-                return grab(bar);
-            },
-            [] {
-                QScrollBar bar(Qt::Vertical);
-                bar.resize(16, 70);
-                bar.setRange(0, 100);
-                return grab(bar);
-            },
-            [] {
-                QScrollBar bar(Qt::Horizontal);
-                bar.resize(900, 16);
-                bar.setRange(0, 100);
-                bar.setValue(70);
-                return grab(bar);
-            },
+            });
+        makers.push_back(
             // A menu bar too narrow for its menus: the extension button with its icon.
             [] {
                 QMainWindow window;
@@ -97,8 +75,7 @@ private slots:
                 window.show();
                 if (!QTest::qWaitForWindowExposed(&window)) return QImage();
                 return grab(window);
-            },
-        };
+            });
         const Shots before(makers);
         QStyle* wrapped = QApplication::style();
         installModuleStyle();
