@@ -23,9 +23,13 @@ public:
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window()->isVisible()) {
             qApp->removeEventFilter(this);
+            // Two turns of the event loop later: after the paint, and after what the paint
+            // itself queued for once it is done.
             QTimer::singleShot(0, this, [this] {
-                QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("sk.korvata.DatovyModul")));
-                deleteLater();
+                QTimer::singleShot(0, this, [this] {
+                    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("sk.korvata.DatovyModul")));
+                    deleteLater();
+                });
             });
         }
         return false;
