@@ -1,7 +1,6 @@
 #include "browser/core/MenuEntries.h"
 
 #include "browser/core/TreeNode.h"
-#include "browser/ParameterTreeModel.h"
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"

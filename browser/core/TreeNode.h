@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-class ParameterTreeModel;
+class ParameterTreeModel;  // the tree model (browser/) keeps the children
 
 // A caption that takes room only once it is set: most nodes of a large level never get one.
 class NodeCaption {
