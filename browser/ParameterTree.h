@@ -1,6 +1,7 @@
 #pragma once
 // The parameter tree: every BKD database of the system database, the languages of each, and below
-// them the parameter store, read one level at a time when a node is expanded.
+// them the parameter store, read one level at a time when a node is expanded (by ChildReader, in
+// the core); here the tree's events, its refresh, search and jump.
 #include "app/core/ModuleSettings.h"
 #include "browser/ParameterTreeModel.h"
 #include "browser/core/ChildReader.h"
