@@ -43,9 +43,10 @@ std::optional<int32_t> ChooserView::focusedId() const {
 bool ChooserView::findNext(const QString& text) {
     TreeNode* focused = focusedEntry();
     if (!focused) return false;
+    const QString upper = upperAsciiOnly(text);
     for (TreeNode* n = zoznam_->next(focused); n; n = zoznam_->next(n)) {
         zoznam_->initialise(n);
-        if (upperAsciiOnly(n->caption).contains(text)) {
+        if (upperAsciiOnly(n->caption).contains(upper)) {
             focusEntry(n);
             return true;
         }

@@ -1,6 +1,5 @@
 #include "dialogs/BKD_frm.h"
 
-#include "browser/core/CaptionText.h"
 #include "dialogs/Glyphs.h"
 #include "dialogs/WindowPlacement.h"
 
@@ -189,7 +188,7 @@ void TBKD_frm::StotnoClick() { reject(); }
 // compared without case; at the end of the list the search says so.
 void TBKD_frm::FINDBUTONClick() {
     if (!zoznam_->focusedId()) return;
-    const QString text = upperAsciiOnly(FINDTEXT->text());
+    const QString text = FINDTEXT->text();
     if (text.isEmpty()) return;
     if (zoznam_->findNext(text)) return;
     const QString end = QStringLiteral("Koniec hľadania");

@@ -24,7 +24,7 @@ public:
     virtual void focusRow(int row) = 0;
     // The identifier of the focused entry; nothing when no entry is focused.
     virtual std::optional<int32_t> focusedId() const = 0;
-    // Focuses the next entry after the focused one whose caption, its letters a to z upper-cased,
-    // contains the text (upper-cased the same way); false when no entry follows that does.
+    // Focuses the next entry after the focused one whose caption contains the text, both with
+    // their letters a to z upper-cased (no other letter); false when no entry follows that does.
     virtual bool findNext(const QString& text) = 0;
 };
