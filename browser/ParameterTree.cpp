@@ -26,7 +26,7 @@ private:
 
 ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings, const AppModeT& mode,
                              ParameterTreeView* view, QObject* parent)
-    : QObject(parent), db_(db), store_(store), mode_(mode), reader_(db, store, settings), view_(view) {
+    : QObject(parent), ui_(db.ui()), store_(store), mode_(mode), reader_(db, store, settings), view_(view) {
     reader_.languagesRead = [this] {
         if (Zabudni_Zoznam_Jazykov) Zabudni_Zoznam_Jazykov();
     };
@@ -108,7 +108,7 @@ TreeNode* ParameterTree::TreeViewSearch(QTreeView* tree, int kind, const QString
         if (kind == 1 && upperAsciiOnly(n->caption).contains(text)) return n;
         if (kind == 2 && n->id == id) return n;
     }
-    if (kind == 1) db_.ui().message(QStringLiteral("Koniec hľadania"));
+    if (kind == 1) ui_.message(QStringLiteral("Koniec hľadania"));
     return nullptr;
 }
 
@@ -123,8 +123,7 @@ void ParameterTree::FINDBUTONClick(const QString& findText) {
 
 void ParameterTree::Skok_na_polozku(int32_t p) {
     if (!focusedNode()) return;
-    Interaction& ui = db_.ui();
-    ui.progressShow(QStringLiteral("Hľadanie"), QStringLiteral("Vyhľadávam položku"));
+    ui_.progressShow(QStringLiteral("Hľadanie"), QStringLiteral("Vyhľadávam položku"));
     // p, its owner, the owner's owner ... up to the table root.
     std::vector<int32_t> chain{p};
     std::unordered_set<int32_t> seen{p};
@@ -153,7 +152,7 @@ void ParameterTree::Skok_na_polozku(int32_t p) {
             if (*it != p) view_->expand(model_.indexOf(found));
         }
     }
-    ui.progressHide();
+    ui_.progressHide();
     if (Napln_P_Zoznam) Napln_P_Zoznam(focusedNode());
 }
 

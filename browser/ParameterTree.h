@@ -10,6 +10,7 @@
 #include <functional>
 
 class Databases;
+class Interaction;
 class ParameterStore;
 class ParameterTreeView;
 class QTreeView;
@@ -58,7 +59,7 @@ public:
     void focusNode(TreeNode* node);
 
 private:
-    Databases& db_;
+    Interaction& ui_;
     ParameterStore& store_;
     const AppModeT& mode_;
     ChildReader reader_;
