@@ -94,8 +94,8 @@ TEST_F(ProfileImport, GlazingTablesRefuseASealThatConvertsToNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bed.copy(kNova, DemoFolder::freshPrevody());
-        bed.copy(kPrevody, DemoFolder::freshPrevody());
+        bed.copy(kNova, DemoFolder::freshPrevody().path());
+        bed.copy(kPrevody, DemoFolder::freshPrevody().path());
         restart();
         change(kPrevody, kStock + QStringList{"DELETE FROM ZASK_TES",
                                               "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, "
