@@ -5,6 +5,7 @@
 #include "sqlbrowser/ResultGrid.h"
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
 
 #include <QApplication>
@@ -189,7 +190,7 @@ private slots:
                                       "message: " + kNotConnected, "progress hide"}));
         QVERIFY(!db->ADOConnection1.connected());
         QCOMPARE(db->ADOConnection1.statementCount(), 0);
-        QCOMPARE(fixture::column(QDir(dir->path()).filePath("BKD1.sqlite"), "SELECT NAZOV FROM T WHERE ID = 1"),
+        QCOMPARE(SqlFile(QDir(dir->path()).filePath("BKD1.sqlite")).column("SELECT NAZOV FROM T WHERE ID = 1"),
                  QStringList{"prvá"});
         QCOMPARE(panel->history().entries(), QStringList{"update T set NAZOV = 'zmena'"});
         QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
@@ -215,7 +216,7 @@ private slots:
         administrator.setConnectionString(settings.SQLK + "MASTER");
         administrator.open(settings.DBUSER, settings.DBPASS);
         QVERIFY(administrator.sameTargetAs(db->ADOConnection1));
-        QCOMPARE(fixture::column(bkd1, "SELECT NAZOV FROM T WHERE ID = 1"), QStringList{"prvá"});
+        QCOMPARE(SqlFile(bkd1).column("SELECT NAZOV FROM T WHERE ID = 1"), QStringList{"prvá"});
         QCOMPARE(db->AktBKD.name, QString());
 
         // Once a database has been opened it is refused and nothing is sent.
