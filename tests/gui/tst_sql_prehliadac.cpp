@@ -1,10 +1,7 @@
 // The SQL browser panel on real SQLite files: the command words, the history and its arrows, the
 // messages, and the grid reading a long result in blocks.
-#include "db/Databases.h"
-#include "sqlbrowser/Panel_SQL_Prehliadac.h"
+#include "SqlBrowserBed.h"
 #include "sqlbrowser/ResultGrid.h"
-#include "sqlbrowser/ResultModel.h"
-#include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -30,14 +27,10 @@ const QString kRestoreRefused = QStringLiteral(
     "vykonať zatvorte a otvorte znovu modul.");
 }  // namespace
 
-class TestSqlPrehliadac : public QObject {
+class TestSqlPrehliadac : public QObject, SqlBrowserBed {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Panel_SQL_Prehliadac> panel;
     AppModeT mode = 11;
     QStringList status;
 
@@ -46,14 +39,6 @@ class TestSqlPrehliadac : public QObject {
                               {"CREATE TABLE T (ID INTEGER PRIMARY KEY, NAZOV TEXT, POZN TEXT)",
                                "INSERT INTO T VALUES (1, '" + label + "', ''), (2, NULL, 'x'), (3, 'c', NULL)"});
     }
-    void run(const QString& text) {
-        panel->SQL_PRIKAZ->setPlainText(text);
-        QTest::mouseClick(panel->VYKONAJ, Qt::LeftButton);
-    }
-    QString cell(int row, int column) const {
-        return panel->DataSourceEditor->index(row, column).data().toString();
-    }
-    ResultModel& model() const { return *panel->DataSourceEditor; }
 
 private slots:
     void init() {
@@ -67,19 +52,16 @@ private slots:
         settings.DBPASS = "admin;heslo";
         settings.DBVIEWS_NAZOV = QStringList{"Tabuľky", "", "Riadky T"};
         settings.DBVIEWS_PRIKAZ = QStringList{"SELECT name FROM sqlite_master", "", "SELECT * FROM T"};
-        ui = ScriptedInteraction();
         status.clear();
         mode = 11;
         makeBkd("BKD1", "prvá");
         makeBkd("BKD2", "druhá");
-        db = std::make_unique<Databases>(settings, ui);
+        startSession();
         db->ZobrazKonekt = [this](const QString& text) { status << text; };
-        panel = std::make_unique<Panel_SQL_Prehliadac>(*db, [this] { return mode; });
-        panel->resize(800, 600);
+        showPanel([this] { return mode; });
     }
     void cleanup() {
-        panel.reset();
-        db.reset();
+        closeSession();
         dir.reset();
     }
 
