@@ -102,7 +102,7 @@ struct StoreTest : ::testing::Test {
         run(s, name);
     }
     void run(const QStringList& statements, const QString& name = "BKD1") {
-        fixture::makeDatabase(dir.path(), name, 4, statements);
+        SqlFile(file(name)).run(statements);
     }
     QStringList col(const QString& sql, const QString& name = "BKD1") const { return SqlFile(file(name)).column(sql); }
     void open(const QString& name = "BKD1") { ASSERT_TRUE(db->Open_BKD(name, 1, true)); }

@@ -8,10 +8,14 @@
 namespace {
 
 // One handle on the file for the length of a call.
+enum class Open { Read, Write, Create };
+
 class Handle {
 public:
-    Handle(const QString& path, bool write) {
-        const int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    Handle(const QString& path, Open mode) {
+        const int flags = mode == Open::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                          : mode == Open::Write ? SQLITE_OPEN_READWRITE
+                                                : SQLITE_OPEN_READONLY;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(h_);
             h_ = nullptr;
@@ -64,7 +68,7 @@ std::runtime_error failure(const Handle& h, const QString& sql) {
 
 }  // namespace
 
-bool SqlFile::isOpen() const { return Handle(path_, false).get() != nullptr; }
+bool SqlFile::isOpen() const { return Handle(path_, Open::Read).get() != nullptr; }
 
 QString SqlFile::tryRun(const QStringList& statements) const {
     try {
@@ -77,7 +81,7 @@ QString SqlFile::tryRun(const QStringList& statements) const {
 
 void SqlFile::run(const QStringList& statements) const {
     if (statements.isEmpty()) return;
-    const Handle h(path_, true);
+    const Handle h(path_, Open::Create);
     if (!h.get()) throw std::runtime_error("cannot open " + path_.toStdString());
     for (const QString& s : statements) {
         char* error = nullptr;
@@ -90,14 +94,14 @@ void SqlFile::run(const QStringList& statements) const {
 }
 
 QVariant SqlFile::scalar(const QString& sql) const {
-    const Handle h(path_, false);
+    const Handle h(path_, Open::Read);
     const Statement st(h, sql);
     if (!st.get() || sqlite3_step(st.get()) != SQLITE_ROW) return {};
     return typed(st.get(), 0);
 }
 
 std::vector<std::vector<QVariant>> SqlFile::rows(const QString& sql) const {
-    const Handle h(path_, false);
+    const Handle h(path_, Open::Read);
     const Statement st(h, sql);
     if (!st.get()) throw failure(h, sql);
     std::vector<std::vector<QVariant>> out;
@@ -112,7 +116,7 @@ std::vector<std::vector<QVariant>> SqlFile::rows(const QString& sql) const {
 }
 
 QStringList SqlFile::column(const QString& sql) const {
-    const Handle h(path_, false);
+    const Handle h(path_, Open::Read);
     if (!h.get()) throw std::runtime_error("open");
     const Statement st(h, sql);
     if (!st.get()) throw std::runtime_error("prepare");
@@ -121,5 +125,16 @@ QStringList SqlFile::column(const QString& sql) const {
         const unsigned char* t = sqlite3_column_text(st.get(), 0);
         out << (t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QStringLiteral("<NULL>"));
     }
+    return out;
+}
+
+QStringList SqlFile::columnAsWriter(const QString& sql) const {
+    const Handle h(path_, Open::Write);
+    if (h.get()) sqlite3_busy_timeout(h.get(), 5000);
+    const Statement st(h, sql);
+    if (!st.get()) return {"<" + QString::fromStdString(h.error()) + ">"};
+    QStringList out;
+    while (sqlite3_step(st.get()) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
     return out;
 }

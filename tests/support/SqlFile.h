@@ -29,6 +29,10 @@ public:
     // std::runtime_error when the file does not open or the statement fails.
     QStringList column(const QString& sql) const;
     QString value(const QString& sql) const { return column(sql).value(0); }
+    // The same through a read-write connection, as the module opens one (it recovers a WAL that a
+    // killed process left, which a read-only one may not do), waiting up to 5 s for a lock; a
+    // failure is the one line "<error>".
+    QStringList columnAsWriter(const QString& sql) const;
 
 private:
     QString path_;
