@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace {
@@ -32,6 +33,7 @@ DemoInstallation::DemoInstallation(const Options& o) : options(o) {
     if (whole) {
         QDir(path()).mkpath(QStringLiteral("zalohy"));
         writeText(QDir(path()).filePath(demo::kCentralIniName), demo::centralIniText(path()));
+        QDir().mkpath(QFileInfo(moduleIni()).absolutePath());
         writeText(moduleIni(), demo::moduleIniText(path()));
     }
     settings.SQLK = fixture::embeddedPrefix(path());
