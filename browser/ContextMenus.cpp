@@ -6,8 +6,8 @@
 #include "browser/ParameterTreeView.h"
 #include "browser/PropertyList.h"
 #include "db/Databases.h"
-#include "db/Interaction.h"
-#include "db/Trim.h"
+#include "base/Interaction.h"
+#include "base/Trim.h"
 #include "store/Store.h"
 
 #include <QAction>

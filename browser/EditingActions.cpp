@@ -4,8 +4,8 @@
 #include "browser/PropertyList.h"
 #include "db/Databases.h"
 #include "db/DbError.h"
-#include "db/Interaction.h"
-#include "db/Trim.h"
+#include "base/Interaction.h"
+#include "base/Trim.h"
 #include "store/Store.h"
 #include "store/ValueEdit.h"
 

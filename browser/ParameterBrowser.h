@@ -3,7 +3,7 @@
 // parameter tree L_ZOZNAM_V, a splitter, on the right the tabs Zalozky with the property list
 // P_Zoznam on "Popis parametra" and the empty "Grafy". The main window puts it into its
 // Panel_zakl_obraz and forwards the display options of its "Nastavenia" menu.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "browser/ParameterTree.h"
 #include "browser/PropertyFiller.h"
 

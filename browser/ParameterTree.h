@@ -1,7 +1,7 @@
 #pragma once
 // The parameter tree: every BKD database of the system database, the languages of each, and below
 // them the parameter store, read one level at a time when a node is expanded.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "browser/ParameterTreeModel.h"
 
 #include <QObject>

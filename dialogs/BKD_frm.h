@@ -3,7 +3,7 @@
 // and one line of text while the work blocks the user-interface thread. The list chooser
 // reshapes the same form; its list, search box and buttons are components of this form and
 // stay hidden while it is the progress window.
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "store/ValueEdit.h"
 
 #include "db/Databases.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 // The demo installation as the module meets it at start: its module INI read by the settings, its
 // databases opened through the layer, the demo BKD and its language made current by the store.
-#include "app/core/Nastavenia.h"
+#include "settings/Nastavenia.h"
 #include "db/Databases.h"
 #include "store/ParameterStore.h"
 #include "store/schema/DemoData.h"

@@ -1,7 +1,7 @@
 // Backups and restores on the embedded engine: the file names, the set of five databases with its
 // collected messages, the ZALOHA record, the restore questions and a real round trip.
 #include "app/core/Davka.h"
-#include "app/core/IniFile.h"
+#include "settings/IniFile.h"
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/SidecarLock.h"

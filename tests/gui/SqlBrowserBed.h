@@ -6,6 +6,7 @@
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/WidgetByName.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,9 +35,14 @@ struct SqlBrowserBed {
         db.reset();
     }
 
+    // The panel's widgets by their object names.
+    template <class T>
+    T* part(const char* name) const {
+        return widgetByName<T>(panel.get(), name);
+    }
     void run(const QString& text) {
-        panel->SQL_PRIKAZ->setPlainText(text);
-        QTest::mouseClick(panel->VYKONAJ, Qt::LeftButton);
+        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);
+        QTest::mouseClick(part<QPushButton>("VYKONAJ"), Qt::LeftButton);
     }
     ResultModel& model() const { return *panel->DataSourceEditor; }
     QString cell(int row, int column) const { return model().index(row, column).data().toString(); }

@@ -94,7 +94,7 @@ private slots:
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         while (model().canFetchMore({})) {
-            panel->DBGrid1->scrollToBottom();
+            part<ResultGrid>("DBGrid1")->scrollToBottom();
             QApplication::processEvents();
             model().fetchMore({});
             QVERIFY(cursor.cachedRows() <= bound);

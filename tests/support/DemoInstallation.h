@@ -3,7 +3,7 @@
 // once per test process, never generated again), with a session of the module on it: the
 // settings of its connections, the answerer, Databases and Store. The variants the tests need
 // are options; the databases are changed and read behind the module's back through sql().
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "db/Databases.h"
 #include "store/Store.h"
 #include "tests/support/ScriptedInteraction.h"
