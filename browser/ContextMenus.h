@@ -6,7 +6,7 @@
 // entry chosen.
 #include "settings/ModuleSettings.h"
 #include "browser/BranchCommands.h"
-#include "browser/MenuEntries.h"
+#include "browser/core/MenuEntries.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -235,13 +235,12 @@ TEST_F(DemoBkd, ChooserWithoutStatementOpensEmptyAndAnIdentifierOf0IsNoChoice) {
 TEST_F(DemoBkd, UpdateBindsTheValueAndKeepsApostrophes) {
     bkd("INSERT INTO HODN_001 VALUES (99001, 'stará')");
     db->ADOConnection1.setRecording(true);
-    const QStringList record{"update HODN_001 set HODN = ", " where ID_HODN = 99001", "0", "3"};
-    valueedit::Zapis(*db, record, QStringLiteral("O'Brien; DROP TABLE HODN_001 --"));
+    valueedit::Zapis(*db, "update HODN_001 set HODN = ", " where ID_HODN = 99001", QStringLiteral("O'Brien; DROP TABLE HODN_001 --"));
     const SentStatement& sent = db->ADOConnection1.recorded().last();
     EXPECT_EQ(sent.sql, "update HODN_001 set HODN = ? where ID_HODN = 99001");
     EXPECT_EQ(sent.params, QVariantList{"O'Brien; DROP TABLE HODN_001 --"});
     EXPECT_EQ(scalar("SELECT HODN FROM HODN_001 WHERE ID_HODN = 99001").toString(), "O'Brien; DROP TABLE HODN_001 --");
-    EXPECT_THROW(valueedit::Zapis(*db, {"update NIEJE set HODN = ", " where ID_HODN = 1", "0", "2"}, 1), DbError);
+    EXPECT_THROW(valueedit::Zapis(*db, "update NIEJE set HODN = ", " where ID_HODN = 1", 1), DbError);
 }
 
 // ---- additions ----
