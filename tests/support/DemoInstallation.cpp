@@ -45,8 +45,7 @@ DemoInstallation::DemoInstallation(const Options& o) : options(o) {
 DemoInstallation::~DemoInstallation() { close(); }
 
 QString DemoInstallation::source() const {
-    if (!options.from.isEmpty()) return options.from;
-    return (options.freshPrevody ? DemoFolder::freshPrevody() : DemoFolder::shared()).path();
+    return options.from.isEmpty() ? DemoFolder::shared().path() : options.from;
 }
 
 QString DemoInstallation::path() const {

@@ -17,9 +17,8 @@
 class DemoInstallation {
 public:
     struct Options {
-        // The folder copied; empty: the shared demo (with PREVODY before any import when freshPrevody).
+        // The folder copied; empty: the shared demo (DemoFolder::shared()).
         QString from;
-        bool freshPrevody = false;
         // Only these databases; empty: every database, the two INI files (written for the copy's
         // folder) and the backup folder zalohy/.
         QStringList databases;
@@ -34,7 +33,6 @@ public:
         Interaction* ui = nullptr;  // the session's answerer; null: the member ui
 
         Options& copyOf(const QString& folder) { return set(from, folder); }
-        Options& fresh() { return set(freshPrevody, true); }
         Options& only(const QStringList& names) { return set(databases, names); }
         Options& inFolder(const QString& folder, const QString& ini) { return set(subfolder, folder).set(moduleIni, ini); }
         Options& withoutLogin() { return set(login, false); }
