@@ -1,6 +1,6 @@
 #include "tests/support/CatalogueDump.h"
 
-#include "tests/support/DemoFolder.h"
+#include "tests/support/SqlFile.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ bool isInteger(const QVariant& v) {
 }  // namespace
 
 CatalogueDump::CatalogueDump(const QString& path) {
-    SqliteFile f(path);
+    const SqlFile f(path);
     for (const auto& r : f.rows(QStringLiteral("SELECT p.ID_TYP_PARAM, h.ZDROJ FROM TYP_PARAM p JOIN TYP_HODN h ON "
                                                "h.ID_TYP_HODN = p.ID_TYP_HODN")))
         zdroj_.insert(r[0].toInt(), r[1].toString().trimmed());
