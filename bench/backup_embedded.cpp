@@ -81,10 +81,19 @@ int main(int argc, char** argv) {
     int scale = 60000, rounds = 7;
     qint64 megabytes = 90;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--scale")) scale = args[i + 1].toInt();
-        if (args[i] == QLatin1String("--rounds")) rounds = std::max(1, args[i + 1].toInt());
-        if (args[i] == QLatin1String("--megabytes")) megabytes = args[i + 1].toLongLong();
+    bool usable = args.size() % 2 == 1;
+    for (int i = 1; usable && i + 1 < args.size(); i += 2) {
+        bool number = false;
+        const qint64 value = args[i + 1].toLongLong(&number);
+        if (!number || value < 1) usable = false;
+        else if (args[i] == QLatin1String("--scale")) scale = int(value);
+        else if (args[i] == QLatin1String("--rounds")) rounds = int(value);
+        else if (args[i] == QLatin1String("--megabytes")) megabytes = value;
+        else usable = false;
+    }
+    if (!usable) {
+        std::fprintf(stderr, "usage: backup_embedded [--scale N] [--rounds N] [--megabytes N]   (whole numbers from 1)\n");
+        return 1;
     }
     if (QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}) != 0) {
         std::fprintf(stderr, "the sqlite3 shell is needed for the comparison\n");
