@@ -1,5 +1,5 @@
 // BKD_DEMO as the generator writes it, against its catalogue checked in as expected data.
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/DemoFolder.h"
 

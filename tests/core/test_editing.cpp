@@ -7,7 +7,7 @@
 #include "store/ParameterAdding.h"
 #include "store/Store.h"
 #include "store/ValueEdit.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoFolder.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"

@@ -2,7 +2,7 @@
 // the demo's, its statements and write-backs, the question that leaves out unused cards, and
 // card fields that do not fit their 16 bits.
 #include "imports/ImportTable.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"

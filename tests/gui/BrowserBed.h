@@ -7,7 +7,7 @@
 #include "browser/PropertyList.h"
 #include "db/Databases.h"
 #include "store/Store.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 

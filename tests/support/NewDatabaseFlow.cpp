@@ -5,7 +5,7 @@
 #include "db/Konverzie.h"
 #include "store/Store.h"
 #include "store/TableRules.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
 namespace newdb {
 

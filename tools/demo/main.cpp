@@ -1,6 +1,6 @@
 // datovy_modul_demo: creates the demo installation (databases and INI files) in a folder, and
 // writes the same demo and the schema as SQL Server scripts.
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QDir>

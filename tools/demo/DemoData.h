@@ -4,7 +4,7 @@
 // with source rows consistent with the catalogue, the small databases that are only backed up,
 // and both INI files. Built in memory once, then written to the embedded engine or as a
 // SQL Server script.
-#include "store/schema/DataSet.h"
+#include "tools/demo/DataSet.h"
 
 #include <QString>
 

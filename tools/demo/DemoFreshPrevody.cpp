@@ -8,7 +8,7 @@
 // - DOP_PLOS_RASTER.ID_RASTER: the variant's DOP_PLOS_TYPY.C_PODTYP;
 // - CEN_POZ_RASTER.ID_RASTER: 0, as the raster node of positions is entered by hand first.
 // Columns that name basic data objects or nodes entered by hand before the imports keep them.
-#include "store/schema/DemoInternal.h"
+#include "tools/demo/DemoInternal.h"
 
 namespace demo::detail {
 

@@ -1,6 +1,6 @@
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
-#include "store/schema/DemoInternal.h"
+#include "tools/demo/DemoInternal.h"
 
 namespace demo {
 

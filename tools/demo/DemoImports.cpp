@@ -1,4 +1,4 @@
-#include "store/schema/DemoImports.h"
+#include "tools/demo/DemoImports.h"
 
 #include "db/Konverzie.h"
 

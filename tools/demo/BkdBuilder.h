@@ -3,7 +3,7 @@
 // the highest of the node's table plus one, value rows the highest of their table plus one,
 // order numbers the highest among the siblings of the same type plus one. Labels, ordered
 // labels and cards also go into the language mutation's own tables when one is given.
-#include "store/schema/DataSet.h"
+#include "tools/demo/DataSet.h"
 
 #include <QHash>
 #include <QString>

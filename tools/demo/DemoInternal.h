@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the files that build the demo; not part of the library's interface.
-#include "store/schema/BkdBuilder.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/BkdBuilder.h"
+#include "tools/demo/DemoData.h"
 
 #include <QHash>
 #include <QString>

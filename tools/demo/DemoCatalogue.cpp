@@ -1,6 +1,6 @@
 // The skeleton of the basic data objects, the nodes users add by hand, and the big structures
 // for benchmarks.
-#include "store/schema/DemoInternal.h"
+#include "tools/demo/DemoInternal.h"
 
 namespace demo::detail {
 

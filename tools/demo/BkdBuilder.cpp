@@ -1,4 +1,4 @@
-#include "store/schema/BkdBuilder.h"
+#include "tools/demo/BkdBuilder.h"
 
 #include "store/schema/TypeCatalog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The module's imports from PREVODY, replayed on the in-memory demo: same source order, same
 // nodes, same identifiers, same write-backs, every conversion question answered Yes.
-#include "store/schema/DemoInternal.h"
+#include "tools/demo/DemoInternal.h"
 
 namespace demo::detail {
 

@@ -1,4 +1,4 @@
-#include "store/schema/DataSet.h"
+#include "tools/demo/DataSet.h"
 
 #include "db/DbError.h"
 

@@ -1,7 +1,7 @@
 // The source rows of PREVODY and, after each source table, the import that turns it into
 // catalogue nodes (as the module's imports do, with every conversion question answered Yes).
 // Later source tables name the identifiers the earlier imports created, as a real PREVODY does.
-#include "store/schema/DemoImports.h"
+#include "tools/demo/DemoImports.h"
 
 namespace demo::detail {
 
