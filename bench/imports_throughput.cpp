@@ -23,7 +23,7 @@
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/NewDatabaseFlow.h"
+#include "tools/demo/NewDatabaseFlow.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 

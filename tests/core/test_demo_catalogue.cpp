@@ -1,7 +1,8 @@
-// BKD_DEMO as the generator writes it, against its catalogue checked in as expected data.
-#include "tools/demo/DemoData.h"
+// BKD_DEMO as the demo tool makes it with the module's own operations, against its catalogue
+// checked in as expected data.
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/DemoFolder.h"
+#include "tools/demo/DemoData.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "imports/ImportTable.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/ImportBed.h"
-#include "tests/support/NewDatabaseFlow.h"
+#include "tools/demo/NewDatabaseFlow.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // import. The catalogue it ends with is BKD_DEMO's as checked in, node by node, references
 // compared by the captions of the nodes they name.
 #include "imports/ImportTable.h"
-#include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
-#include "tests/support/NewDatabaseFlow.h"
 #include "tests/support/QStringPrinter.h"
+#include "tools/demo/DemoData.h"
+#include "tools/demo/NewDatabaseFlow.h"
 
 #include <gtest/gtest.h>
 

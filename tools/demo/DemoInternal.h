@@ -2,6 +2,7 @@
 // Shared by the files that build the demo; not part of the library's interface.
 #include "tools/demo/BkdBuilder.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/NewDatabaseFlow.h"
 
 #include <QHash>
 #include <QString>
@@ -14,35 +15,30 @@ using schema::Row;
 using schema::TableData;
 using schema::Text;
 
-// Nodes the demo adds by hand before the imports (what users of a real database have entered).
-struct Manual {
-    int sysP70 = 0, sysP82 = 0;          // profile systems under "Profilové systémy"
-    int hwStandard = 0, hwKomfort = 0;   // hardware systems under "Kovacie systémy"
-    int rezSklo = 0, rezProfily = 0, rezKovanie = 0, rezDoplnky = 0;  // overheads (object 77)
-    int oblukKonkavny = 0, oblukKonvexny = 0;                         // arch overheads (object 78)
-    int poziciaRaster = 0;               // raster node the position price rows fill
-    int slisyOkno = 0, slisyDvere = 0, statikaStandard = 0;          // type-21 table entries
-};
-
 struct Ctx {
     Ctx(DataSet& bkd, DataSet& prevody) : b(bkd, kMutationSuffix), prev(prevody) {}
-    BkdBuilder b;
+    BkdBuilder b;  // for what the module's session leaves to the browser, once the imports ran
     DataSet& prev;
-    Manual m;
+    newdb::HandEntered m;
     QHash<QString, QString> english;  // translations of the labels the sources carry
 
     Text tx(const QString& sk) const { return Text{sk, english.value(sk, sk)}; }
     void tr(const QString& sk, const QString& en) { english.insert(sk, en); }
 };
 
-void writeSkeleton(BkdBuilder& b);
-void writeManualSetup(Ctx& c);
-void runSourcesAndImports(Ctx& c, int extraCards);
+// The English texts of the basic data objects and of the nodes entered by hand.
+void addSkeletonTranslations(Ctx& c);
+// PREVODY's source rows before any import; the system and overhead columns name c.m's nodes.
+void writeSources(Ctx& c, int extraCards);
+// Runs the module on BKD_DEMO and PREVODY in the folder: the basic data objects, the nodes
+// entered by hand (into c.m), then, once writePrevody has written PREVODY, the imports in their
+// order with the fills between them. Throws std::runtime_error when a step fails.
+void runModule(const QString& folder, Ctx& c, const std::function<void()>& writePrevody);
+// The English mutation's labels, ordered labels and cards: the rows of the base tables, translated.
+void writeMutation(Ctx& c);
 void writeBrowserAdditions(Ctx& c);
-void writeScaleRows(Ctx& c, int n);
+void writeScaleRows(DataSet& prevody, int n);
 void writeBigStructures(Ctx& c, const DemoOptions& options);
-// The identifier columns the administrator fills between the imports, back to PREVODY's own
-// numbers (before the write-back columns are emptied).
-void undoAdministratorFills(Ctx& c);
+void fillSourceZeros(DataSet& prev);
 
 }  // namespace demo::detail
