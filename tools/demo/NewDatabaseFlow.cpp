@@ -90,34 +90,35 @@ bool fillSubgroups(Databases& db, Store&) {
     return true;
 }
 
-// The hardware nodes of the sash types, from the write-back of the sash-type import.
-bool fillHardwareNodes(Databases& db, Store&) {
-    for (const char* table : {"SYS_KOV1", "SYS_KOV3", "VYS_KLUCIEK"})
-        if (!prevody(db, QStringLiteral("UPDATE %1 SET C_KRIDLO = (SELECT MIN(k.ID_PARAMETER) FROM KRIDLA2 k WHERE "
-                                        "k.C_KRIDLO = %1.C_KRIDLO) WHERE C_KRIDLO IN (SELECT C_KRIDLO FROM KRIDLA2 "
-                                        "WHERE ID_PARAMETER IS NOT NULL)")
-                                 .arg(QString::fromLatin1(table))))
+// A column of PREVODY's own numbers translated into the nodes an import wrote back: in each
+// table, column = the write-back of the row of the source whose key is the column's number.
+struct WriteBack {
+    const char *source, *alias, *key, *column;
+};
+bool translate(Databases& db, std::initializer_list<const char*> tables, const char* column, const WriteBack& w) {
+    for (const char* table : tables)
+        if (!prevody(db, QStringLiteral("UPDATE %1 SET %2 = (SELECT MIN(%4.%6) FROM %3 %4 WHERE %4.%5 = %1.%2) WHERE %2 "
+                                        "IN (SELECT %5 FROM %3 WHERE %6 IS NOT NULL)")
+                             .arg(QString::fromLatin1(table), QString::fromLatin1(column), QString::fromLatin1(w.source),
+                                  QString::fromLatin1(w.alias), QString::fromLatin1(w.key), QString::fromLatin1(w.column))))
             return false;
     return true;
+}
+
+// The hardware nodes of the sash types, from the write-back of the sash-type import.
+bool fillHardwareNodes(Databases& db, Store&) {
+    return translate(db, {"SYS_KOV1", "SYS_KOV3", "VYS_KLUCIEK"}, "C_KRIDLO", {"KRIDLA2", "k", "C_KRIDLO", "ID_PARAMETER"});
 }
 
 // The colours of the hardware items of the raster cells and of the sash types, from the
 // write-back of the colour import.
 bool fillColours(Databases& db, Store&) {
-    for (const char* table : {"SYS_KOV2", "SYS_KOV3"})
-        if (!prevody(db, QStringLiteral("UPDATE %1 SET C_FARBY = (SELECT MIN(f.ID_PARAM) FROM SYS_FARB f WHERE "
-                                        "f.C_FARBY = %1.C_FARBY) WHERE C_FARBY IN (SELECT C_FARBY FROM SYS_FARB "
-                                        "WHERE ID_PARAM IS NOT NULL)")
-                                 .arg(QString::fromLatin1(table))))
-            return false;
-    return true;
+    return translate(db, {"SYS_KOV2", "SYS_KOV3"}, "C_FARBY", {"SYS_FARB", "f", "C_FARBY", "ID_PARAM"});
 }
 
 // The rasters of the area-accessory prices, from the write-back of the area-accessory import.
 bool fillAreaRasters(Databases& db, Store&) {
-    return prevody(db, QStringLiteral("UPDATE DOP_PLOS_RASTER SET ID_RASTER = (SELECT MIN(t.ID_RASTER) FROM "
-                                      "DOP_PLOS_TYPY t WHERE t.C_PODTYP = DOP_PLOS_RASTER.ID_RASTER) WHERE ID_RASTER "
-                                      "IN (SELECT C_PODTYP FROM DOP_PLOS_TYPY WHERE ID_RASTER IS NOT NULL)"));
+    return translate(db, {"DOP_PLOS_RASTER"}, "ID_RASTER", {"DOP_PLOS_TYPY", "t", "C_PODTYP", "ID_RASTER"});
 }
 
 // The raster node of the position prices, entered by hand under "Príplatok za atypický rozmer".
