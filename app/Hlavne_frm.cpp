@@ -4,7 +4,7 @@
 
 #include "app/QtInteraction.h"
 #include "db/Databases.h"
-#include "db/Zalohy.h"
+#include "db/ZalohyTable.h"
 #include "browser/ParameterBrowser.h"
 #include "dialogs/FocusOrder.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
@@ -45,19 +45,12 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
     client->setObjectName(QStringLiteral("ClientArea"));
     auto* clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
-    Panel_zakl_obraz = makeContainer(QStringLiteral("Panel_zakl_obraz"));
-    Panel_SQL_Prehliadac = makeContainer(QStringLiteral("Panel_SQL_Prehliadac"));
-    Aktualizuj_SQL_sipky = [this] {
-        if (SQL_Prehliadac) SQL_Prehliadac->Aktualizuj_SQL_sipky();
-    };
-    Vymaz_SQL_Historiu = [this] {
-        SQL_Historia.clear();
-        if (SQL_Prehliadac) SQL_Prehliadac->Aktualizuj_SQL_sipky();
-    };
-    Panel_Funkcie_uprav = new QWidget;
-    Panel_Funkcie_uprav->setObjectName(QStringLiteral("Panel_Funkcie_uprav"));
-    Panel_Import_z_Gridu = makeContainer(QStringLiteral("Panel_Import_z_Gridu"));
-    for (QWidget* panel : {Panel_zakl_obraz, Panel_SQL_Prehliadac, Panel_Funkcie_uprav, Panel_Import_z_Gridu}) {
+    basicPanel_ = makeContainer(QStringLiteral("Panel_zakl_obraz"));
+    sqlPanel_ = makeContainer(QStringLiteral("Panel_SQL_Prehliadac"));
+    functionsPanel_ = new QWidget;
+    functionsPanel_->setObjectName(QStringLiteral("Panel_Funkcie_uprav"));
+    gridPanel_ = makeContainer(QStringLiteral("Panel_Import_z_Gridu"));
+    for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_}) {
         clientLayout->addWidget(panel);
         panel->hide();
     }
@@ -72,12 +65,18 @@ THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalo
 
 THlavne_Okno::~THlavne_Okno() = default;
 
-::Panel_SQL_Prehliadac* THlavne_Okno::sqlPrehliadac() {
-    if (!SQL_Prehliadac) {
-        SQL_Prehliadac = new ::Panel_SQL_Prehliadac(db_, [this] { return AppMode; }, nullptr, &SQL_Historia);
-        Panel_SQL_Prehliadac->layout()->addWidget(SQL_Prehliadac);
+::Panel_SQL_Prehliadac* THlavne_Okno::buildSqlBrowser() {
+    if (!sqlBrowser_) {
+        sqlBrowser_ = new ::Panel_SQL_Prehliadac(db_, [this] { return AppMode; }, nullptr, &sqlHistory_);
+        sqlPanel_->layout()->addWidget(sqlBrowser_);
+        connect(this, &THlavne_Okno::Aktualizuj_SQL_sipky, sqlBrowser_, &::Panel_SQL_Prehliadac::Aktualizuj_SQL_sipky);
     }
-    return SQL_Prehliadac;
+    return sqlBrowser_;
+}
+
+void THlavne_Okno::Vymaz_SQL_Historiu() {
+    sqlHistory_.clear();
+    if (sqlBrowser_) sqlBrowser_->Aktualizuj_SQL_sipky();
 }
 
 void THlavne_Okno::buildFunctions() {
@@ -86,15 +85,15 @@ void THlavne_Okno::buildFunctions() {
     buildFunctionsPanel();
     buildImportButtons();
     buildUpravy();
-    setFocusOrderFromLayout(Panel_Funkcie_uprav);
+    setFocusOrderFromLayout(functionsPanel_);
 }
 
 void THlavne_Okno::buildPanel(const QString& name) {
-    if (name == Panel_SQL_Prehliadac->objectName()) sqlPrehliadac();
-    if (name == Panel_Funkcie_uprav->objectName()) buildFunctions();
-    if (name == Panel_Import_z_Gridu->objectName() && !gridImportBuilt_ && Vytvor_Import_z_Gridu) {
+    if (name == sqlPanel_->objectName()) buildSqlBrowser();
+    if (name == functionsPanel_->objectName()) buildFunctions();
+    if (name == gridPanel_->objectName() && !gridImportBuilt_ && createGridImport_) {
         gridImportBuilt_ = true;
-        Panel_Import_z_Gridu->layout()->addWidget(Vytvor_Import_z_Gridu());
+        gridPanel_->layout()->addWidget(createGridImport_());
     }
 }
 
@@ -111,14 +110,16 @@ QFileDialog* THlavne_Okno::openDialog() {
 }
 
 void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
-    Zakladny_Obraz = browser;
-    Panel_zakl_obraz->layout()->addWidget(browser);
-    Inicializuj_L_Zoznam = [browser] { browser->Inicializuj_L_Zoznam(); };
+    basicView_ = browser;
+    basicPanel_->layout()->addWidget(browser);
+    connect(this, &THlavne_Okno::Inicializuj_L_Zoznam, browser, &ParameterBrowser::Inicializuj_L_Zoznam);
     connect(Zobraz_Typ_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Parametra);
     connect(Zobraz_Adresu_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Adresu_Parametra);
     connect(Zobraz_Typ_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Hodnoty);
     connect(Zobraz_Popis_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Popis_Hodnoty);
 }
+
+void THlavne_Okno::Vloz_Import_z_Gridu(std::function<QWidget*()> create) { createGridImport_ = std::move(create); }
 
 QWidget* THlavne_Okno::makeContainer(const QString& name) {
     auto* panel = new QWidget;
@@ -128,27 +129,31 @@ QWidget* THlavne_Okno::makeContainer(const QString& name) {
     return panel;
 }
 
+QPushButton* THlavne_Okno::functionButton(QWidget* group, const char* objectName, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), group);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setMinimumWidth(200);
+    return b;
+}
+
+QGroupBox* THlavne_Okno::functionGroup(const QString& objectName, const QString& title) {
+    auto* group = new QGroupBox(title, functionsPanel_);
+    group->setObjectName(objectName);
+    group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    return group;
+}
+
 void THlavne_Okno::buildFunctionsPanel() {
-    Funkcie_Layout = new QVBoxLayout(Panel_Funkcie_uprav);
-    Uprava_Databaz = new QGroupBox(QStringLiteral("Úprava databáz:"), Panel_Funkcie_uprav);
-    Uprava_Databaz->setObjectName(QStringLiteral("Uprava_Databaz"));
-    Uprava_Databaz->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    Uprava_Databaz_Layout = new QVBoxLayout(Uprava_Databaz);
-    auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, Uprava_Databaz);
-        b->setObjectName(name);
-        b->setMinimumWidth(200);
-        Uprava_Databaz_Layout->addWidget(b);
-        return b;
-    };
-    Backups = button(QStringLiteral("Backups"), QStringLiteral("Záloha všetkých databáz"));
-    Backup = button(QStringLiteral("Backup"), QStringLiteral("Záloha jednej databázy"));
-    RESTORE = button(QStringLiteral("RESTORE"), QStringLiteral("Načítanie databázy zo zálohy"));
-    connect(Backups, &QPushButton::clicked, this, &THlavne_Okno::BackupsClick);
-    connect(Backup, &QPushButton::clicked, this, &THlavne_Okno::BackupClick);
-    connect(RESTORE, &QPushButton::clicked, this, &THlavne_Okno::RESTOREClick);
-    Funkcie_Layout->addWidget(Uprava_Databaz, 0, Qt::AlignLeft | Qt::AlignTop);
-    Funkcie_Layout->addStretch(1);
+    functionsLayout_ = new QVBoxLayout(functionsPanel_);
+    databasesGroup_ = functionGroup(QStringLiteral("Uprava_Databaz"), QStringLiteral("Úprava databáz:"));
+    databasesLayout_ = new QVBoxLayout(databasesGroup_);
+    for (const ZalohaEntry& e : zalohytable::all()) {
+        QPushButton* b = functionButton(databasesGroup_, e.objectName, e.caption);
+        databasesLayout_->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, &e] { Spusti_Zalohu(e); });
+    }
+    functionsLayout_->addWidget(databasesGroup_, 0, Qt::AlignLeft | Qt::AlignTop);
+    functionsLayout_->addStretch(1);
 }
 
 void THlavne_Okno::buildMenu() {
@@ -158,8 +163,8 @@ void THlavne_Okno::buildMenu() {
     QMenu* okno = MainMenu1->addMenu(QStringLiteral("Okno"));
     okno->setObjectName(QStringLiteral("Okno"));
     okno->menuAction()->setToolTip(QStringLiteral("Zavrie modul"));
-    Koniec = okno->addAction(QStringLiteral("U&konč modul"), this, &THlavne_Okno::KoniecClick);
-    Koniec->setObjectName(QStringLiteral("Koniec"));
+    QAction* koniec = okno->addAction(QStringLiteral("U&konč modul"), this, &THlavne_Okno::KoniecClick);
+    koniec->setObjectName(QStringLiteral("Koniec"));
 
     QMenu* nastavenia = MainMenu1->addMenu(QStringLiteral("Nastavenia"));
     nastavenia->setObjectName(QStringLiteral("Nastavenia"));
@@ -176,37 +181,34 @@ void THlavne_Okno::buildMenu() {
 
     QMenu* akcie = MainMenu1->addMenu(QStringLiteral("Akcie"));
     akcie->setObjectName(QStringLiteral("Akcie"));
-    M_ZALOHA_VSETKO = akcie->addAction(QStringLiteral("Záloha všetkých databáz"), this,
-                                       &THlavne_Okno::M_ZALOHA_VSETKOClick);
-    M_ZALOHA_VSETKO->setObjectName(QStringLiteral("M_ZALOHA_VSETKO"));
-    M_ZALOHA_JEDNA = akcie->addAction(QStringLiteral("Záloha jednej databázy"), this,
-                                      &THlavne_Okno::M_ZALOHA_JEDNAClick);
-    M_ZALOHA_JEDNA->setObjectName(QStringLiteral("M_ZALOHA_JEDNA"));
-    M_OBNOVA = akcie->addAction(QStringLiteral("Obnova jednej databázy"), this, &THlavne_Okno::M_OBNOVAClick);
-    M_OBNOVA->setObjectName(QStringLiteral("M_OBNOVA"));
+    // The same operations as the backup buttons of the functions panel.
+    for (const ZalohaEntry& e : zalohytable::all()) {
+        QAction* a = akcie->addAction(QString::fromUtf8(e.menuCaption), this, [this, &e] { Spusti_Zalohu(e); });
+        a->setObjectName(QString::fromLatin1(e.menuObjectName));
+        if (e.needsDatabaseAlone) M_OBNOVA = a;
+    }
 
     QMenu* napoveda = MainMenu1->addMenu(QStringLiteral("Nápoveda"));
     napoveda->setObjectName(QStringLiteral("Napoveda"));
-    Omodule1 = napoveda->addAction(QStringLiteral("O module"), this, &THlavne_Okno::Omodule1Click);
-    Omodule1->setObjectName(QStringLiteral("Omodule1"));
+    QAction* omodule1 = napoveda->addAction(QStringLiteral("O module"), this, &THlavne_Okno::Omodule1Click);
+    omodule1->setObjectName(QStringLiteral("Omodule1"));
 }
 
 void THlavne_Okno::buildActions() {
-    ActionList1 = new QObject(this);
-    ActionList1->setObjectName(QStringLiteral("ActionList1"));
-    auto action = [this](const QString& name, Qt::Key key, void (THlavne_Okno::*handler)()) {
-        auto* a = new QAction(name, ActionList1);
+    auto* actionList1 = new QObject(this);
+    actionList1->setObjectName(QStringLiteral("ActionList1"));
+    auto action = [this, actionList1](const QString& name, Qt::Key key, void (THlavne_Okno::*handler)()) {
+        auto* a = new QAction(name, actionList1);
         a->setObjectName(name);
         a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | key));
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, handler);
         addAction(a);  // the window's shortcuts work whichever panel has the focus
-        return a;
     };
-    APP_MOD_2 = action(QStringLiteral("APP_MOD_2"), Qt::Key_F1, &THlavne_Okno::APP_MOD_2Execute);
-    APP_MOD_11 = action(QStringLiteral("APP_MOD_11"), Qt::Key_F2, &THlavne_Okno::APP_MOD_11Execute);
-    APP_MOD_21 = action(QStringLiteral("APP_MOD_21"), Qt::Key_F3, &THlavne_Okno::APP_MOD_21Execute);
-    APP_MOD_31 = action(QStringLiteral("APP_MOD_31"), Qt::Key_F4, &THlavne_Okno::APP_MOD_31Execute);
+    action(QStringLiteral("APP_MOD_2"), Qt::Key_F1, &THlavne_Okno::APP_MOD_2Execute);
+    action(QStringLiteral("APP_MOD_11"), Qt::Key_F2, &THlavne_Okno::APP_MOD_11Execute);
+    action(QStringLiteral("APP_MOD_21"), Qt::Key_F3, &THlavne_Okno::APP_MOD_21Execute);
+    action(QStringLiteral("APP_MOD_31"), Qt::Key_F4, &THlavne_Okno::APP_MOD_31Execute);
 
     // F10 opens the first menu of the menu bar, as on the desktops around it: Qt leaves the key to
     // the application.
@@ -225,20 +227,20 @@ void THlavne_Okno::buildActions() {
 }
 
 void THlavne_Okno::buildStatusBar() {
-    SBar = statusBar();
-    SBar->setObjectName(QStringLiteral("SBar"));
-    SBar->setSizeGripEnabled(false);
+    QStatusBar* sbar = statusBar();
+    sbar->setObjectName(QStringLiteral("SBar"));
+    sbar->setSizeGripEnabled(false);
     // The panels keep their widths; a smaller font keeps a text like "Mod: C (21)" whole.
-    QFont font = SBar->font();
+    QFont font = sbar->font();
     font.setPointSizeF(qMin(font.pointSizeF(), 8.0));
     for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(SBar);
+        auto* label = new QLabel(sbar);
         label->setFont(font);
         label->setIndent(2);
         label->setObjectName(QStringLiteral("SBar_Panel") + QString::number(i));
         label->setFixedWidth(kSBarWidths[i]);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        SBar->addWidget(label);
+        sbar->addWidget(label);
         sbarPanels_.append(label);
     }
 }
@@ -257,7 +259,7 @@ QChar THlavne_Okno::letterForMode(AppModeT mode) {
 }
 
 QWidget* THlavne_Okno::visiblePanel() const {
-    for (QWidget* panel : {Panel_zakl_obraz, Panel_SQL_Prehliadac, Panel_Funkcie_uprav, Panel_Import_z_Gridu})
+    for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_})
         if (!panel->isHidden()) return panel;
     return nullptr;
 }
@@ -266,10 +268,10 @@ void THlavne_Okno::Prepni_Mod(AppModeT mode) {
     AppMode = mode;
     const QString shown = panelForMode(mode);
     buildPanel(shown);
-    for (QWidget* panel : {Panel_zakl_obraz, Panel_SQL_Prehliadac, Panel_Funkcie_uprav, Panel_Import_z_Gridu})
+    for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_})
         panel->setVisible(panel->objectName() == shown);
-    if (Panel_SQL_Prehliadac->objectName() == shown && Aktualizuj_SQL_sipky) Aktualizuj_SQL_sipky();
-    if (Panel_zakl_obraz->objectName() == shown && !isOneOf(mode, {0, 1, 2})) AppMode = 0;
+    if (sqlPanel_->objectName() == shown) emit Aktualizuj_SQL_sipky();
+    if (basicPanel_->objectName() == shown && !isOneOf(mode, {0, 1, 2})) AppMode = 0;
     Zobraz_Stav(1, QStringLiteral("Mod: ") + letterForMode(AppMode) + QStringLiteral(" (") +
                        QString::number(AppMode) + QLatin1Char(')'));
 }
@@ -295,11 +297,11 @@ void THlavne_Okno::showEvent(QShowEvent* event) {
 }
 
 void THlavne_Okno::FormShow() {
-    if (Vymaz_SQL_Historiu) Vymaz_SQL_Historiu();
+    Vymaz_SQL_Historiu();
     Zobraz_Stav(0, QStringLiteral("Konekt: ---"));
     db_.ImpOtvorena = false;
     Prepni_Mod(AppMode);
-    if (!isOneOf(AppMode, {10, 20, 19}) && Inicializuj_L_Zoznam) Inicializuj_L_Zoznam();
+    if (!isOneOf(AppMode, {10, 20, 19})) emit Inicializuj_L_Zoznam();
     setWindowState(settings_.Maximized ? (windowState() | Qt::WindowMaximized)
                                        : (windowState() & ~Qt::WindowMaximized));
     if (AppMode == 0) M_OBNOVA->setVisible(false);
@@ -342,7 +344,7 @@ void THlavne_Okno::APP_MOD_2Execute() {
     const AppModeT old = AppMode;
     Prepni_Mod(2);
     // The modes ending in 0 were entered without the tree.
-    if (isOneOf(old, {10, 20, 30}) && Inicializuj_L_Zoznam) Inicializuj_L_Zoznam();
+    if (isOneOf(old, {10, 20, 30})) emit Inicializuj_L_Zoznam();
 }
 
 void THlavne_Okno::APP_MOD_11Execute() {
@@ -360,16 +362,11 @@ void THlavne_Okno::APP_MOD_31Execute() {
     Prepni_Mod(isOneOf(AppMode, {10, 20}) ? 30 : 31);
 }
 
-void THlavne_Okno::BackupsClick() { zalohy_.Zalohuj_Vsetky(); }
-void THlavne_Okno::BackupClick() { M_ZALOHA_JEDNAClick(); }
-void THlavne_Okno::M_ZALOHA_VSETKOClick() { BackupsClick(); }
-void THlavne_Okno::M_ZALOHA_JEDNAClick() { zalohy_.Zalohuj_Jednu(); }
-void THlavne_Okno::RESTOREClick() {
+void THlavne_Okno::Spusti_Zalohu(const ZalohaEntry& entry) {
     // A restore needs the database to itself: the SQL browser lets go of its result first.
-    if (SQL_Prehliadac) SQL_Prehliadac->releaseResult();
-    zalohy_.Obnov_Jednu(QCoreApplication::applicationDirPath());
+    if (entry.needsDatabaseAlone && sqlBrowser_) sqlBrowser_->releaseResult();
+    entry.operation(zalohy_, QCoreApplication::applicationDirPath());
 }
-void THlavne_Okno::M_OBNOVAClick() { RESTOREClick(); }
 
 QString THlavne_Okno::OpenDialog1Execute(const FileRequest& request) {
     openDialog();

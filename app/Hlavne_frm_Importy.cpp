@@ -1,4 +1,4 @@
-// The import buttons of the functions panel and their handlers.
+// The import buttons of the functions panel, built from the table of imports, and their handler.
 #include "app/Hlavne_frm.h"
 
 #include "imports/ImportTable.h"
@@ -12,64 +12,55 @@
 
 void THlavne_Okno::buildImportButtons() {
     // "Vytvor zákl. dátové objekty" stands in "Úprava databáz:" above the backup buttons.
-    KOSTRA = new QPushButton(QString::fromUtf8(importtable::skeleton().caption), Uprava_Databaz);
-    KOSTRA->setObjectName(QString::fromLatin1(importtable::skeleton().objectName));
-    KOSTRA->setMinimumWidth(200);
-    Uprava_Databaz_Layout->insertWidget(Uprava_Databaz_Layout->indexOf(Backups), KOSTRA);
-    connect(KOSTRA, &QPushButton::clicked, this, &THlavne_Okno::KOSTRAClick);
+    const ImportEntry& kostra = importtable::skeleton();
+    QPushButton* kostraButton = functionButton(databasesGroup_, kostra.objectName, kostra.caption);
+    databasesLayout_->insertWidget(0, kostraButton);
+    connect(kostraButton, &QPushButton::clicked, this, [this, &kostra] { Spusti_Import(kostra); });
 
-    Importy_Dat = new QGroupBox(QStringLiteral("Importy dát"), Panel_Funkcie_uprav);
-    Importy_Dat->setObjectName(QStringLiteral("Importy_Dat"));
-    Importy_Dat->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    auto* layout = new QVBoxLayout(Importy_Dat);
-    auto* prevody = new QLabel(QStringLiteral("cez databázu PREVODY:"), Importy_Dat);
+    importsGroup_ = functionGroup(QStringLiteral("Importy_Dat"), QStringLiteral("Importy dát"));
+    auto* layout = new QVBoxLayout(importsGroup_);
+    auto* prevody = new QLabel(QStringLiteral("cez databázu PREVODY:"), importsGroup_);
     prevody->setObjectName(QStringLiteral("Importy_Dat_Prevody"));
     layout->addWidget(prevody);
-    Importy_Dat_Layout = new QGridLayout;
-    layout->addLayout(Importy_Dat_Layout);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
     // Before the stretch that keeps the groups at the top.
-    Funkcie_Layout->insertWidget(Funkcie_Layout->count() - 1, Importy_Dat, 0, Qt::AlignLeft | Qt::AlignTop);
+    functionsLayout_->insertWidget(functionsLayout_->count() - 1, importsGroup_, 0, Qt::AlignLeft | Qt::AlignTop);
 
     for (const ImportEntry& e : importtable::all()) {
-        auto* b = new QPushButton(QString::fromUtf8(e.caption), Importy_Dat);
-        b->setObjectName(QString::fromLatin1(e.objectName));
-        b->setMinimumWidth(200);
-        Importy_Dat_Layout->addWidget(b, e.place / importtable::kColumns, e.place % importtable::kColumns);
-        connect(b, &QPushButton::clicked, this, [this, &e] {
-            Spusti_Import(e.operation, QString::fromUtf8(e.ok), QString::fromUtf8(e.error));
-        });
+        QPushButton* b = functionButton(importsGroup_, e.objectName, e.caption);
+        grid->addWidget(b, e.place / importtable::kColumns, e.place % importtable::kColumns);
+        connect(b, &QPushButton::clicked, this, [this, &e] { Spusti_Import(e); });
     }
 
     // The spreadsheet import stands in a group of its own right after the imports from PREVODY.
-    Importy_Xls = new QGroupBox(QStringLiteral("Importy dát zo súboru xls:"), Panel_Funkcie_uprav);
-    Importy_Xls->setObjectName(QStringLiteral("Importy_Xls"));
-    Importy_Xls->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    auto* xls = new QVBoxLayout(Importy_Xls);
-    IMP_PROF_XLS = new QPushButton(QStringLiteral("Imp. profilov (popis+artikel+sklad)"), Importy_Xls);
-    IMP_PROF_XLS->setObjectName(QStringLiteral("IMP_PROF_XLS"));
-    IMP_PROF_XLS->setMinimumWidth(200);
-    xls->addWidget(IMP_PROF_XLS);
-    Funkcie_Layout->insertWidget(Funkcie_Layout->indexOf(Importy_Dat) + 1, Importy_Xls, 0,
-                                 Qt::AlignLeft | Qt::AlignTop);
-    connect(IMP_PROF_XLS, &QPushButton::clicked, this, &THlavne_Okno::IMP_PROF_XLSClick);
+    const ImportEntry& xls = importtable::profilesXls();
+    QGroupBox* xlsGroup = functionGroup(QStringLiteral("Importy_Xls"), QStringLiteral("Importy dát zo súboru xls:"));
+    auto* xlsLayout = new QVBoxLayout(xlsGroup);
+    QPushButton* xlsButton = functionButton(xlsGroup, xls.objectName, xls.caption);
+    xlsLayout->addWidget(xlsButton);
+    functionsLayout_->insertWidget(functionsLayout_->indexOf(importsGroup_) + 1, xlsGroup, 0,
+                                   Qt::AlignLeft | Qt::AlignTop);
+    connect(xlsButton, &QPushButton::clicked, this, [this, &xls] { Spusti_Import_Xls(xls); });
 }
 
-void THlavne_Okno::Spusti_Import(bool (Importy::*operacia)(), const QString& ok, const QString& chyba) {
-    const bool vysledok = Importy_BKD && (Importy_BKD->*operacia)();
+void THlavne_Okno::Vloz_Importy(Importy& importy) { importy_ = &importy; }
+
+// Runs one import and shows its message: ok when it returned true (with the rows it skipped),
+// the error and what was refused otherwise.
+void THlavne_Okno::Spusti_Import(const ImportEntry& entry) {
+    const QString ok = QString::fromUtf8(entry.ok), chyba = QString::fromUtf8(entry.error);
+    const bool vysledok = importy_ && (importy_->*entry.operation)();
     ui_.progressHide();
-    ui_.message(Importy_BKD ? importtable::outcomeMessage(vysledok, Importy_BKD->outcome(), ok, chyba) : chyba);
+    ui_.message(importy_ ? importtable::outcomeMessage(vysledok, importy_->outcome(), ok, chyba) : chyba);
     ui_.progressHide();
 }
 
-void THlavne_Okno::KOSTRAClick() {
-    const ImportEntry& e = importtable::skeleton();
-    Spusti_Import(e.operation, QString::fromUtf8(e.ok), QString::fromUtf8(e.error));
-}
-
-void THlavne_Okno::IMP_PROF_XLSClick() {
-    // Reads no file and writes nothing: its one message, as the other buttons show theirs.
-    const bool vysledok = Importy_BKD && Importy_BKD->Import_Profilov_XLS();
+// The spreadsheet import reads no file and writes nothing: its one message, as the other
+// buttons show theirs.
+void THlavne_Okno::Spusti_Import_Xls(const ImportEntry& entry) {
+    const bool vysledok = importy_ && (importy_->*entry.operation)();
     ui_.progressHide();
-    ui_.message(vysledok ? QStringLiteral("Profily importované.") : QStringLiteral("Nastala chyba pri importovaní profilov."));
+    ui_.message(QString::fromUtf8(vysledok ? entry.ok : entry.error));
     ui_.progressHide();
 }

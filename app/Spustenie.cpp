@@ -39,11 +39,11 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_, nullptr,
                                              THlavne_Okno::PanelBuild::WhenShown);
-    hlavne_->Importy_BKD = &importy_;
+    hlavne_->Vloz_Importy(importy_);
     BrowserHooks hooks;
     // A double click on a row of the property list edits it.
     hooks.P_ZoznamDblClick = [this](int) {
-        if (hlavne_ && hlavne_->Zakladny_Obraz) hlavne_->Zakladny_Obraz->editing().P_Zoznam_Akcia(false);
+        if (hlavne_ && hlavne_->basicView()) hlavne_->basicView()->editing().P_Zoznam_Akcia(false);
     };
     // Right clicks open the context menus once the dialogs are due.
     hooks.Otvor_ponuku_L_Zoznam = [this](const QPoint& at) {
@@ -54,7 +54,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     };
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
     hlavne_->Vloz_Upravy(upravy_);
-    hlavne_->Vytvor_Import_z_Gridu = [this] { return new Import_z_Gridu(db_, store_); };
+    hlavne_->Vloz_Import_z_Gridu([this] { return new Import_z_Gridu(db_, store_); });
     bkd_ = new TBKD_frm(hlavne_.get());
     bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {
@@ -75,7 +75,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     hlavne_->AppMode = AppMode;
     // The command list is the settings' list; a browser built already shows it now, one built
     // later shows it when it is built.
-    if (hlavne_->SQL_Prehliadac) hlavne_->SQL_Prehliadac->loadPreparedCommands();
+    if (hlavne_->sqlBrowser()) hlavne_->sqlBrowser()->loadPreparedCommands();
     if (AppMode == 19) {
         QGuiApplication::setApplicationDisplayName(start.title);
         hlavne_->setWindowTitle(start.title);
@@ -116,8 +116,8 @@ ContextMenus* Spustenie::menus() {
 void Spustenie::attachDialogs() {
     vstup_ = new TVstupA_frm(hlavne_.get());
     // The pop-up menu belongs to the value entry form; the main window's mode is read at each click.
-    if (hlavne_->Zakladny_Obraz)
-        menus_ = std::make_unique<ContextMenus>(*hlavne_->Zakladny_Obraz, db_, store_, hlavne_->AppMode, vstup_);
+    if (hlavne_->basicView())
+        menus_ = std::make_unique<ContextMenus>(*hlavne_->basicView(), db_, store_, hlavne_->AppMode, vstup_);
 }
 
 int Spustenie::failedStart() {

@@ -12,6 +12,7 @@
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
+#include "tests/support/WidgetByName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,12 +50,17 @@ struct Bed {
         panel->resize(1200, 800);
         panel->show();
         QCoreApplication::processEvents();
-        panel->SQL_PRIKAZ->setPlainText(QString::fromLatin1(kSelect));
+        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(QString::fromLatin1(kSelect));
     }
-    ResultGrid& grid() { return *panel->DBGrid1; }
+    // The panel's widgets by their object names.
+    template <class T>
+    T* part(const char* name) const {
+        return widgetByName<T>(panel.get(), name);
+    }
+    ResultGrid& grid() { return *part<ResultGrid>("DBGrid1"); }
     ResultModel& model() { return *panel->DataSourceEditor; }
     void run() {
-        panel->VYKONAJ->click();
+        part<QPushButton>("VYKONAJ")->click();
         grid().viewport()->repaint();
     }
     // Down as a user holding Ctrl+End: the view asks for more whenever its last row shows.

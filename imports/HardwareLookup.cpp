@@ -36,14 +36,30 @@ bool useTableOf(ImportRun& run, int32_t node, bool& ok) {
     return ok;
 }
 
-Child systemChild(ImportRun& run, int32_t kridlo, int32_t system, int32_t childType,
-                  const std::function<QString(const QString& table)>& lookupSql, int32_t& child) {
+namespace {
+
+// Existing child (1) or system node (2) of the system under the hardware node, or the hardware
+// node alone (3).
+QString systemChildLookup(const QString& t, int32_t kridlo, int32_t system, int32_t childType) {
+    const QString k = QString::number(kridlo), s = QString::number(system);
+    return QStringLiteral("select b.ID_PARAM, 1 as ID from ") + t + QStringLiteral(" a, ") + t +
+           QStringLiteral(" b WHERE (a.ID_MAJ_PARAM = ") + k + QStringLiteral(") and (a.ID_TYP_PARAM =84) and (a.ID_HODN=") +
+           s + QStringLiteral(") and (a.ID_PARAM=b.ID_MAJ_PARAM) and (b.ID_TYP_PARAM=") + QString::number(childType) +
+           QStringLiteral(")") + QStringLiteral(" union select ID_PARAM, 2 as ID from ") + t +
+           QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + k + QStringLiteral(") and (ID_TYP_PARAM =84) and (ID_HODN=") + s +
+           QStringLiteral(")") + QStringLiteral(" union select ID_PARAM, 3 as ID from ") + t +
+           QStringLiteral(" WHERE (ID_PARAM = ") + k + QStringLiteral(") and (ID_TYP_PARAM =34) and (ID_HODN=0) ORDER BY ID");
+}
+
+}  // namespace
+
+Child systemChild(ImportRun& run, int32_t kridlo, int32_t system, int32_t childType, int32_t& child) {
     child = 0;
     bool ok = true;
     Found found;
     // A C_KRIDLO in no table names no hardware node: the row is skipped like one the lookup
     // does not find.
-    if (useTableOf(run, kridlo, ok) && !lookup(run, lookupSql(run.table()), found)) return Child::Failed;
+    if (useTableOf(run, kridlo, ok) && !lookup(run, systemChildLookup(run.table(), kridlo, system, childType), found)) return Child::Failed;
     if (!ok) return Child::Failed;
     if (found.empty()) return Child::Skipped;
     int32_t systemNode = 0;

@@ -4,7 +4,6 @@
 // one list.
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,14 +23,13 @@ int32_t first(const Found& rows, int id);
 // when the table cannot be read (ok is then false too).
 bool useTableOf(ImportRun& run, int32_t node, bool& ok);
 
-// The node of a sash's system that a row writes under: the lookup (built for the table of the
-// sash's hardware node; its ID 1 names the node itself, ID 2 the system node of type 84) finds
-// it, or it is created as a node of `childType`, with the system node when that is missing too.
+// The node of `childType` under a sash's system that a row writes under: looked up in the table of
+// the sash's hardware node (the child itself, else the system node of type 84, else the hardware
+// node of type 34), or created, with the system node when that is missing too.
 // Skipped when the sash names no hardware node (the caller skips the row); Failed when a
 // statement failed.
 enum class Child { Written, Skipped, Failed };
-Child systemChild(ImportRun& run, int32_t kridlo, int32_t system, int32_t childType,
-                  const std::function<QString(const QString& table)>& lookupSql, int32_t& child);
+Child systemChild(ImportRun& run, int32_t kridlo, int32_t system, int32_t childType, int32_t& child);
 
 // The hardware items of one list node (type 85), written from the current source row: ARTIKEL,
 // MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA and the row's system number S. A row repeating the

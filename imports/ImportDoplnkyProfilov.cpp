@@ -72,10 +72,7 @@ bool Importy::Import_Doplnkov_k_Profilom() {
     // A description that was not imported names no profile list: refused before anything is
     // written, as are articles that convert to nothing.
     if (popisy &&
-        !run.checkConversion(kTable, QStringLiteral("C_POPISU"),
-                             sourcepieces::conversionCheck(d, kTable, QStringLiteral("C_POPISU"),
-                                                           QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU"),
-                                                           QStringLiteral("ID_PARAMETER"), QString(), kRawOrder),
+        !run.checkConversion(kTable, QStringLiteral("C_POPISU"), sourcepieces::descriptionCheck(d, kTable, kRawOrder),
                              {QString(), QString(), 77}))
         return false;
     if (karty)
@@ -84,11 +81,7 @@ bool Importy::Import_Doplnkov_k_Profilom() {
                 return false;
 
     QString sql = QStringLiteral("select NAZOV, PORADIE, MNOZSTVO1,MNOZSTVO2,");
-    sql += popisy ? QStringLiteral("(") +
-                        d.selectTop1(QStringLiteral("b.ID_PARAMETER"),
-                                     QStringLiteral("FROM SYS_PRO2 b WHERE b.C_POPISU = a.C_POPISU")) +
-                        QStringLiteral(") AS C_POPISU, ")
-                  : QStringLiteral("a.C_POPISU, ");
+    sql += popisy ? sourcepieces::description(d) : QStringLiteral("a.C_POPISU, ");
     if (karty) {
         for (const QString& a : articles)
             sql += QStringLiteral("(") +

@@ -22,17 +22,6 @@ QString cellLookup(const QString& t, int32_t zozn) {
            t + QStringLiteral(" WHERE (ID_PARAM = ") + z + QStringLiteral(") and (ID_TYP_PARAM =49) ORDER BY ID");
 }
 
-QString listLookup(const QString& t, int32_t kridlo, int32_t system) {
-    const QString k = QString::number(kridlo), s = QString::number(system);
-    return QStringLiteral("select b.ID_PARAM, 1 as ID from ") + t + QStringLiteral(" a, ") + t +
-           QStringLiteral(" b WHERE (a.ID_MAJ_PARAM = ") + k + QStringLiteral(") and (a.ID_TYP_PARAM =84) and (a.ID_HODN=") +
-           s + QStringLiteral(") and (a.ID_PARAM=b.ID_MAJ_PARAM) and (b.ID_TYP_PARAM=85)") +
-           QStringLiteral(" union select ID_PARAM, 2 as ID from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + k +
-           QStringLiteral(") and (ID_TYP_PARAM =84) and (ID_HODN=") + s + QStringLiteral(")") +
-           QStringLiteral(" union select ID_PARAM, 3 as ID from ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + k +
-           QStringLiteral(") and (ID_TYP_PARAM =34) and (ID_HODN=0) ORDER BY ID");
-}
-
 }  // namespace
 
 bool Importy::Import_Zoznamu_Kov_Rastrov_Kridel() {
@@ -138,8 +127,7 @@ bool Importy::Import_Zoznamu_Kov_Kridel() {
                 system = rowSystem;
                 haveSystem = true;
                 items.clearGroup();
-                const hardware::Child c = hardware::systemChild(
-                    run, kridlo, system, 85, [&](const QString& t) { return listLookup(t, kridlo, system); }, list);
+                const hardware::Child c = hardware::systemChild(run, kridlo, system, 85, list);
                 if (c == hardware::Child::Failed) return false;
                 if (c == hardware::Child::Skipped) {
                     run.skip();

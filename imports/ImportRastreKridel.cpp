@@ -11,23 +11,6 @@
 #include "store/Store.h"
 #include "store/TableRules.h"
 
-namespace {
-
-// Existing raster (1) or system node (2) of the system under the hardware node, or the hardware
-// node alone (3).
-QString rasterLookup(const QString& t, int32_t kridlo, int32_t system) {
-    const QString k = QString::number(kridlo), s = QString::number(system);
-    return QStringLiteral("select b.ID_PARAM, 1 as ID from ") + t + QStringLiteral(" a, ") + t +
-           QStringLiteral(" b WHERE (a.ID_MAJ_PARAM = ") + k + QStringLiteral(") and (a.ID_TYP_PARAM =84) and (a.ID_HODN=") +
-           s + QStringLiteral(") and (a.ID_PARAM=b.ID_MAJ_PARAM) and (b.ID_TYP_PARAM=89)") +
-           QStringLiteral(" union select ID_PARAM, 2 as ID from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") + k +
-           QStringLiteral(") and (ID_TYP_PARAM =84) and (ID_HODN=") + s + QStringLiteral(")") +
-           QStringLiteral(" union select ID_PARAM, 3 as ID from ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + k +
-           QStringLiteral(") and (ID_TYP_PARAM =34) and (ID_HODN=0) ORDER BY ID");
-}
-
-}  // namespace
-
 bool Importy::Import_Rastrov_Kridel() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import rastrov krídel"), &outcome_);
     if (!run.openImp()) return false;
@@ -48,8 +31,7 @@ bool Importy::Import_Rastrov_Kridel() {
             if (!haveSystem || rowSystem != system) {
                 system = rowSystem;
                 haveSystem = true;
-                const hardware::Child c = hardware::systemChild(
-                    run, kridlo, system, 89, [&](const QString& t) { return rasterLookup(t, kridlo, system); }, raster);
+                const hardware::Child c = hardware::systemChild(run, kridlo, system, 89, raster);
                 if (c == hardware::Child::Failed) return false;
                 if (c == hardware::Child::Skipped) {
                     run.skip();

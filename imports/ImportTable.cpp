@@ -65,6 +65,13 @@ const ImportEntry& skeleton() {
     return entry;
 }
 
+const ImportEntry& profilesXls() {
+    static const ImportEntry entry = {"", "IMP_PROF_XLS", "Imp. profilov (popis+artikel+sklad)", -1,
+                                      &Importy::Import_Profilov_XLS, "Profily importované.",
+                                      "Nastala chyba pri importovaní profilov."};
+    return entry;
+}
+
 const ImportEntry* byKind(const QString& kind) {
     for (const ImportEntry& e : all())
         if (kind == QLatin1String(e.kind)) return &e;

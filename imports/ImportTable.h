@@ -25,6 +25,9 @@ const std::vector<ImportEntry>& all();
 // "Vytvor zákl. dátové objekty": the basic data objects of a new BKD, run and reported as an
 // import is (kind "skeleton", no place among the imports).
 const ImportEntry& skeleton();
+// "Imp. profilov (popis+artikel+sklad)", alone in the group "Importy dát zo súboru xls:" (no
+// command-line kind, no place): its messages are shown as they are, without an outcome.
+const ImportEntry& profilesXls();
 // The row of a kind or a button; nullptr when there is none.
 const ImportEntry* byKind(const QString& kind);
 const ImportEntry* byObjectName(const QString& objectName);

@@ -91,10 +91,7 @@ bool Importy::Import_Zoznamu_Profilov() {
     // A description that was not imported names no profile list: refused before anything is
     // written, as are articles and colours that convert to nothing.
     if (popisy &&
-        !run.checkConversion(kTable, QStringLiteral("C_POPISU"),
-                             sourcepieces::conversionCheck(d, kTable, QStringLiteral("C_POPISU"),
-                                                           QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU"),
-                                                           QStringLiteral("ID_PARAMETER"), QString(), kRawOrder),
+        !run.checkConversion(kTable, QStringLiteral("C_POPISU"), sourcepieces::descriptionCheck(d, kTable, kRawOrder),
                              {QString(), QString(), 77}))
         return false;
     if (karty &&
@@ -107,11 +104,7 @@ bool Importy::Import_Zoznamu_Profilov() {
                 return false;
 
     QString f = QStringLiteral(" as ID, a.NAZOV, a.VYSTUZ1, a.VYST_POUZ1, a.VYSTUZ2, a.VYST_POUZ2, a.KATEGORIA, ");
-    f += popisy ? QStringLiteral("(") +
-                      d.selectTop1(QStringLiteral("b.ID_PARAMETER"),
-                                   QStringLiteral("FROM SYS_PRO2 b WHERE b.C_POPISU = a.C_POPISU")) +
-                      QStringLiteral(") AS C_POPISU, ")
-                : QStringLiteral("a.C_POPISU, ");
+    f += popisy ? sourcepieces::description(d) : QStringLiteral("a.C_POPISU, ");
     f += karty ? QStringLiteral("(") +
                      d.selectTop1(QStringLiteral("c.ID_ARTIKEL"),
                                   QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +

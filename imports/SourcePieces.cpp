@@ -39,4 +39,16 @@ QString cardCheck(const Dialect& dialect, const QString& sourceTable, const QStr
                            QStringLiteral("ID_ARTIKEL"), keyColumn, orderBy);
 }
 
+QString description(const Dialect& dialect) {
+    return QStringLiteral("(") +
+           dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"),
+                              QStringLiteral("FROM SYS_PRO2 b WHERE b.C_POPISU = a.C_POPISU")) +
+           QStringLiteral(") AS C_POPISU, ");
+}
+
+QString descriptionCheck(const Dialect& dialect, const QString& sourceTable, const QString& orderBy) {
+    return conversionCheck(dialect, sourceTable, QStringLiteral("C_POPISU"), QStringLiteral("SYS_PRO2"),
+                           QStringLiteral("C_POPISU"), QStringLiteral("ID_PARAMETER"), QString(), orderBy);
+}
+
 }  // namespace sourcepieces

@@ -29,4 +29,11 @@ QString colourCheck(const Dialect& dialect, const QString& sourceTable, const QS
 QString cardCheck(const Dialect& dialect, const QString& sourceTable, const QString& column,
                   const QString& keyColumn, const QString& orderBy);
 
+// The profile lists and their accessories name their profile description by C_POPISU, which the
+// description import wrote back into SYS_PRO2.ID_PARAMETER: the converted column
+// "(SELECT TOP 1 b.ID_PARAMETER FROM SYS_PRO2 b WHERE b.C_POPISU = a.C_POPISU) AS C_POPISU, "
+// (the source table's alias is a) and the check of that conversion.
+QString description(const Dialect& dialect);
+QString descriptionCheck(const Dialect& dialect, const QString& sourceTable, const QString& orderBy);
+
 }  // namespace sourcepieces

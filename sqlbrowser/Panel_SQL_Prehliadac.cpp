@@ -1,8 +1,8 @@
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
-#include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Interaction.h"
+#include "db/SqlBrowserCommands.h"
 #include "dialogs/Glyphs.h"
 #include "sqlbrowser/ResultGrid.h"
 #include "sqlbrowser/ResultModel.h"
@@ -31,18 +31,6 @@ const QString kRestoreRefused = QStringLiteral(
     "vykonať zatvorte a otvorte znovu modul.");
 constexpr int kMaxInitialColumnWidth = 400;
 
-// Leading and trailing blanks and control characters removed.
-QString trimmedText(const QString& s) {
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && s[begin].unicode() <= 0x20) ++begin;
-    while (end > begin && s[end - 1].unicode() <= 0x20) --end;
-    return s.mid(begin, end - begin);
-}
-
-bool startsWithWord(const QString& text, const QString& word) {
-    return text.left(word.size()).toUpper() == word;
-}
-
 // Hides the progress window when the command ends, however it ends.
 class ProgressScope {
 public:
@@ -64,7 +52,7 @@ QToolButton* speedButton(QWidget* parent, const QString& name) {
 
 Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT()> appMode, QWidget* parent,
                                            CommandHistory* history)
-    : QWidget(parent), db_(db), appMode_(std::move(appMode)), history_(history ? history : &ownHistory_) {
+    : QWidget(parent), commands_(std::make_unique<SqlBrowserCommands>(db)), appMode_(std::move(appMode)), history_(history ? history : &ownHistory_) {
     setObjectName(QStringLiteral("Panel_SQL_Prehliadac"));
 
     Label4 = new QLabel(QStringLiteral("Hotové príkazy:"), this);
@@ -95,7 +83,7 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     SpeedButton1->setAccessibleName(QStringLiteral("Vymazať príkaz"));
     SQL_PRIKAZ->setAccessibleName(QStringLiteral("Príkaz SQL"));
 
-    ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
+    commands_->attach(ADOQueryEDITOR);
     DataSourceEditor = new ResultModel(ADOQueryEDITOR.cursor(), this);
     DataSourceEditor->setObjectName(QStringLiteral("DataSourceEditor"));
     DBGrid1 = new ResultGrid(this);
@@ -147,7 +135,7 @@ Panel_SQL_Prehliadac::~Panel_SQL_Prehliadac() {
 
 void Panel_SQL_Prehliadac::loadPreparedCommands() {
     Prikaz_Editor->clear();
-    Prikaz_Editor->addItems(db_.settings().DBVIEWS_NAZOV);
+    Prikaz_Editor->addItems(commands_->preparedNames());
     Prikaz_Editor->setCurrentIndex(-1);
 }
 
@@ -162,7 +150,7 @@ void Panel_SQL_Prehliadac::releaseResult() {
 }
 
 void Panel_SQL_Prehliadac::Prikaz_EditorChange(int index) {
-    const QStringList& commands = db_.settings().DBVIEWS_PRIKAZ;
+    const QStringList& commands = commands_->preparedCommands();
     if (index < 0 || index >= commands.size()) return;
     SQL_PRIKAZ->setPlainText(commands[index]);
 }
@@ -200,18 +188,18 @@ void Panel_SQL_Prehliadac::SpeedButton1Click() {
 }
 
 void Panel_SQL_Prehliadac::showMessage(const QString& text) {
-    db_.ui().progressHide();
-    db_.ui().message(text);
+    commands_->ui().progressHide();
+    commands_->ui().message(text);
 }
 
 void Panel_SQL_Prehliadac::VYKONAJClick() {
-    ProgressScope progress(db_.ui());
+    ProgressScope progress(commands_->ui());
     try {
         // The previous result goes first, whatever the new command turns out to be.
         DataSourceEditor->clear();
         ADOQueryEDITOR.close();
         ADOQueryEDITOR.setSql(QString());
-        const QString text = trimmedText(SQL_PRIKAZ->toPlainText());
+        const QString text = SqlBrowserCommands::trimmed(SQL_PRIKAZ->toPlainText());
         if (text.isEmpty()) return;
         history_->add(text);
         Aktualizuj_SQL_sipky();
@@ -224,59 +212,25 @@ void Panel_SQL_Prehliadac::VYKONAJClick() {
 }
 
 void Panel_SQL_Prehliadac::runCommand(const QString& text) {
-    if (startsWithWord(text, QStringLiteral("RESTORE"))) return restore(text);
-    if (startsWithWord(text, QStringLiteral("CONECT"))) return connectTo(trimmedText(text.mid(6)));
-    if (db_.AktBKD.name.isEmpty()) return showMessage(kNotConnected);
-
-    ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
-    ADOQueryEDITOR.setSql(text);
-    if (startsWithWord(text, QStringLiteral("SELECT")) || startsWithWord(text, QStringLiteral("RXSEL_"))) {
-        DataSourceEditor->setEnabled(true);
-        ADOQueryEDITOR.open();
-        showResult();
-    } else {
+    using Kind = SqlBrowserCommands::Kind;
+    const Kind kind = SqlBrowserCommands::kindOf(text);
+    if (kind == Kind::Restore) {
+        if (commands_->connected()) return showMessage(kRestoreRefused);
         DataSourceEditor->setEnabled(false);
-        ADOQueryEDITOR.execSql();
-        showMessage(kDone);
+        commands_->restore(ADOQueryEDITOR, text);
+        return showMessage(kDone);
     }
-}
-
-void Panel_SQL_Prehliadac::restore(const QString& text) {
-    if (!db_.AktBKD.name.isEmpty()) return showMessage(kRestoreRefused);
-    const ModuleSettings& s = db_.settings();
-    db_.reconnect(db_.ADOConnection1, s.SQLK, QStringLiteral("MASTER"), s.DBUSER, s.DBPASS);
-    ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
-    ADOQueryEDITOR.setSql(text);
-    DataSourceEditor->setEnabled(false);
-    ADOQueryEDITOR.execSql();
-    showMessage(kDone);
-}
-
-void Panel_SQL_Prehliadac::connectTo(const QString& name) {
-    const ModuleSettings& s = db_.settings();
-    const QString& prefix = appMode_ && appMode_() == 19 ? s.SQLI : s.SQLK;
-    // A name that would change what the connection string says is refused before anything is
-    // closed.
-    db_.connectionStringFor(prefix, name);
-    try {
-        db_.reconnect(db_.ADOConnection1, prefix, name, s.DBUSER, s.DBPASS);
-    } catch (const DbError&) {
-        // The primary connection is closed now: no database is open on it any more.
-        if (!db_.AktBKD.name.isEmpty()) {
-            db_.AktBKD.name.clear();
-            db_.AktBKD.id = 0;
-            db_.ObjektyNacitane = false;
-            if (db_.ZobrazKonekt) db_.ZobrazKonekt(QStringLiteral("Konekt: ---"));
-        }
-        throw;
+    if (kind == Kind::Connect) {
+        const QString name = SqlBrowserCommands::connectName(text);
+        commands_->connectTo(ADOQueryEDITOR, name, appMode_ ? appMode_() : AppModeT(0));
+        showMessage(QStringLiteral("Conect na: ") + name + QStringLiteral(" vykonaný."));
+        return commands_->makeCurrent(name);
     }
-    ADOQueryEDITOR.setConnection(&db_.ADOConnection1);
-    showMessage(QStringLiteral("Conect na: ") + name + QStringLiteral(" vykonaný."));
-    db_.AktBKD.name = name;
-    db_.AktBKD.id = 0;
-    // The basic objects loaded belong to the database that was open before.
-    db_.ObjektyNacitane = false;
-    if (db_.ZobrazKonekt) db_.ZobrazKonekt(QStringLiteral("Konekt: ") + name);
+    if (!commands_->connected()) return showMessage(kNotConnected);
+    DataSourceEditor->setEnabled(kind == Kind::Rows);
+    commands_->run(ADOQueryEDITOR, text, kind);
+    if (kind == Kind::Rows) showResult();
+    else showMessage(kDone);
 }
 
 void Panel_SQL_Prehliadac::showResult() {

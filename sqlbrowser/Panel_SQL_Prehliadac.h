@@ -1,8 +1,11 @@
 #pragma once
 // The SQL browser panel of the main window: prepared commands from the module INI, typed SQL, a
-// history stepped through with two arrows, and the rows of a query in a grid. Two leading words
-// are the module's own: CONECT connects the primary BKD connection to a database by name, and
-// RESTORE runs the statement on the server's MASTER database.
+// history stepped through with two arrows, and the rows of a query in a grid. What a command does
+// on the database (the module's own CONECT and RESTORE among them) is SqlBrowserCommands' (db/);
+// the panel shows the outcome.
+//
+// Its widgets are its own (reached by their object names); the query object and the model of the
+// grid are the panel's public parts.
 //
 // The main window embeds the panel and connects: the mode (for mode 19, where CONECT builds its
 // string from SQLI), status-bar panel 0 through Databases::ZobrazKonekt, clearHistory() when it is
@@ -13,6 +16,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class Databases;
 class QComboBox;
@@ -23,6 +27,7 @@ class QSplitter;
 class QToolButton;
 class ResultGrid;
 class ResultModel;
+class SqlBrowserCommands;
 
 class Panel_SQL_Prehliadac : public QWidget {
     Q_OBJECT
@@ -31,16 +36,6 @@ public:
     Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT()> appMode, QWidget* parent = nullptr,
                          CommandHistory* history = nullptr);
     ~Panel_SQL_Prehliadac() override;
-
-    QLabel* Label4;
-    QComboBox* Prikaz_Editor;
-    QPushButton* VYKONAJ;
-    QToolButton* PRIKAZ_PRED;
-    QToolButton* PRIKAZ_DALSI;
-    QToolButton* SpeedButton1;
-    QPlainTextEdit* SQL_PRIKAZ;
-    ResultGrid* DBGrid1;
-    QSplitter* Splitter;
 
     // Runs every command of the browser; its rows reach the grid through DataSourceEditor.
     BlockQuery ADOQueryEDITOR;
@@ -65,12 +60,22 @@ public slots:
 
 private:
     void runCommand(const QString& text);
-    void restore(const QString& text);
-    void connectTo(const QString& name);
     void showMessage(const QString& text);
     void showResult();
 
-    Databases& db_;
+    // The panel's widgets; other code reaches them by their object names.
+    QLabel* Label4;
+    QComboBox* Prikaz_Editor;
+    QPushButton* VYKONAJ;
+    QToolButton* PRIKAZ_PRED;
+    QToolButton* PRIKAZ_DALSI;
+    QToolButton* SpeedButton1;
+    QPlainTextEdit* SQL_PRIKAZ;
+    ResultGrid* DBGrid1;
+    QSplitter* Splitter;
+
+    // The database work of the commands.
+    std::unique_ptr<SqlBrowserCommands> commands_;
     std::function<AppModeT()> appMode_;
     CommandHistory ownHistory_;
     CommandHistory* history_;

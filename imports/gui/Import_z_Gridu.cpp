@@ -22,7 +22,7 @@ bool isHeader(int row, int column) { return (row == 0) != (column == 0); }
 }  // namespace
 
 Import_z_Gridu::Import_z_Gridu(Databases& db, Store& store, QWidget* parent)
-    : QWidget(parent), db_(db), store_(store) {
+    : QWidget(parent), db_(db), store_(store), ui_(db.ui()) {
     setObjectName(QStringLiteral("Import_z_Gridu"));
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QLatin1String(name));
@@ -161,7 +161,7 @@ void Import_z_Gridu::change(const std::function<void(StringGrid&)>& operation) {
     try {
         operation(g);
     } catch (const ConversionError&) {
-        db_.ui().message(gridimport::kBadInput);
+        ui_.message(gridimport::kBadInput);
         return;
     }
     setGrid(g);
@@ -175,7 +175,7 @@ void Import_z_Gridu::TAB_IMP_RASTRADblClick(int row, int column) {
     if (!isHeader(row, column)) return;
     QTableWidgetItem* item = TAB_IMP_RASTRA->item(row, column);
     QString value = item->text();
-    if (valueedit::Zadanie_Hodnoty(db_.ui(), QStringLiteral("Zadaj hodnotu"), value, 2)) item->setText(value.trimmed());
+    if (valueedit::Zadanie_Hodnoty(ui_, QStringLiteral("Zadaj hodnotu"), value, 2)) item->setText(value.trimmed());
 }
 
 void Import_z_Gridu::IMPORT_Z_TABClick() {
@@ -187,7 +187,7 @@ void Import_z_Gridu::PREMAZ_TABClick() { change(gridimport::Premaz_Tabulku); }
 void Import_z_Gridu::PREMAZ_TAB_HODNClick() { change(gridimport::Premaz_Hodnoty); }
 
 // Pasting from the clipboard is not offered: the button says so.
-void Import_z_Gridu::NAPLN_SCHR_TABClick() { db_.ui().message(gridimport::kBadInput); }
+void Import_z_Gridu::NAPLN_SCHR_TABClick() { ui_.message(gridimport::kBadInput); }
 
 void Import_z_Gridu::DOP_STLPCEClick() {
     change([this](StringGrid& g) { gridimport::Dopln_Hlavicku(g, gridimport::Header::Columns, Dop_Pocet->value()); });
@@ -200,10 +200,10 @@ void Import_z_Gridu::DOP_RIADKYClick() {
 void Import_z_Gridu::SKONTROLUJ_HODNOTYClick() {
     bool finished = true;
     try {
-        finished = gridimport::Skontroluj_Hodnoty(grid(), db_.ui(),
+        finished = gridimport::Skontroluj_Hodnoty(grid(), ui_,
                                                   [this](int c, int r) { TAB_IMP_RASTRA->setCurrentCell(r, c); });
     } catch (const ConversionError&) {
-        db_.ui().message(gridimport::kBadInput);
+        ui_.message(gridimport::kBadInput);
         return;
     }
     if (!finished) TAB_IMP_RASTRA->setFocus();

@@ -120,7 +120,7 @@ class TstAccessibility : public QObject {
     std::unique_ptr<Spustenie> start_;
 
     THlavne_Okno* window() { return start_->Hlavne_Okno(); }
-    ParameterBrowser* browser() { return window()->Zakladny_Obraz; }
+    ParameterBrowser* browser() { return window()->basicView(); }
     ParameterTreeView* tree() { return browser()->L_ZOZNAM_V; }
 
     // The profile systems of the demo's base language, focused in the tree.
@@ -331,7 +331,7 @@ private slots:
     void tabFollowsTheLayout() {
         window()->Prepni_Mod(21);
         QCoreApplication::processEvents();
-        QWidget* panel = window()->Panel_Funkcie_uprav;
+        QWidget* panel = window()->findChild<QWidget*>(QStringLiteral("Panel_Funkcie_uprav"));
         auto chain = [](QWidget* panel, QWidget* first) {
             QList<QWidget*> out;
             QWidget* w = first;
@@ -341,7 +341,7 @@ private slots:
             } while (w && w != first);
             return out;
         };
-        const QList<QWidget*> buttons = chain(panel, window()->TRUNC);
+        const QList<QWidget*> buttons = chain(panel, window()->findChild<QWidget*>(QStringLiteral("TRUNC")));
         QStringList order;
         for (QWidget* b : buttons) order << b->objectName();
         QVERIFY2(buttons.size() >= 16, qPrintable(order.join(u' ')));
@@ -354,7 +354,7 @@ private slots:
 
         window()->Prepni_Mod(31);
         QCoreApplication::processEvents();
-        QWidget* grid = window()->Panel_Import_z_Gridu;
+        QWidget* grid = window()->findChild<QWidget*>(QStringLiteral("Panel_Import_z_Gridu"));
         QStringList names;
         for (QWidget* w : chain(grid, grid->findChild<QWidget*>(QStringLiteral("Poc_Stlpcov")))) names << w->objectName();
         QCOMPARE(names, (QStringList{"Poc_Stlpcov", "Poc_Riadkov", "NASTAV_TAB", "Dop_Pocet", "DOP_STLPCE",

@@ -56,7 +56,7 @@ class TstHlavneOkno : public QObject {
         ui = TitledInteraction();
         treeInits = 0;
         w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui);
-        w->Inicializuj_L_Zoznam = [this] { ++treeInits; };
+        connect(w.get(), &THlavne_Okno::Inicializuj_L_Zoznam, this, [this] { ++treeInits; });
         w->AppMode = mode;
     }
     void showAndActivate() {
@@ -65,6 +65,12 @@ class TstHlavneOkno : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
     QString mode() const { return w->stav(1); }
+    // The window's parts by their object names.
+    QWidget* workPanel(const char* name) const {
+        return w->centralWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    }
+    QAction* action(const char* name) const { return w->findChild<QAction*>(name); }
+    QPushButton* button(const char* name) const { return w->findChild<QPushButton*>(name); }
     QStringList captions(const QMenu* menu) const {
         QStringList out;
         for (QAction* a : menu->actions()) out << a->text();
@@ -91,27 +97,27 @@ private slots:
         ui = TitledInteraction();
         w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui, nullptr, THlavne_Okno::PanelBuild::WhenShown);
         int grids = 0;
-        w->Vytvor_Import_z_Gridu = [&grids] {
+        w->Vloz_Import_z_Gridu([&grids] {
             ++grids;
             auto* content = new QLabel("mriežka");
             content->setObjectName("Obsah");
             return content;
-        };
+        });
         w->AppMode = 2;
         showAndActivate();
         QCOMPARE(mode(), QString("Mod: A (2)"));
-        QVERIFY(!w->TRUNC && !w->Uprava_Databaz && !w->SQL_Prehliadac);
+        QVERIFY(!button("TRUNC") && !w->findChild<QGroupBox*>("Uprava_Databaz") && !w->sqlBrowser());
         QCOMPARE(grids, 0);
         QTest::keyClick(w.get(), Qt::Key_F3, kCtrlShift);
         QCOMPARE(mode(), QString("Mod: C (21)"));
-        QVERIFY(w->TRUNC && w->UPRAVA[6] && w->IMP_PROF_XLS);
-        QCOMPARE(w->Uprava_Databaz->parentWidget(), w->Panel_Funkcie_uprav);
+        QVERIFY(button("TRUNC") && button("UPRAVA7") && button("IMP_PROF_XLS"));
+        QCOMPARE(w->findChild<QGroupBox*>("Uprava_Databaz")->parentWidget(), workPanel("Panel_Funkcie_uprav"));
         QCOMPARE(w->findChild<QPushButton*>("Backups")->text(), QString("Záloha všetkých databáz"));
         for (int key : {Qt::Key_F4, Qt::Key_F3, Qt::Key_F4}) QTest::keyClick(w.get(), Qt::Key(key), kCtrlShift);
         QCOMPARE(mode(), QString("Mod: C (31)"));
         QCOMPARE(grids, 1);
-        QVERIFY(w->Panel_Import_z_Gridu->findChild<QLabel*>("Obsah"));
-        QCOMPARE(w->visiblePanel(), w->Panel_Import_z_Gridu);
+        QVERIFY(workPanel("Panel_Import_z_Gridu")->findChild<QLabel*>("Obsah"));
+        QCOMPARE(w->visiblePanel(), workPanel("Panel_Import_z_Gridu"));
     }
 
     void componentsAndCaptions() {
@@ -125,7 +131,7 @@ private slots:
                                  "APP_MOD_11", "APP_MOD_21", "APP_MOD_31"})
             QVERIFY2(w->findChild<QAction*>(name), name);
 
-        const QList<QAction*> menus = w->MainMenu1->actions();
+        const QList<QAction*> menus = w->findChild<QMenuBar*>("MainMenu1")->actions();
         QStringList titles;
         for (QAction* m : menus) titles << m->text();
         QCOMPARE(titles, (QStringList{"Okno", "Nastavenia", "Akcie", "Nápoveda"}));
@@ -139,7 +145,7 @@ private slots:
         QCOMPARE(captions(menus[3]->menu()), QStringList{"O module"});
 
         auto* group = w->findChild<QGroupBox*>("Uprava_Databaz");
-        QVERIFY(group && group->parentWidget() == w->Panel_Funkcie_uprav);
+        QVERIFY(group && group->parentWidget() == workPanel("Panel_Funkcie_uprav"));
         QCOMPARE(group->title(), QString("Úprava databáz:"));
         const std::pair<const char*, const char*> buttons[] = {{"Backups", "Záloha všetkých databáz"},
                                                                {"Backup", "Záloha jednej databázy"},
@@ -150,16 +156,16 @@ private slots:
             QCOMPARE(b->text(), QString(caption));
         }
         // The SQL browser is built when its panel is first shown; its history is the window's.
-        QVERIFY(!w->SQL_Prehliadac && !w->Panel_SQL_Prehliadac->findChild<QWidget*>("VYKONAJ"));
-        w->SQL_Historia.add("SELECT 1");
+        QVERIFY(!w->sqlBrowser() && !workPanel("Panel_SQL_Prehliadac")->findChild<QWidget*>("VYKONAJ"));
+        w->sqlHistory().add("SELECT 1");
         w->Prepni_Mod(11);
-        QVERIFY(w->Panel_SQL_Prehliadac->findChild<QWidget*>("VYKONAJ"));
-        QVERIFY(w->Panel_SQL_Prehliadac->findChild<QWidget*>("DBGrid1"));
-        QCOMPARE(w->SQL_Prehliadac->history().entries(), QStringList{"SELECT 1"});
-        QVERIFY(!w->SQL_Prehliadac->PRIKAZ_PRED->isEnabled());
+        QVERIFY(workPanel("Panel_SQL_Prehliadac")->findChild<QWidget*>("VYKONAJ"));
+        QVERIFY(workPanel("Panel_SQL_Prehliadac")->findChild<QWidget*>("DBGrid1"));
+        QCOMPARE(w->sqlBrowser()->history().entries(), QStringList{"SELECT 1"});
+        QVERIFY(!w->sqlBrowser()->findChild<QToolButton*>("PRIKAZ_PRED")->isEnabled());
         w->Prepni_Mod(2);
 
-        const QList<QLabel*> sbar = w->SBar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        const QList<QLabel*> sbar = w->findChild<QStatusBar*>("SBar")->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(sbar.size(), 3);
         QCOMPARE(sbar[0]->width(), 120);
         QCOMPARE(sbar[1]->width(), 70);
@@ -168,16 +174,17 @@ private slots:
             QVERIFY2(sbar[1]->fontMetrics().horizontalAdvance(text) + 2 * sbar[1]->frameWidth() + 2 <= 70,
                      qPrintable(text + " is cut"));
 
-        QCOMPARE(w->APP_MOD_2->shortcut(), QKeySequence("Ctrl+Shift+F1"));
-        QCOMPARE(w->APP_MOD_11->shortcut(), QKeySequence("Ctrl+Shift+F2"));
-        QCOMPARE(w->APP_MOD_21->shortcut(), QKeySequence("Ctrl+Shift+F3"));
-        QCOMPARE(w->APP_MOD_31->shortcut(), QKeySequence("Ctrl+Shift+F4"));
+        QCOMPARE(action("APP_MOD_2")->shortcut(), QKeySequence("Ctrl+Shift+F1"));
+        QCOMPARE(action("APP_MOD_11")->shortcut(), QKeySequence("Ctrl+Shift+F2"));
+        QCOMPARE(action("APP_MOD_21")->shortcut(), QKeySequence("Ctrl+Shift+F3"));
+        QCOMPARE(action("APP_MOD_31")->shortcut(), QKeySequence("Ctrl+Shift+F4"));
         // The file-open dialog is made when it is first needed.
-        QVERIFY(!w->OpenDialog1);
-        QCOMPARE(w->openDialog()->objectName(), QString("OpenDialog1"));
-        QVERIFY(w->findChild<QFileDialog*>("OpenDialog1") == w->OpenDialog1);
-        QVERIFY(w->OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));
-        QCOMPARE(w->OpenDialog1->nameFilters(), QStringList{"záloha databázy (.bak) (*.bak)"});
+        QVERIFY(!w->findChild<QFileDialog*>("OpenDialog1"));
+        QFileDialog* openDialog1 = w->openDialog();
+        QCOMPARE(openDialog1->objectName(), QString("OpenDialog1"));
+        QVERIFY(w->findChild<QFileDialog*>("OpenDialog1") == openDialog1);
+        QVERIFY(openDialog1->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(openDialog1->nameFilters(), QStringList{"záloha databázy (.bak) (*.bak)"});
     }
 
     void firstShowing_data() {
@@ -208,14 +215,15 @@ private slots:
         w->show();
         QCOMPARE(w->visiblePanel()->objectName(), panel);
         int shown = 0;
-        for (QWidget* p : {w->Panel_zakl_obraz, w->Panel_SQL_Prehliadac, w->Panel_Funkcie_uprav, w->Panel_Import_z_Gridu})
+        for (QWidget* p : {workPanel("Panel_zakl_obraz"), workPanel("Panel_SQL_Prehliadac"), workPanel("Panel_Funkcie_uprav"),
+                           workPanel("Panel_Import_z_Gridu")})
             shown += p->isVisible() ? 1 : 0;
         QCOMPARE(shown, 1);
         QCOMPARE(w->visiblePanel()->geometry(), w->centralWidget()->rect()) ;
         QTEST(mode(), "status");
         QCOMPARE(w->stav(0), QString("Konekt: ---"));
         QCOMPARE(w->stav(2), QString());
-        QTEST(w->M_OBNOVA->isVisible(), "restoreVisible");
+        QTEST(action("M_OBNOVA")->isVisible(), "restoreVisible");
         QTEST(treeInits, "treeInits");
         QVERIFY(!db->ImpOtvorena);
         w->hide();
@@ -256,12 +264,12 @@ private slots:
         make(AppModeT(start));
         showAndActivate();
         int sqlArrows = 0;
-        w->Aktualizuj_SQL_sipky = [&] { ++sqlArrows; };
+        connect(w.get(), &THlavne_Okno::Aktualizuj_SQL_sipky, this, [&] { ++sqlArrows; });
         for (int key : keys) QTest::keyClick(w.get(), Qt::Key(Qt::Key_F1 + key - 1), kCtrlShift);
         QTEST(mode(), "status");
         QTEST(w->visiblePanel()->objectName(), "panel");
         QTEST(treeInits, "treeInits");
-        if (w->visiblePanel() == w->Panel_SQL_Prehliadac && mode() != QString("Mod: B (%1)").arg(start))
+        if (w->visiblePanel() == workPanel("Panel_SQL_Prehliadac") && mode() != QString("Mod: B (%1)").arg(start))
             QVERIFY2(sqlArrows > 0, "the SQL browser's arrows are updated when it is shown");
     }
 
@@ -270,7 +278,7 @@ private slots:
         w->show();
         QVERIFY(db->OpenBDS("SYS", 2));
         ui.answers = {false};
-        w->Koniec->trigger();
+        action("Koniec")->trigger();
         QVERIFY(w->isVisible());
         QCOMPARE(ui.log, QStringList{"question: Naozaj chcete ukončiť dátový modul?"});
         QCOMPARE(ui.titles, QStringList{"Ukončenie modulu"});
@@ -291,7 +299,7 @@ private slots:
 
     void aboutBox() {
         make(2);
-        w->Omodule1->trigger();
+        action("Omodule1")->trigger();
         QCOMPARE(ui.messages, QStringList{"Modul na správu dát systému Korvata. \n"
                                           "Verzia 02.0.1 ( Pozor! Beta verzia -  určená na testovanie.)\n"
                                           "\n"
@@ -307,12 +315,12 @@ private slots:
         const QString missing = "message: Neexistuje cesta: ";
         auto click = [](QPushButton* b) { return [b] { QTest::mouseClick(b, Qt::LeftButton); }; };
         const std::pair<std::function<void()>, QString> entries[] = {
-            {click(w->Backups), missing},
-            {click(w->Backup), missing},
-            {[this] { w->M_ZALOHA_VSETKO->trigger(); }, missing},
-            {[this] { w->M_ZALOHA_JEDNA->trigger(); }, missing},
-            {click(w->RESTORE), "file: " + QCoreApplication::applicationDirPath()},
-            {[this] { w->M_OBNOVA->trigger(); }, "file: " + QCoreApplication::applicationDirPath()},
+            {click(button("Backups")), missing},
+            {click(button("Backup")), missing},
+            {[this] { action("M_ZALOHA_VSETKO")->trigger(); }, missing},
+            {[this] { action("M_ZALOHA_JEDNA")->trigger(); }, missing},
+            {click(button("RESTORE")), "file: " + QCoreApplication::applicationDirPath()},
+            {[this] { action("M_OBNOVA")->trigger(); }, "file: " + QCoreApplication::applicationDirPath()},
         };
         for (const auto& [act, expected] : entries) {
             ui.log.clear();

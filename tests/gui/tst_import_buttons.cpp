@@ -37,6 +37,9 @@ class TstImportButtons : public QObject {
     std::unique_ptr<THlavne_Okno> w;
 
     QPushButton* button(const char* name) const { return w->findChild<QPushButton*>(name); }
+    QGroupBox* group(const char* name) const { return w->findChild<QGroupBox*>(name); }
+    // The layout of the functions panel's groups.
+    QLayout* functionsLayout() const { return w->findChild<QWidget*>("Panel_Funkcie_uprav")->layout(); }
 
 private slots:
     void initTestCase() {
@@ -54,7 +57,7 @@ private slots:
         importy = std::make_unique<Importy>(*db, *store);
         zalohy = std::make_unique<Zalohy>(*db, ui);
         w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui);
-        w->Importy_BKD = importy.get();
+        w->Vloz_Importy(*importy);
     }
     void cleanupTestCase() {
         w.reset();
@@ -65,18 +68,18 @@ private slots:
         auto* kostra = w->findChild<QPushButton*>("KOSTRA");
         QVERIFY(kostra);
         QCOMPARE(kostra->text(), QString("Vytvor zákl. dátové objekty"));
-        QCOMPARE(kostra->parentWidget(), static_cast<QWidget*>(w->Uprava_Databaz));
-        QVERIFY(w->Uprava_Databaz_Layout->indexOf(kostra) < w->Uprava_Databaz_Layout->indexOf(w->Backups));
+        QCOMPARE(kostra->parentWidget(), static_cast<QWidget*>(group("Uprava_Databaz")));
+        QVERIFY(group("Uprava_Databaz")->layout()->indexOf(kostra) < group("Uprava_Databaz")->layout()->indexOf(button("Backups")));
     }
 
     void clickRunsTheOperationAndShowsItsMessage() {
         QVERIFY(db->Open_BKD(demo::kNewBkdName, demo::kNewBkdId, true));
         const QString hide = "progress hide";
         const QString shown = "progress: Importy | Prebieha vytvorenie základných dátových objektov";
-        QTest::mouseClick(w->KOSTRA, Qt::LeftButton);
+        QTest::mouseClick(button("KOSTRA"), Qt::LeftButton);
         QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Objekty vytvorené.", hide}));
         ui = ScriptedInteraction();
-        QTest::mouseClick(w->KOSTRA, Qt::LeftButton);
+        QTest::mouseClick(button("KOSTRA"), Qt::LeftButton);
         QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Nastala chyba pri vytváraní objektov.\nNič nebolo importované.", hide}));
         QCOMPARE(fixture::column(QDir(tmp.path()).filePath(demo::kNewBkdName + ".sqlite"),
                                  "SELECT count(*) FROM PARAM_01"),
@@ -84,12 +87,14 @@ private slots:
     }
 
     void prevodyImportsStandInTheirGroup() {
-        QCOMPARE(w->Importy_Dat->title(), QString("Importy dát"));
-        auto* line = w->Importy_Dat->findChild<QLabel*>();
+        QGroupBox* importyDat = group("Importy_Dat");
+        QCOMPARE(importyDat->title(), QString("Importy dát"));
+        auto* line = importyDat->findChild<QLabel*>();
         QVERIFY(line);
         QCOMPARE(line->text(), QString("cez databázu PREVODY:"));
-        QVERIFY(w->Funkcie_Layout->indexOf(w->Uprava_Databaz) < w->Funkcie_Layout->indexOf(w->Importy_Dat));
-        QVERIFY(w->Funkcie_Layout->indexOf(w->Importy_Dat) < w->Funkcie_Layout->indexOf(w->Upravy_Dat));
+        QVERIFY(functionsLayout()->indexOf(group("Uprava_Databaz")) < functionsLayout()->indexOf(importyDat));
+        QVERIFY(functionsLayout()->indexOf(importyDat) < functionsLayout()->indexOf(group("Upravy_Dat")));
+        auto* importyDatLayout = importyDat->findChild<QGridLayout*>();
         const struct {
             const char *name, *caption;
             int row, column;
@@ -117,8 +122,8 @@ private slots:
             auto* button = w->findChild<QPushButton*>(b.name);
             QVERIFY2(button, b.name);
             QCOMPARE(button->text(), QString::fromUtf8(b.caption));
-            QCOMPARE(button->parentWidget(), static_cast<QWidget*>(w->Importy_Dat));
-            QCOMPARE(w->Importy_Dat_Layout->itemAtPosition(b.row, b.column)->widget(), static_cast<QWidget*>(button));
+            QCOMPARE(button->parentWidget(), static_cast<QWidget*>(importyDat));
+            QCOMPARE(importyDatLayout->itemAtPosition(b.row, b.column)->widget(), static_cast<QWidget*>(button));
         }
     }
 
@@ -248,15 +253,17 @@ private slots:
     // The spreadsheet import reads no file: with or without an open BKD it reports its error
     // and changes nothing.
     void spreadsheetImportAlwaysReportsItsError() {
-        QCOMPARE(w->Importy_Xls->title(), QString("Importy dát zo súboru xls:"));
-        QCOMPARE(w->IMP_PROF_XLS->text(), QString("Imp. profilov (popis+artikel+sklad)"));
-        QCOMPARE(w->IMP_PROF_XLS->objectName(), QString("IMP_PROF_XLS"));
-        QVERIFY(w->Funkcie_Layout->indexOf(w->Importy_Xls) == w->Funkcie_Layout->indexOf(w->Importy_Dat) + 1);
+        QCOMPARE(group("Importy_Xls")->title(), QString("Importy dát zo súboru xls:"));
+        QPushButton* impProfXls = group("Importy_Xls")->findChild<QPushButton*>();
+        QVERIFY(impProfXls);
+        QCOMPARE(impProfXls->text(), QString("Imp. profilov (popis+artikel+sklad)"));
+        QCOMPARE(impProfXls->objectName(), QString("IMP_PROF_XLS"));
+        QVERIFY(functionsLayout()->indexOf(group("Importy_Xls")) == functionsLayout()->indexOf(group("Importy_Dat")) + 1);
         for (const bool bkdOpen : {true, false}) {
             if (!bkdOpen) db->CloseBDS_BKD_IMP();
             const qint64 sent = db->ADOConnection1.statementCount() + db->ADOConnection6.statementCount();
             ui = ScriptedInteraction();
-            QTest::mouseClick(w->IMP_PROF_XLS, Qt::LeftButton);
+            QTest::mouseClick(impProfXls, Qt::LeftButton);
             QCOMPARE(ui.messages, QStringList{"Nastala chyba pri importovaní profilov."});
             QCOMPARE(db->ADOConnection1.statementCount() + db->ADOConnection6.statementCount(), sent);
         }

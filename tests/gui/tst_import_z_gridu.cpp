@@ -7,6 +7,7 @@
 #include "tests/support/DemoFolder.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
+#include "tests/support/WidgetByName.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,7 +31,12 @@ class TstImportZGridu : public QObject {
     std::unique_ptr<Import_z_Gridu> panel;
 
     QString file(const QString& name) const { return QDir(tmp.path()).filePath(name + ".sqlite"); }
-    QString text(int row, int column) const { return panel->TAB_IMP_RASTRA->item(row, column)->text(); }
+    // The panel's widgets by their object names.
+    template <class T>
+    T* part(const char* name) const {
+        return widgetByName<T>(panel.get(), name);
+    }
+    QString text(int row, int column) const { return part<QTableWidget>("TAB_IMP_RASTRA")->item(row, column)->text(); }
 
 private slots:
     void initTestCase() {
@@ -57,61 +63,61 @@ private slots:
                                  "IMPORT_Z_TAB", "PREMAZ_TAB", "PREMAZ_TAB_HODN", "NAPLN_SKUS_TAB",
                                  "SKONTROLUJ_HODNOTY", "NAPLN_SCHR_TAB"})
             QVERIFY2(panel->findChild<QWidget*>(name), name);
-        QCOMPARE(panel->TAB_IMP_RASTRA->columnCount(), 5);
-        QCOMPARE(panel->TAB_IMP_RASTRA->rowCount(), 5);
-        QVERIFY(panel->HODN_MIN_CENA->isChecked());
-        QVERIFY(panel->IGNORUJ_PRAZDNE->isChecked());
-        QCOMPARE(panel->IGNORUJ_PRAZDNE->text(), QString("Neimoprtuj prázdne bunky"));
+        QCOMPARE(part<QTableWidget>("TAB_IMP_RASTRA")->columnCount(), 5);
+        QCOMPARE(part<QTableWidget>("TAB_IMP_RASTRA")->rowCount(), 5);
+        QVERIFY(part<QRadioButton>("HODN_MIN_CENA")->isChecked());
+        QVERIFY(part<QCheckBox>("IGNORUJ_PRAZDNE")->isChecked());
+        QCOMPARE(part<QCheckBox>("IGNORUJ_PRAZDNE")->text(), QString("Neimoprtuj prázdne bunky"));
         // Bounds are not typed in place; prices are.
-        QVERIFY(!(panel->TAB_IMP_RASTRA->item(0, 1)->flags() & Qt::ItemIsEditable));
-        QVERIFY(!(panel->TAB_IMP_RASTRA->item(1, 0)->flags() & Qt::ItemIsEditable));
-        QVERIFY(panel->TAB_IMP_RASTRA->item(1, 1)->flags() & Qt::ItemIsEditable);
+        QVERIFY(!(part<QTableWidget>("TAB_IMP_RASTRA")->item(0, 1)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(part<QTableWidget>("TAB_IMP_RASTRA")->item(1, 0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(part<QTableWidget>("TAB_IMP_RASTRA")->item(1, 1)->flags() & Qt::ItemIsEditable);
 
-        QTest::mouseClick(panel->NAPLN_SCHR_TAB, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("NAPLN_SCHR_TAB"), Qt::LeftButton);
         QCOMPARE(ui.messages, QStringList{gridimport::kBadInput});
     }
 
     void boundsAreEnteredCompletedAndResized() {
         ui = ScriptedInteraction();
-        QTest::mouseClick(panel->NAPLN_SKUS_TAB, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("NAPLN_SKUS_TAB"), Qt::LeftButton);
         ui.values = {QString(" 650 "), QString("1")};
-        panel->TAB_IMP_RASTRA->cellDoubleClicked(0, 3);
+        part<QTableWidget>("TAB_IMP_RASTRA")->cellDoubleClicked(0, 3);
         QCOMPARE(text(0, 3), QString("650"));
-        panel->TAB_IMP_RASTRA->cellDoubleClicked(2, 2);  // a price: no dialog
-        panel->TAB_IMP_RASTRA->cellDoubleClicked(0, 0);  // the corner: no dialog
+        part<QTableWidget>("TAB_IMP_RASTRA")->cellDoubleClicked(2, 2);  // a price: no dialog
+        part<QTableWidget>("TAB_IMP_RASTRA")->cellDoubleClicked(0, 0);  // the corner: no dialog
         QCOMPARE(ui.prompts.size(), 1);
         QCOMPARE(ui.prompts[0].lines, (QStringList{QString(), "Zadaj hodnotu"}));
 
-        panel->Dop_Pocet->setValue(2);
-        QTest::mouseClick(panel->DOP_STLPCE, Qt::LeftButton);  // 700 then 650: falling
+        part<QSpinBox>("Dop_Pocet")->setValue(2);
+        QTest::mouseClick(part<QPushButton>("DOP_STLPCE"), Qt::LeftButton);  // 700 then 650: falling
         QCOMPARE(text(0, 4), QString());
-        QTest::mouseClick(panel->DOP_RIADKY, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("DOP_RIADKY"), Qt::LeftButton);
         QCOMPARE(text(3, 0), QString("300"));
         QCOMPARE(text(4, 0), QString("400"));
 
-        panel->Poc_Stlpcov->setValue(3);
-        panel->Poc_Riadkov->setValue(3);
-        QTest::mouseClick(panel->NASTAV_TAB, Qt::LeftButton);
-        QCOMPARE(panel->TAB_IMP_RASTRA->columnCount(), 3);
-        QCOMPARE(panel->TAB_IMP_RASTRA->rowCount(), 3);
+        part<QSpinBox>("Poc_Stlpcov")->setValue(3);
+        part<QSpinBox>("Poc_Riadkov")->setValue(3);
+        QTest::mouseClick(part<QPushButton>("NASTAV_TAB"), Qt::LeftButton);
+        QCOMPARE(part<QTableWidget>("TAB_IMP_RASTRA")->columnCount(), 3);
+        QCOMPARE(part<QTableWidget>("TAB_IMP_RASTRA")->rowCount(), 3);
         QCOMPARE(text(2, 2), QString("22"));
-        QTest::mouseClick(panel->PREMAZ_TAB_HODN, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("PREMAZ_TAB_HODN"), Qt::LeftButton);
         QCOMPARE(text(2, 2), QString());
         QCOMPARE(text(0, 2), QString("700"));
     }
 
     void importButtonStoresTheGridUnderTheRaster() {
         ui = ScriptedInteraction();
-        QTest::mouseClick(panel->IMPORT_Z_TAB, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("IMPORT_Z_TAB"), Qt::LeftButton);
         QCOMPARE(ui.messages, QStringList{gridimport::kNoBkd});
 
         QVERIFY(db->Open_BKD(demo::kDemoBkdName, 1, true));
         ui = ScriptedInteraction();
-        QTest::mouseClick(panel->PREMAZ_TAB, Qt::LeftButton);
-        QTest::mouseClick(panel->NAPLN_SKUS_TAB, Qt::LeftButton);
-        panel->HODN_JEDN_CENA->setChecked(true);
+        QTest::mouseClick(part<QPushButton>("PREMAZ_TAB"), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("NAPLN_SKUS_TAB"), Qt::LeftButton);
+        part<QRadioButton>("HODN_JEDN_CENA")->setChecked(true);
         ui.values = {QString::number(demo::node::kBezSklaRastre)};
-        QTest::mouseClick(panel->IMPORT_Z_TAB, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>("IMPORT_Z_TAB"), Qt::LeftButton);
         QCOMPARE(ui.messages, QStringList{gridimport::kImported});
         QVERIFY(!ui.progressVisible);
         QCOMPARE(fixture::column(file(demo::kDemoBkdName),

@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,7 +59,7 @@ private slots:
         ScriptedInteraction ui;
         Spustenie s(&ui);
         QCOMPARE(s.run({"2"}, exe, false), 0);
-        ParameterBrowser* browser = s.Hlavne_Okno()->Zakladny_Obraz;
+        ParameterBrowser* browser = s.Hlavne_Okno()->basicView();
         QVERIFY(browser);
         QTreeView* tree = browser->L_ZOZNAM_V;
         QVERIFY(tree->model()->rowCount() > 0);
@@ -67,7 +68,7 @@ private slots:
         emit browser->P_Zoznam->doubleClickedRow(1);
         QCOMPARE(ui.messages.value(ui.messages.size() - 1), QStringLiteral("Systemová položka - needitovateľná."));
         ui.answers = {true};
-        s.Hlavne_Okno()->Koniec->trigger();
+        s.Hlavne_Okno()->findChild<QAction*>(QStringLiteral("Koniec"))->trigger();
     }
 
     // A right click on the property list opens the pop-up menu the value entry form carries.
@@ -78,7 +79,7 @@ private slots:
         ScriptedInteraction ui;
         Spustenie s(&ui);
         QCOMPARE(s.run({"2"}, exe, false), 0);
-        ParameterBrowser* browser = s.Hlavne_Okno()->Zakladny_Obraz;
+        ParameterBrowser* browser = s.Hlavne_Okno()->basicView();
         QVERIFY(browser && s.VstupA_frm());
         auto* menu = s.VstupA_frm()->findChild<QMenu*>(QStringLiteral("Ponuka"));
         QVERIFY(menu);
@@ -91,7 +92,7 @@ private slots:
         QCOMPARE(first->text(), QStringLiteral("Ulož do schránky Windows"));
         menu->hide();
         ui.answers = {true};
-        s.Hlavne_Okno()->Koniec->trigger();
+        s.Hlavne_Okno()->findChild<QAction*>(QStringLiteral("Koniec"))->trigger();
     }
 
     void start_data() {
@@ -205,7 +206,7 @@ private slots:
 
         // Closing through the menu asks; Yes closes every connection.
         ui.answers = {true};
-        s.Hlavne_Okno()->Koniec->trigger();
+        s.Hlavne_Okno()->findChild<QAction*>(QStringLiteral("Koniec"))->trigger();
         QVERIFY(!s.Hlavne_Okno()->isVisible());
         QVERIFY(!connected(s));
     }

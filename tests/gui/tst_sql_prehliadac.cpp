@@ -6,6 +6,7 @@
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
+#include "tests/support/WidgetByName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,9 +46,14 @@ class TestSqlPrehliadac : public QObject {
                               {"CREATE TABLE T (ID INTEGER PRIMARY KEY, NAZOV TEXT, POZN TEXT)",
                                "INSERT INTO T VALUES (1, '" + label + "', ''), (2, NULL, 'x'), (3, 'c', NULL)"});
     }
+    // The panel's widgets by their object names.
+    template <class T>
+    T* part(const char* name) const {
+        return widgetByName<T>(panel.get(), name);
+    }
     void run(const QString& text) {
-        panel->SQL_PRIKAZ->setPlainText(text);
-        QTest::mouseClick(panel->VYKONAJ, Qt::LeftButton);
+        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);
+        QTest::mouseClick(part<QPushButton>("VYKONAJ"), Qt::LeftButton);
     }
     QString cell(int row, int column) const {
         return panel->DataSourceEditor->index(row, column).data().toString();
@@ -192,8 +198,8 @@ private slots:
         QCOMPARE(fixture::column(QDir(dir->path()).filePath("BKD1.sqlite"), "SELECT NAZOV FROM T WHERE ID = 1"),
                  QStringList{"prvá"});
         QCOMPARE(panel->history().entries(), QStringList{"update T set NAZOV = 'zmena'"});
-        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
-        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_PRED")->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_DALSI")->isEnabled());
     }
 
     void restoreOnlyBeforeADatabaseIsOpen() {
@@ -257,28 +263,28 @@ private slots:
 
     void historyAndArrows() {
         QVERIFY(db->Open_BKD("BKD1", 7, false));
-        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
-        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_PRED")->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_DALSI")->isEnabled());
         run("SELECT 1");
         run("  SELECT 1\n");
         QCOMPARE(panel->history().entries(), QStringList{"SELECT 1"});
         QCOMPARE(panel->history().position(), 0);
-        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
-        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_PRED")->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_DALSI")->isEnabled());
         run("SELECT 2");
         run("SELECT 3");
         QCOMPARE(panel->history().position(), 2);
-        QVERIFY(panel->PRIKAZ_PRED->isEnabled());
-        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+        QVERIFY(part<QToolButton>("PRIKAZ_PRED")->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_DALSI")->isEnabled());
 
-        QTest::mouseClick(panel->PRIKAZ_PRED, Qt::LeftButton);
-        QTest::mouseClick(panel->PRIKAZ_PRED, Qt::LeftButton);
-        QCOMPARE(panel->SQL_PRIKAZ->toPlainText(), QString("SELECT 1"));
-        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
-        QVERIFY(panel->PRIKAZ_DALSI->isEnabled());
-        QTest::mouseClick(panel->PRIKAZ_DALSI, Qt::LeftButton);
-        QCOMPARE(panel->SQL_PRIKAZ->toPlainText(), QString("SELECT 2"));
-        QVERIFY(panel->PRIKAZ_PRED->isEnabled() && panel->PRIKAZ_DALSI->isEnabled());
+        QTest::mouseClick(part<QToolButton>("PRIKAZ_PRED"), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>("PRIKAZ_PRED"), Qt::LeftButton);
+        QCOMPARE(part<QPlainTextEdit>("SQL_PRIKAZ")->toPlainText(), QString("SELECT 1"));
+        QVERIFY(!part<QToolButton>("PRIKAZ_PRED")->isEnabled());
+        QVERIFY(part<QToolButton>("PRIKAZ_DALSI")->isEnabled());
+        QTest::mouseClick(part<QToolButton>("PRIKAZ_DALSI"), Qt::LeftButton);
+        QCOMPARE(part<QPlainTextEdit>("SQL_PRIKAZ")->toPlainText(), QString("SELECT 2"));
+        QVERIFY(part<QToolButton>("PRIKAZ_PRED")->isEnabled() && part<QToolButton>("PRIKAZ_DALSI")->isEnabled());
         // Stepping shows the text without running it.
         QCOMPARE(cell(0, 0), QString("3"));
 
@@ -293,41 +299,41 @@ private slots:
         QCOMPARE(ui.messages, QStringList());
 
         panel->clearHistory();
-        QVERIFY(!panel->PRIKAZ_PRED->isEnabled());
-        QVERIFY(!panel->PRIKAZ_DALSI->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_PRED")->isEnabled());
+        QVERIFY(!part<QToolButton>("PRIKAZ_DALSI")->isEnabled());
         QCOMPARE(panel->history().position(), CommandHistory::none);
     }
 
     void preparedCommandsAndClearButton() {
-        QCOMPARE(panel->Prikaz_Editor->count(), 3);
-        QCOMPARE(panel->Prikaz_Editor->itemText(0), QString("Tabuľky"));
-        QCOMPARE(panel->Prikaz_Editor->itemText(1), QString());
-        QCOMPARE(panel->Prikaz_Editor->currentIndex(), -1);
+        QCOMPARE(part<QComboBox>("Prikaz_Editor")->count(), 3);
+        QCOMPARE(part<QComboBox>("Prikaz_Editor")->itemText(0), QString("Tabuľky"));
+        QCOMPARE(part<QComboBox>("Prikaz_Editor")->itemText(1), QString());
+        QCOMPARE(part<QComboBox>("Prikaz_Editor")->currentIndex(), -1);
         QVERIFY(db->Open_BKD("BKD1", 7, false));
         db->ADOConnection1.resetStatementCount();
-        panel->Prikaz_Editor->setCurrentIndex(2);
-        emit panel->Prikaz_Editor->activated(2);
-        QCOMPARE(panel->SQL_PRIKAZ->toPlainText(), QString("SELECT * FROM T"));
+        part<QComboBox>("Prikaz_Editor")->setCurrentIndex(2);
+        emit part<QComboBox>("Prikaz_Editor")->activated(2);
+        QCOMPARE(part<QPlainTextEdit>("SQL_PRIKAZ")->toPlainText(), QString("SELECT * FROM T"));
         QCOMPARE(panel->history().size(), 0);
         QCOMPARE(db->ADOConnection1.statementCount(), 0);
 
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         panel->activateWindow();
-        panel->VYKONAJ->setFocus();
-        QTest::mouseClick(panel->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(panel->SQL_PRIKAZ->toPlainText(), QString());
-        QTRY_VERIFY(panel->SQL_PRIKAZ->hasFocus());
+        part<QPushButton>("VYKONAJ")->setFocus();
+        QTest::mouseClick(part<QToolButton>("SpeedButton1"), Qt::LeftButton);
+        QCOMPARE(part<QPlainTextEdit>("SQL_PRIKAZ")->toPlainText(), QString());
+        QTRY_VERIFY(part<QPlainTextEdit>("SQL_PRIKAZ")->hasFocus());
     }
 
     void copyCellsAsTabSeparatedText() {
         QVERIFY(db->Open_BKD("BKD1", 7, false));
         db->Exec(db->ADOQuery13, "UPDATE T SET POZN = 'a\tb' WHERE ID = 2");
         run("SELECT ID, NAZOV, POZN FROM T ORDER BY ID");
-        auto* sel = panel->DBGrid1->selectionModel();
+        auto* sel = part<ResultGrid>("DBGrid1")->selectionModel();
         sel->select(QItemSelection(model().index(0, 1), model().index(1, 2)), QItemSelectionModel::Select);
         sel->select(model().index(2, 0), QItemSelectionModel::Select);
-        QTest::keyClick(panel->DBGrid1, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(part<ResultGrid>("DBGrid1"), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QString("\tprvá\t\n\t\t\"a\tb\"\n3\t\t\n"));
     }
 
@@ -349,7 +355,7 @@ private slots:
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         while (model().canFetchMore({})) {
-            panel->DBGrid1->scrollToBottom();
+            part<ResultGrid>("DBGrid1")->scrollToBottom();
             QApplication::processEvents();
             model().fetchMore({});
             QVERIFY(cursor.cachedRows() <= bound);
@@ -358,7 +364,7 @@ private slots:
         QCOMPARE(cell(rows - 1, 1), QString("riadok %1").arg(rows));
         QCOMPARE(cursor.executions(), 1);
         // Back to the top: read again, still within the bound, the right values.
-        panel->DBGrid1->scrollToTop();
+        part<ResultGrid>("DBGrid1")->scrollToTop();
         QApplication::processEvents();
         QCOMPARE(cell(0, 0), QString("1"));
         QCOMPARE(cell(block + 5, 1), QString("riadok %1").arg(block + 6));

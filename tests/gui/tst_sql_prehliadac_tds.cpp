@@ -7,6 +7,7 @@
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TdsResponder.h"
+#include "tests/support/WidgetByName.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -55,9 +56,14 @@ class TestSqlPrehliadacTds : public QObject {
         QCOMPARE(ui.messages, QStringList{"Conect na: KATALOG vykonaný."});
         ui.messages.clear();
     }
+    // The panel's widgets by their object names.
+    template <class T>
+    T* part(const char* name) const {
+        return widgetByName<T>(panel.get(), name);
+    }
     void run(const QString& text) {
-        panel->SQL_PRIKAZ->setPlainText(text);
-        QTest::mouseClick(panel->VYKONAJ, Qt::LeftButton);
+        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);
+        QTest::mouseClick(part<QPushButton>("VYKONAJ"), Qt::LeftButton);
     }
     ResultModel& model() const { return *panel->DataSourceEditor; }
     QString cell(int row, int column) const { return model().index(row, column).data().toString(); }
@@ -110,7 +116,7 @@ private slots:
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         while (model().canFetchMore({})) {
-            panel->DBGrid1->scrollToBottom();
+            part<ResultGrid>("DBGrid1")->scrollToBottom();
             QApplication::processEvents();
             model().fetchMore({});
             QVERIFY(cursor.cachedRows() <= bound);

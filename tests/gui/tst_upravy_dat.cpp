@@ -63,15 +63,18 @@ private slots:
     // "Premaž databázu" heads the group "Úprava databáz:", above the backup buttons; the group
     // "Úpravy dát:" holds "Úprava 1" to "Úprava 7".
     void buttonsAndCaptions() {
-        QCOMPARE(w->Uprava_Databaz_Layout->itemAt(0)->widget(), w->TRUNC);
-        QCOMPARE(w->TRUNC->objectName(), QStringLiteral("TRUNC"));
-        QCOMPARE(w->TRUNC->text(), QStringLiteral("Premaž databázu"));
-        QVERIFY(w->Uprava_Databaz_Layout->indexOf(w->TRUNC) < w->Uprava_Databaz_Layout->indexOf(w->Backups));
+        QLayout* upravaDatabaz = w->findChild<QGroupBox*>(QStringLiteral("Uprava_Databaz"))->layout();
+        auto* trunc = w->findChild<QPushButton*>(QStringLiteral("TRUNC"));
+        QVERIFY(trunc);
+        QCOMPARE(upravaDatabaz->itemAt(0)->widget(), trunc);
+        QCOMPARE(trunc->objectName(), QStringLiteral("TRUNC"));
+        QCOMPARE(trunc->text(), QStringLiteral("Premaž databázu"));
+        QVERIFY(upravaDatabaz->indexOf(trunc) < upravaDatabaz->indexOf(w->findChild<QPushButton*>(QStringLiteral("Backups"))));
 
         auto* group = w->findChild<QGroupBox*>(QStringLiteral("Upravy_Dat"));
         QVERIFY(group);
         QCOMPARE(group->title(), QStringLiteral("Úpravy dát:"));
-        QCOMPARE(group->parentWidget(), w->Panel_Funkcie_uprav);
+        QCOMPARE(group->parentWidget(), w->findChild<QWidget*>(QStringLiteral("Panel_Funkcie_uprav")));
         const auto buttons = group->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 7);
         for (int i = 0; i < 7; ++i) {
