@@ -150,16 +150,6 @@ DataSet buildEmptyBkd(const QString& name) {
     return bkd;
 }
 
-const std::vector<std::pair<QString, QString>>& writeBackColumns() {
-    static const std::vector<std::pair<QString, QString>> columns = {
-        {QStringLiteral("SYS_FARB"), QStringLiteral("ID_PARAM")},          {QStringLiteral("SKLAD"), QStringLiteral("ID_ARTIKEL")},
-        {QStringLiteral("VYSTUZE"), QStringLiteral("ID_PARAM")},           {QStringLiteral("ZASK_TES"), QStringLiteral("ID_PARAMETER")},
-        {QStringLiteral("SYS_PRO2"), QStringLiteral("ID_PARAMETER")},      {QStringLiteral("KRIDLA2"), QStringLiteral("ID_PARAMETER")},
-        {QStringLiteral("SYS_KOV1"), QStringLiteral("ID_PARAMETER")},      {QStringLiteral("DOP_PLOS_TYPY"), QStringLiteral("ID_RASTER")},
-    };
-    return columns;
-}
-
 DemoDatabases buildDemo(const DemoOptions& options) {
     DemoDatabases d;
     d.bds = DataSet(kBdsName, DbKind::Bds, bdsTables());

@@ -22,10 +22,6 @@ struct DemoOptions {
     bool freshPrevody = false;
 };
 
-// The write-back columns of PREVODY: table and column that an import fills with the
-// identifiers of the nodes it wrote.
-const std::vector<std::pair<QString, QString>>& writeBackColumns();
-
 // Names and numbers of the demo installation.
 inline const QString kBdsName = QStringLiteral("BDS");
 inline const QString kDemoBkdName = QStringLiteral("BKD_DEMO");
