@@ -3,8 +3,8 @@
 // bar and the four keyboard actions that switch the mode where the mode allows it. Its widgets
 // are its own: other code reaches them by their object names; the parts behind the panels are
 // attached through the Vloz_ functions and listen to its signals.
-#include "app/core/ModuleSettings.h"
-#include "db/Interaction.h"
+#include "settings/ModuleSettings.h"
+#include "base/Interaction.h"
 #include "sqlbrowser/CommandHistory.h"
 
 #include <QMainWindow>

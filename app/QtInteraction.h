@@ -1,7 +1,7 @@
 #pragma once
 // The user's side of Interaction: plain Qt message boxes titled "Dátový modul", the value
 // entry dialog, Qt's own file dialog and the progress window.
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include <functional>
 
 class QWidget;

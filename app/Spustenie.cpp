@@ -1,11 +1,12 @@
 #include "app/Spustenie.h"
 
 #include "app/Hlavne_frm.h"
+#include "browser/ChooserView.h"
 #include "browser/ContextMenus.h"
 #include "browser/EditingActions.h"
 #include "browser/ParameterBrowser.h"
 #include "app/core/Davka.h"
-#include "app/core/ModuleIniSearch.h"
+#include "settings/ModuleIniSearch.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
 #include "imports/gui/Import_z_Gridu.h"
@@ -55,7 +56,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
     hlavne_->Vloz_Upravy(upravy_);
     hlavne_->Vloz_Import_z_Gridu([this] { return new Import_z_Gridu(db_, store_); });
-    bkd_ = new TBKD_frm(hlavne_.get());
+    bkd_ = new TBKD_frm(new ChooserView, hlavne_.get());
     bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {
         qt_->setParent(hlavne_.get());

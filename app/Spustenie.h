@@ -4,7 +4,7 @@
 // main window closes, or the batch run does its work and the module ends.
 #include "app/QtInteraction.h"
 #include "app/core/EchoInteraction.h"
-#include "app/core/Nastavenia.h"
+#include "settings/Nastavenia.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
 #include "imports/Importy.h"

@@ -9,7 +9,7 @@
 // The catalogue comes from the demo's scale option (N more stock cards; 60,000 by default); its
 // stock cards are then copied under fresh identifiers until the file holds M megabytes (90),
 // because a scale that alone reached 90 MB would build a PREVODY of several gigabytes first.
-#include "app/core/Nastavenia.h"
+#include "settings/Nastavenia.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
 #include "tools/demo/DemoData.h"

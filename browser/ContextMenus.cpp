@@ -6,8 +6,8 @@
 #include "browser/ParameterTreeView.h"
 #include "browser/PropertyList.h"
 #include "db/Databases.h"
-#include "db/Interaction.h"
-#include "db/Trim.h"
+#include "base/Interaction.h"
+#include "base/Trim.h"
 #include "store/Store.h"
 
 #include <QAction>
@@ -179,9 +179,9 @@ bool ContextMenus::runListAction(int32_t kod) {
     const int index = browser_.P_Zoznam->currentRow();
     switch (kod) {
     case menucode::kFindCard: {
-        const QStringList record = browser_.P_Zoznam_Updates().value(index);
+        const EditRecord record = browser_.P_Zoznam_Updates().value(index);
         // Only a record that offered the entry names a card.
-        if (record.size() == 6) browser_.Skok_na_polozku(trimBlanks(record[5]).toInt());
+        if (record.written && record.refMark >= 1) browser_.Skok_na_polozku(record.refId);
         return true;
     }
     case menucode::kCopyValue:
@@ -198,7 +198,7 @@ bool ContextMenus::runListAction(int32_t kod) {
 void ContextMenus::expandBranch(TreeNode* node) {
     ParameterTreeView* view = browser_.L_ZOZNAM_V;
     ParameterTreeModel& model = browser_.tree().model();
-    if (ParameterTreeModel::childCount(node) == 0) return;
+    if (node->childCount() == 0) return;
     // Expanding reads the node's children; those it has are then expanded in turn.
     const QModelIndex index = model.indexOf(node);
     if (!view->isExpanded(index)) view->expand(index);

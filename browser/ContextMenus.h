@@ -4,9 +4,9 @@
 // clipboard, the jump to a referenced stock card and entering a reference by number. Both are
 // built anew at every right click into the one pop-up menu Ponuka, and Polozka_Ponuky runs the
 // entry chosen.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "browser/BranchCommands.h"
-#include "browser/MenuEntries.h"
+#include "browser/core/MenuEntries.h"
 
 #include <QMenu>
 #include <QPointer>

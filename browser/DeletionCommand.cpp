@@ -1,7 +1,7 @@
 #include "browser/DeletionCommand.h"
 
 #include "browser/ParameterTree.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include "store/BranchOperations.h"
 #include "store/ParameterStore.h"
 

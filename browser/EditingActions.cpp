@@ -4,20 +4,10 @@
 #include "browser/PropertyList.h"
 #include "db/Databases.h"
 #include "db/DbError.h"
-#include "db/Interaction.h"
-#include "db/Trim.h"
+#include "base/Interaction.h"
+#include "base/Trim.h"
 #include "store/Store.h"
 #include "store/ValueEdit.h"
-
-namespace {
-// A chooser or input kind of an edit record; -1 when it is no kind at all (not a number, or
-// outside 0..255), which opens no chooser and asks nothing.
-int kindOf(const QString& text) {
-    bool ok = false;
-    const int k = text.trimmed().toInt(&ok);
-    return ok && k >= 0 && k <= 255 ? k : -1;
-}
-}  // namespace
 
 EditingActions::EditingActions(ParameterBrowser& browser, Databases& db, Store& store, const AppModeT& mode)
     : browser_(browser), db_(db), store_(store), mode_(mode), chooser_(store.params), adding_(store.writers) {}
@@ -41,9 +31,9 @@ void EditingActions::P_Zoznam_Akcia(bool byNumber) {
     }
     const int row = browser_.P_Zoznam->currentRow() + 1;
     if (!browser_.filler().isEditable(row)) return;
-    const QStringList record = browser_.P_Zoznam_Updates().at(row - 1);
-    const int chooser = kindOf(record.value(2));
-    const int input = kindOf(record.value(3));
+    const EditRecord record = browser_.P_Zoznam_Updates().at(row - 1);
+    const int chooser = EditRecord::kindByte(record.chooser);
+    const int input = EditRecord::kindByte(record.input);
     QString value = trimBlanks(browser_.P_Zoznam->value(row));
     if (!makeCurrent(node)) return;
 
@@ -63,7 +53,7 @@ void EditingActions::P_Zoznam_Akcia(bool byNumber) {
         return;
     }
     try {
-        valueedit::Zapis(db_, record, *parameter);
+        valueedit::Zapis(db_, record.head, record.condition, *parameter);
     } catch (const DbError& e) {
         ui.message(e.text());
         return;

@@ -2,7 +2,7 @@
 // The browser's own changes to the store: a new value for the current row of the property list,
 // typed or chosen from a list as the row's edit record says, and the additions under the focused
 // parameter that the tree's context menu offers. After each change the focused node is refreshed.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "store/ListChooser.h"
 #include "store/ParameterAdding.h"
 

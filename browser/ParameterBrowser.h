@@ -3,9 +3,9 @@
 // parameter tree L_ZOZNAM_V, a splitter, on the right the tabs Zalozky with the property list
 // P_Zoznam on "Popis parametra" and the empty "Grafy". The main window puts it into its
 // Panel_zakl_obraz and forwards the display options of its "Nastavenia" menu.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "browser/ParameterTree.h"
-#include "browser/PropertyFiller.h"
+#include "browser/core/PropertyFiller.h"
 
 #include <QWidget>
 #include <functional>
@@ -50,7 +50,7 @@ public:
     // Editing a row of the property list and the additions under the focused parameter.
     EditingActions& editing() { return *editing_; }
     PropertyFiller& filler() { return filler_; }
-    const QList<QStringList>& P_Zoznam_Updates() const { return filler_.P_Zoznam_Updates; }
+    const EditRecords& P_Zoznam_Updates() const { return filler_.P_Zoznam_Updates; }
     bool Systemova_Polozka() const { return filler_.Systemova_Polozka; }
 
     // Tree operations, as the main window and the editing actions call them.

@@ -1,13 +1,16 @@
 #pragma once
 // The parameter tree: every BKD database of the system database, the languages of each, and below
-// them the parameter store, read one level at a time when a node is expanded.
-#include "app/core/ModuleSettings.h"
+// them the parameter store, read one level at a time when a node is expanded (by ChildReader, in
+// the core); here the tree's events, its refresh, search and jump.
+#include "settings/ModuleSettings.h"
 #include "browser/ParameterTreeModel.h"
+#include "browser/core/ChildReader.h"
 
 #include <QObject>
 #include <functional>
 
 class Databases;
+class Interaction;
 class ParameterStore;
 class ParameterTreeView;
 class QTreeView;
@@ -54,23 +57,12 @@ public:
 
     // Focuses and selects a node; parents it lies under expand with the children they have.
     void focusNode(TreeNode* node);
-    // The letters a to z upper-cased, nothing else.
-    static QString upperAsciiOnly(const QString& text);
-
-    static QString databaseCaption(int id);
-    static QString baseLanguageCaption();
 
 private:
-    bool loadChildren(TreeNode* node, std::vector<TreeNode>& out);
-    bool loadLanguages(TreeNode* node, std::vector<TreeNode>& out);
-    bool loadTableRoots(std::vector<TreeNode>& out);
-    bool loadParameters(TreeNode* node, std::vector<TreeNode>& out);
-    bool makeLanguageCurrent(const TreeNode* node);
-
-    Databases& db_;
+    Interaction& ui_;
     ParameterStore& store_;
-    ModuleSettings& settings_;
     const AppModeT& mode_;
+    ChildReader reader_;
     ParameterTreeModel model_;
     ParameterTreeView* view_;
 };

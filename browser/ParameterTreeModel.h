@@ -3,7 +3,7 @@
 // (rows, parents, whether a node has children) comes from stored state, never from a database.
 // The one exception is a caption not yet initialised, which the initialisation hook resolves
 // when the view first shows the node.
-#include "browser/TreeNode.h"
+#include "browser/core/TreeNode.h"
 
 #include <QAbstractItemModel>
 #include <functional>

@@ -4,7 +4,7 @@
 // ones and removes the old ones afterwards, so the list is never seen empty. Enter on a row does
 // what a double click does; the keyboard's menu request (the context-menu key, Shift+F10) opens
 // the menu at the current row.
-#include "browser/PropertyFiller.h"
+#include "browser/core/PropertyFiller.h"
 
 #include <QTableWidget>
 #include <functional>

@@ -5,7 +5,7 @@
 // operation writes anything: every operation asks before it writes, or writes inside an
 // operation scope that the stop rolls back.
 #include "cli/ProgressLine.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 #include <QMap>
 #include <cstdio>

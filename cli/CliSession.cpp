@@ -1,10 +1,10 @@
 #include "cli/CliSession.h"
 
 #include "app/core/Davka.h"
-#include "app/core/ModuleIniSearch.h"
+#include "settings/ModuleIniSearch.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "imports/ImportTable.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // core (connections, parameter store, adjustments, backups, imports) wired as in the module, and
 // the one command of the options run through the same operations and messages as the
 // functions panel.
-#include "app/core/Nastavenia.h"
+#include "settings/Nastavenia.h"
 #include "cli/CliInteraction.h"
 #include "cli/CliOptions.h"
 #include "db/Databases.h"

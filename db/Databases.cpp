@@ -3,7 +3,7 @@
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 namespace {
 const QString kVersionMessage = QStringLiteral("Tento build programu nepodporuje verziu štruktúry ");

@@ -2,7 +2,7 @@
 // The database side of the database form: its four connections, the query objects bound to them,
 // the stored-procedure object of the version check and the connection state. Every statement of
 // the module runs through here.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "db/DbConnection.h"
 #include "db/DbQuery.h"
 #include "db/DbStoredProc.h"

@@ -8,6 +8,7 @@
 // Nothing here depends on the process locale. The two places that use "the locale's" decimal
 // mark (the formatting in Real_Text and the parsing in Text_Real and of field texts) use the
 // conversion locale below, which is QLocale::c() until the start-up sets another one.
+#include "base/WholeNumber.h"
 #include "db/DbError.h"
 #include <QLocale>
 #include <QString>
@@ -68,9 +69,3 @@ QString Text_Desatinne(const QString& text, uint8_t decimals, const QString& sep
 // does (without trimming) and read with the conversion locale, which accepts only its own decimal
 // mark. Text that is then not a finite number raises ConversionError.
 double Text_Real(const QString& text, uint8_t decimals, const QString& separator);
-
-// Strict whole-number reading: blanks around the number are ignored, an optional sign, decimal
-// digits only (no exponent, no fraction, no hexadecimal), and the value must fit. Nothing when the
-// text is not such a number.
-std::optional<int64_t> parseInt64(const QString& text);
-std::optional<int32_t> parseInt32(const QString& text);

@@ -4,7 +4,7 @@
 // own: CONECT points the primary BKD connection at a database by name, and RESTORE runs the
 // statement on the server's MASTER database. Errors of the database leave as DbError; the panel
 // decides what it shows.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 
 #include <QString>
 #include <QStringList>

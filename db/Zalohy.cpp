@@ -1,11 +1,11 @@
 #include "db/Zalohy.h"
 
-#include "app/core/Nastavenia.h"
+#include "settings/Nastavenia.h"
 #include "db/DbError.h"
 #include "db/ConnectionString.h"
 #include "db/Dialect.h"
-#include "db/Interaction.h"
-#include "db/Trim.h"
+#include "base/Interaction.h"
+#include "base/Trim.h"
 
 #include <QDir>
 #include <QFile>

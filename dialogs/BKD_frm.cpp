@@ -1,8 +1,5 @@
 #include "dialogs/BKD_frm.h"
 
-#include "browser/CaptionDelegate.h"
-#include "browser/ParameterTree.h"
-#include "browser/ParameterTreeModel.h"
 #include "dialogs/Glyphs.h"
 #include "dialogs/WindowPlacement.h"
 
@@ -30,7 +27,7 @@ const int kChooserHeight = 432;
 const int kExposeWaitMs = 250;
 }  // namespace
 
-TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
+TBKD_frm::TBKD_frm(ChooserList* list, QWidget* owner) : QDialog(owner), zoznam_(list) {
     setObjectName(QStringLiteral("BKD_frm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setMinimumSize(333, kProgressHeight);
@@ -41,16 +38,8 @@ TBKD_frm::TBKD_frm(QWidget* owner) : QDialog(owner) {
     Text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Text->setWordWrap(true);
 
-    Zoznam_V = new QTreeView(this);
-    Zoznam_V->setObjectName(QStringLiteral("Zoznam_V"));
-    Zoznam_V->setHeaderHidden(true);
-    Zoznam_V->setRootIsDecorated(false);
-    Zoznam_V->setUniformRowHeights(true);
-    Zoznam_V->setAccessibleName(QStringLiteral("Zoznam na výber"));
-    zoznam_ = new ParameterTreeModel(this);
-    zoznam_->initNode = [this](TreeNode* n) { Zoznam_VInitNode(n); };
-    Zoznam_V->setModel(zoznam_);
-    new CaptionDelegate(Zoznam_V);
+    Zoznam_V = zoznam_->view();
+    Zoznam_V->setParent(this);
     Zoznam_V->hide();
 
     Panel = new QFrame(this);
@@ -167,43 +156,29 @@ std::optional<int32_t> TBKD_frm::choose(const ChooserRequest& request) {
     std::optional<int32_t> chosen;
     // The progress window may still be up: the chooser reshapes the same form.
     Hlaska(false);
-    std::vector<TreeNode> entries;
-    entries.reserve(size_t(request.entries.size()));
-    for (const ChooserEntry& e : request.entries) entries.push_back(ParameterTreeModel::makeNode(e.id, e.caption, false));
-    zoznam_->setChildren(zoznam_->root(), std::move(entries));
+    zoznam_->setEntries(request.entries);
     showChooserFace(request.caption);
     Zoznam_V->setFocus();
-    if (request.focused >= 0)
-        focusEntry(zoznam_->child(zoznam_->root(), request.focused));
-    else
-        Zoznam_V->setCurrentIndex(QModelIndex());  // no entry is focused until the user picks one
+    // Without a requested entry none is focused until the user picks one.
+    zoznam_->focusRow(request.focused >= 0 ? request.focused : -1);
     if (exec() == QDialog::Accepted) {
-        const TreeNode* entry = focusedEntry();
-        if (entry && entry->id != 0) chosen = entry->id;
+        const std::optional<int32_t> entry = zoznam_->focusedId();
+        if (entry && *entry != 0) chosen = entry;
     }
-    zoznam_->removeChildren(zoznam_->root());
+    zoznam_->clear();
     for (int tries = 0; isVisible() && tries < 10; ++tries) setVisible(false);
     if (QWidget* owner = parentWidget()) owner->window()->repaint();
     return chosen;
 }
 
-TreeNode* TBKD_frm::focusedEntry() const { return zoznam_->node(Zoznam_V->currentIndex()); }
-
-void TBKD_frm::focusEntry(TreeNode* node) {
-    if (!node) return;
-    const QModelIndex index = zoznam_->indexOf(node);
-    Zoznam_V->setCurrentIndex(index);
-    Zoznam_V->scrollTo(index);
-}
-
 void TBKD_frm::OKClick() {
-    TreeNode* entry = focusedEntry();
+    const std::optional<int32_t> entry = zoznam_->focusedId();
     if (!entry) return;
-    if (entry->id != 0) {
+    if (*entry != 0) {
         accept();
         return;
     }
-    Zoznam_V->expand(zoznam_->indexOf(entry));
+    Zoznam_V->expand(Zoznam_V->currentIndex());
     Zoznam_V->setFocus();
 }
 
@@ -212,17 +187,10 @@ void TBKD_frm::StotnoClick() { reject(); }
 // Forward from the focused entry to the next caption containing the text, letters a to z
 // compared without case; at the end of the list the search says so.
 void TBKD_frm::FINDBUTONClick() {
-    TreeNode* focused = focusedEntry();
-    if (!focused) return;
-    const QString text = ParameterTree::upperAsciiOnly(FINDTEXT->text());
+    if (!zoznam_->focusedId()) return;
+    const QString text = FINDTEXT->text();
     if (text.isEmpty()) return;
-    for (TreeNode* n = zoznam_->next(focused); n; n = zoznam_->next(n)) {
-        zoznam_->initialise(n);
-        if (ParameterTree::upperAsciiOnly(n->caption).contains(text)) {
-            focusEntry(n);
-            return;
-        }
-    }
+    if (zoznam_->findNext(text)) return;
     const QString end = QStringLiteral("Koniec hľadania");
     if (sprava) {
         sprava(end);
@@ -230,13 +198,4 @@ void TBKD_frm::FINDBUTONClick() {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dátový modul"), end, QMessageBox::Ok, this);
         box.exec();
     }
-}
-
-void TBKD_frm::Zoznam_VInitNode(TreeNode* node) {
-    if (node->caption.isEmpty()) node->caption = QStringLiteral("---");
-}
-
-QString TBKD_frm::Zoznam_VGetText(TreeNode* node) {
-    zoznam_->initialise(node);
-    return node->caption;
 }

@@ -3,7 +3,8 @@
 // and one line of text while the work blocks the user-interface thread. The list chooser
 // reshapes the same form; its list, search box and buttons are components of this form and
 // stay hidden while it is the progress window.
-#include "db/Interaction.h"
+#include "base/Interaction.h"
+#include "dialogs/ChooserList.h"
 
 #include <QDialog>
 #include <functional>
@@ -15,16 +16,15 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QTreeView;
-class ParameterTreeModel;
-struct TreeNode;
 
 class TBKD_frm : public QDialog {
     Q_OBJECT
 
 public:
-    // owner is the main window: the form is centred on it and it is repainted after the
-    // progress window opens or closes.
-    explicit TBKD_frm(QWidget* owner = nullptr);
+    // list is the chooser's list, which the form takes as its child Zoznam_V. owner is the main
+    // window: the form is centred on it and it is repainted after the progress window opens or
+    // closes.
+    explicit TBKD_frm(ChooserList* list, QWidget* owner = nullptr);
 
     // show true opens the progress window with the caption and the text, or only changes
     // them when it is already open; show false closes it and ignores the texts. Either way
@@ -49,9 +49,6 @@ public:
     void OKClick();
     void StotnoClick();
     void FINDBUTONClick();
-    void Zoznam_VInitNode(TreeNode* node);
-    QString Zoznam_VGetText(TreeNode* node);
-    TreeNode* focusedEntry() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -64,12 +61,11 @@ protected:
     QToolButton* FINDBUTON;
     QPushButton* OK;
     QPushButton* Stotno;
-    ParameterTreeModel* zoznam_;  // the chooser's entries, one flat level
+    ChooserList* zoznam_;  // the chooser's entries, one flat level; its view is Zoznam_V
 
 private:
     void showProgressFace();
     void showChooserFace(const QString& caption);
-    void focusEntry(TreeNode* node);
     void waitUntilExposed();
     void repaintNow();
 };

@@ -2,7 +2,7 @@
 // The value entry dialog: a few prompt lines above one edit line whose keys are filtered by the
 // kind of value asked for, with an optional numeric keypad for touch or mouse entry. One
 // instance is created for an interactive run and reused for every question.
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,18 +1,36 @@
 #include "i18n/MemIniFile.h"
 
-#include "i18n/Cp1250.h"
+#include "base/TextEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 
 namespace {
 
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Language files are 8-bit text: UTF-8 or Windows-1250, NUL bytes read as they are.
+constexpr AcceptedEncodings languageFileEncodings{.utf16 = false, .nulBytes = true};
+
+MemIniFile::Encoding fileEncoding(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8WithBom: return MemIniFile::Encoding::Utf8WithBom;
+    case TextEncoding::Windows1250: return MemIniFile::Encoding::Cp1250;
+    default: return MemIniFile::Encoding::Utf8;
+    }
+}
+
+TextEncoding textEncoding(MemIniFile::Encoding encoding) {
+    switch (encoding) {
+    case MemIniFile::Encoding::Utf8WithBom: return TextEncoding::Utf8WithBom;
+    case MemIniFile::Encoding::Cp1250: return TextEncoding::Windows1250;
+    case MemIniFile::Encoding::Utf8: break;
+    }
+    return TextEncoding::Utf8;
 }
 
 }  // namespace
@@ -31,15 +49,9 @@ MemIniFile::MemIniFile(const QString& fileName) : fileName_(fileName) {
 MemIniFile::~MemIniFile() = default;
 
 void MemIniFile::LoadFromData(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        encoding_ = Encoding::Cp1250;
-        text = DecodeCp1250(bytes);
-    } else {
-        encoding_ = bytes.startsWith("\xEF\xBB\xBF") ? Encoding::Utf8WithBom : Encoding::Utf8;
-    }
-    SetText(text);
+    const DecodedText decoded = decodeText(bytes, languageFileEncodings);
+    encoding_ = fileEncoding(decoded.encoding);
+    SetText(decoded.text);
 }
 
 void MemIniFile::SetText(const QString& text) {
@@ -149,15 +161,9 @@ void MemIniFile::EraseSection(const QString& section) {
 
 QByteArray MemIniFile::encodedText() const {
     const QString text = Text();
-    if (encoding_ == Encoding::Cp1250) {
-        if (auto bytes = EncodeCp1250(text))
-            return *bytes;
-        // Characters the code page cannot hold: UTF-8 keeps them all.
-    }
-    QByteArray bytes = text.toUtf8();
-    if (encoding_ == Encoding::Utf8WithBom)
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
+    const TextEncoding encoding = textEncoding(encoding_);
+    // Characters the code page cannot hold: UTF-8 keeps them all.
+    return byteOrderMark(encoding) + encodeText(encoding, text).value_or(text.toUtf8());
 }
 
 bool MemIniFile::UpdateFile() {

@@ -2,8 +2,9 @@
 // An INI file held wholly in memory: read once when created, written back only on request.
 // Section and key names compare without regard to case and keep their file order. Comment
 // lines (starting with ';'), empty lines and lines before the first section are not kept.
-// The file's text is UTF-8 when it is valid UTF-8, else Windows-1250; writing back keeps
-// the encoding it was read in whenever the content still fits it.
+// The file's text is UTF-8 when it is valid UTF-8, else Windows-1250 (decoded by
+// base/TextEncoding, as the settings' INI files are); writing back keeps the encoding it was
+// read in whenever the content still fits it.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

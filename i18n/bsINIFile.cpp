@@ -1,6 +1,6 @@
 #include "i18n/bsINIFile.h"
 
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 #include <QFileInfo>
 #include <QtDebug>

@@ -1,6 +1,6 @@
 #include "i18n/bsStrUtils.h"
 
-#include "i18n/Cp1250.h"
+#include "base/Cp1250.h"
 
 namespace {
 

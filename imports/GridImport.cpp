@@ -2,7 +2,7 @@
 
 #include "db/Databases.h"
 #include "db/DbError.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include "db/Konverzie.h"
 #include "imports/ImportRun.h"
 #include "store/Store.h"

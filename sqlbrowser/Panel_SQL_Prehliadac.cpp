@@ -1,7 +1,7 @@
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include "db/DbError.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include "db/SqlBrowserCommands.h"
 #include "dialogs/Glyphs.h"
 #include "sqlbrowser/ResultGrid.h"

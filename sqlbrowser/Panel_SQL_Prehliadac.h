@@ -10,7 +10,7 @@
 // The main window embeds the panel and connects: the mode (for mode 19, where CONECT builds its
 // string from SQLI), status-bar panel 0 through Databases::ZobrazKonekt, clearHistory() when it is
 // first shown and Aktualizuj_SQL_sipky() whenever the panel is shown.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "db/BlockQuery.h"
 #include "sqlbrowser/CommandHistory.h"
 

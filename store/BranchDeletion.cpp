@@ -7,7 +7,7 @@
 #include "db/DbError.h"
 #include "db/Konverzie.h"
 #include "db/OperationScope.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "store/BranchOperations.h"
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"

@@ -4,7 +4,7 @@
 
 #include "db/Databases.h"
 #include "db/DbError.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include "db/Konverzie.h"
 #include "db/OperationScope.h"
 #include "store/SameDatabase.h"

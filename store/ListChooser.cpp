@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/Dialect.h"
 #include "db/Konverzie.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"
 

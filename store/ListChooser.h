@@ -2,7 +2,7 @@
 // The lists the chooser offers for a reference: one fixed statement per chooser kind over the
 // children of a basic object (colours, stock cards, glazing tables, overheads ...), run on query
 // slot 12. The window itself is shown through Interaction::choose.
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 #include <QString>
 #include <optional>

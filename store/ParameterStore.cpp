@@ -2,7 +2,7 @@
 
 #include "db/Databases.h"
 #include "db/DbError.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
 

@@ -1,7 +1,7 @@
 #include "store/ReadSteps.h"
 
 #include "db/Databases.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
 

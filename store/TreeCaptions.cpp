@@ -3,7 +3,7 @@
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"

@@ -2,10 +2,10 @@
 
 #include "db/DbError.h"
 #include "db/Dialect.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include "db/Konverzie.h"
 #include "db/OperationScope.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "store/Store.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"

@@ -1,7 +1,7 @@
 #include "store/ValueEdit.h"
 
 #include "db/Databases.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 #include <QRegularExpression>
 
@@ -64,8 +64,8 @@ std::optional<QVariant> parameter(const QString& normalised, int kind) {
     return QVariant(d);
 }
 
-void Zapis(Databases& db, const QStringList& record, const QVariant& parameter) {
-    db.Exec(db.ADOQuery13, record.value(0) + QStringLiteral("?") + record.value(1), {parameter});
+void Zapis(Databases& db, const QString& head, const QString& condition, const QVariant& parameter) {
+    db.Exec(db.ADOQuery13, head + QStringLiteral("?") + condition, {parameter});
 }
 
 }  // namespace valueedit

@@ -3,7 +3,6 @@
 // input kind, normalised, and the row's update statement run on query slot 13 with the value
 // bound (never spliced).
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -25,7 +24,8 @@ QString normalizuj(const QString& value, int kind);
 // number (a whole number, or a decimal for the kinds 4 and 6); nothing when it is not one.
 std::optional<QVariant> parameter(const QString& normalised, int kind);
 
-// Runs head + "?" + condition of an edit record on slot 13 with the parameter; throws DbError.
-void Zapis(Databases& db, const QStringList& record, const QVariant& parameter);
+// Runs head + "?" + condition (an edit record's update) on slot 13 with the parameter; throws
+// DbError.
+void Zapis(Databases& db, const QString& head, const QString& condition, const QVariant& parameter);
 
 }  // namespace valueedit

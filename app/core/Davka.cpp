@@ -3,7 +3,7 @@
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 
 ZalohaVysledok Davkove_Spracovanie(AppModeT mode, Databases& db, Zalohy& zalohy) {
     if (mode != 101) return {true, QString(), false};

@@ -1,7 +1,7 @@
 #pragma once
 // The batch run: a start with a mode of 101 or more shows no window. Mode 101 backs up every
 // database; 102 and above only opened the system database at start.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "db/Zalohy.h"
 
 class Databases;

@@ -1,7 +1,7 @@
 #pragma once
 // Passes everything on to another Interaction and, while echoing is on, also writes each message
 // to standard error: a start that fails or a batch run is then visible to a scheduler too.
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "db/Databases.h"
 #include "dialogs/FocusOrder.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include "db/Konverzie.h"
 #include "store/ValueEdit.h"
 

@@ -1,8 +1,9 @@
 // datovy_modul_cli as scripts run it: real processes on a demo installation of their own, their
 // exit codes and messages; and the faults a real office meets, with real processes killed, run
 // at once, holding a database open, or writing to a full disk.
-#include "tools/demo/DemoData.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
 
 #include <QDir>
@@ -12,10 +13,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
 
@@ -30,18 +29,12 @@ struct Result {
 };
 
 struct Cli : ::testing::Test {
-    QTemporaryDir tmp;
-    QString folder, ini, backups;
+    // The installation's own copy of the demo; the processes run on it, the test has no session.
+    DemoInstallation installation{DemoInstallation::Options().withoutSession()};
+    QString folder = installation.path();
+    QString ini = installation.moduleIni();
+    QString backups = folder + "/zalohy/";
 
-    void SetUp() override { makeDemo({}); }
-    void makeDemo(const demo::DemoOptions& options) {
-        ASSERT_TRUE(tmp.isValid());
-        folder = tmp.path();
-        QString error;
-        ASSERT_TRUE(demo::writeDemoFolder(folder, QString(), options, true, &error)) << error.toStdString();
-        ini = folder + "/datovy_modul.INI";
-        backups = folder + "/zalohy/";
-    }
     QString db(const QString& name) const { return folder + "/" + name + ".sqlite"; }
     QStringList files(const QString& pattern) const {
         return QDir(backups).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
@@ -70,24 +63,6 @@ struct Cli : ::testing::Test {
         return finish(p);
     }
 };
-
-// The first column of every row, through a read-write connection of SQLite's own.
-QStringList readWrite(const QString& file, const QString& sql) {
-    QStringList out;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    } else {
-        out << "<" + QString::fromUtf8(sqlite3_errmsg(db)) + ">";
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
 
 std::string show(const Result& r) {
     return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err).toStdString();
@@ -120,7 +95,7 @@ TEST_F(Cli, EveryCommandRunsOnTheDemo) {
             << show(r);
     }
     EXPECT_EQ(files("*.bak"), (QStringList{"BDS_1.bak", "BDU_1.bak", "BDZ_1.bak", "BKD_DEMO_1.bak", "BOD_1.bak", "BOD_2.bak"}));
-    EXPECT_TRUE(fixture::column(db("BKD_NOVA"), "SELECT count(*) FROM PARAM_01") == QStringList{"0"}) << "truncated";
+    EXPECT_TRUE(SqlFile(db("BKD_NOVA")).column("SELECT count(*) FROM PARAM_01") == QStringList{"0"}) << "truncated";
     EXPECT_TRUE(QString::fromUtf8([&] { QFile f(folder + "/centralny.INI"); f.open(QIODevice::ReadOnly); return f.readAll(); }())
                     .contains("ZALOHA="));
 
@@ -247,7 +222,7 @@ TEST_F(Cli, QuestionsAreAskedOnATerminalAndProgressIsABar) {
     EXPECT_TRUE(r.out.contains("Databázy premazané.")) << show(r);
     EXPECT_TRUE(r.out.contains("\r\033[K[")) << "the progress line is redrawn in place";
     EXPECT_TRUE(r.out.contains("\r\033[KZálohovanie prebehlo v poriadku.")) << "and cleared before the message";
-    EXPECT_TRUE(fixture::column(db("BKD_NOVA"), "SELECT count(*) FROM PARAM_01") == QStringList{"0"});
+    EXPECT_TRUE(SqlFile(db("BKD_NOVA")).column("SELECT count(*) FROM PARAM_01") == QStringList{"0"});
 }
 
 TEST_F(Cli, TheModuleIniIsFoundBesideTheExecutable) {
@@ -289,10 +264,9 @@ struct CliLarge : Cli {
     const QString halve = "DELETE FROM VYPLN WHERE rowid % 2 = 0";
     void SetUp() override {
         Cli::SetUp();
-        fixture::makeDatabase(folder, "BKD_DEMO", 4,
-                              {"CREATE TABLE VYPLN (B BLOB)",
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
-                               "INSERT INTO VYPLN SELECT randomblob(4000) FROM n"});
+        installation.sql().run({"CREATE TABLE VYPLN (B BLOB)",
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                                "INSERT INTO VYPLN SELECT randomblob(4000) FROM n"});
     }
 };
 
@@ -302,7 +276,7 @@ TEST_F(CliLarge, KilledBackupsLeaveNoPartialFile) {
     ASSERT_EQ(run({"backup", "BKD_DEMO"}).code, 0);
     const qint64 duration = std::max<qint64>(t.elapsed(), 50);
     QFile::remove(backups + "BKD_DEMO_1.bak");
-    const QStringList expected = fixture::column(db("BKD_DEMO"), rows);
+    const QStringList expected = SqlFile(db("BKD_DEMO")).column(rows);
 
     for (int i = 0; i < 10; ++i) {
         QProcess p;
@@ -314,8 +288,8 @@ TEST_F(CliLarge, KilledBackupsLeaveNoPartialFile) {
     }
     // What was published is whole; what was not is no backup at all.
     for (const QString& f : files("*.bak")) {
-        EXPECT_EQ(fixture::column(backups + f, "PRAGMA quick_check"), QStringList{"ok"}) << f.toStdString();
-        EXPECT_EQ(fixture::column(backups + f, rows), expected) << f.toStdString();
+        EXPECT_EQ(SqlFile(backups + f).column("PRAGMA quick_check"), QStringList{"ok"}) << f.toStdString();
+        EXPECT_EQ(SqlFile(backups + f).column(rows), expected) << f.toStdString();
     }
     const Result r = run({"backup", "BKD_DEMO"});
     EXPECT_EQ(r.code, 0) << show(r);
@@ -324,9 +298,9 @@ TEST_F(CliLarge, KilledBackupsLeaveNoPartialFile) {
 
 TEST_F(CliLarge, KilledRestoresLeaveTheDatabaseWholeAndNoTemporaryFile) {
     ASSERT_EQ(run({"backup", "BKD_DEMO"}).code, 0);
-    const QStringList backedUp = fixture::column(db("BKD_DEMO"), rows);
-    fixture::makeDatabase(folder, "BKD_DEMO", 4, {halve});
-    const QStringList changed = fixture::column(db("BKD_DEMO"), rows);
+    const QStringList backedUp = SqlFile(db("BKD_DEMO")).column(rows);
+    installation.sql().run({halve});
+    const QStringList changed = SqlFile(db("BKD_DEMO")).column(rows);
     ASSERT_NE(backedUp, changed);
 
     QElapsedTimer t;
@@ -335,7 +309,7 @@ TEST_F(CliLarge, KilledRestoresLeaveTheDatabaseWholeAndNoTemporaryFile) {
     start(first, {"restore", "BKD_DEMO", backups + "BKD_DEMO_1.bak"});
     ASSERT_EQ(finish(first).code, 0);
     const qint64 duration = std::max<qint64>(t.elapsed(), 50);
-    fixture::makeDatabase(folder, "BKD_DEMO", 4, {halve});
+    installation.sql().run({halve});
 
     for (int i = 0; i < 10; ++i) {
         QProcess p;
@@ -346,10 +320,10 @@ TEST_F(CliLarge, KilledRestoresLeaveTheDatabaseWholeAndNoTemporaryFile) {
         p.waitForFinished();
         // Read as the module reads it, read-write: a process killed inside a checkpoint leaves a
         // WAL that the next connection recovers, which a read-only one may not do.
-        const QStringList now = readWrite(db("BKD_DEMO"), rows);
+        const QStringList now = SqlFile(db("BKD_DEMO")).columnAsWriter(rows);
         EXPECT_TRUE(now == changed || now == backedUp) << "the old database or the restored one, nothing between";
-        EXPECT_EQ(readWrite(db("BKD_DEMO"), "PRAGMA quick_check"), QStringList{"ok"});
-        if (now == backedUp) fixture::makeDatabase(folder, "BKD_DEMO", 4, {halve});
+        EXPECT_EQ(SqlFile(db("BKD_DEMO")).columnAsWriter("PRAGMA quick_check"), QStringList{"ok"});
+        if (now == backedUp) installation.sql().run({halve});
     }
     const Result r = run({"list"});  // the next start
     EXPECT_EQ(r.code, 0) << show(r);
@@ -378,11 +352,11 @@ TEST_F(Cli, ARestoreIsRefusedWhileAnotherModuleHoldsTheDatabaseAndNoEditIsLost) 
     const QString written = report.section(' ', 0, 0).mid(3);
     EXPECT_EQ(report.section(' ', 1, 1), "failed=0");
     EXPECT_GT(written.toInt(), 0);
-    EXPECT_EQ(fixture::column(db("BOD"), "SELECT count(*) FROM ZAPISY"), QStringList{written}) << "every edit is kept";
+    EXPECT_EQ(SqlFile(db("BOD")).column("SELECT count(*) FROM ZAPISY"), QStringList{written}) << "every edit is kept";
 
     const Result r = run({"restore", "BOD", backups + "BOD_1.bak"});
     EXPECT_EQ(r.code, 0) << show(r);
-    EXPECT_TRUE(fixture::column(db("BOD"), "SELECT count(*) FROM sqlite_master WHERE name = 'ZAPISY'") == QStringList{"0"});
+    EXPECT_TRUE(SqlFile(db("BOD")).column("SELECT count(*) FROM sqlite_master WHERE name = 'ZAPISY'") == QStringList{"0"});
 }
 
 // Runs a shell script in a mount namespace of the test's own (as root, or as the root of a user

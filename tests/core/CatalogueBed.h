@@ -17,6 +17,15 @@ inline const QString kNova = demo::kNewBkdName;
 inline const QString kDemo = demo::kDemoBkdName;
 inline const QString kPrevody = demo::kPrevodyName;
 
+// The opening query's first part, the same in every import.
+inline const QString kTypes = QStringLiteral(
+    "select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as MAX, 2 AS "
+    "ID from TYP_PARAM");
+inline const QString kKarty = QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
+// A skeleton node that stands in for an imported stock card: any node will do for a converted
+// article, and this one reads as a short name ("→Všeobecné dáta / Farby / Biela").
+inline const QString kBielaId = QString::number(demo::node::kBiela);
+
 // A row of a source table with the columns not named NULL, which the imports read as 0 or empty.
 inline QString row(const QString& table, const QString& columns, const QString& values) {
     return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns + QStringLiteral(") VALUES (") +
@@ -69,6 +78,18 @@ struct CatalogueBed : ::testing::Test {
     void openNewWithSkeleton() {
         ASSERT_TRUE(bed.openNewWithSkeleton());
         bed.record();
+    }
+    // The profile descriptions imported first, so that what is imported next has its lists: the
+    // PREVODY tables named emptied, the rows given written, the import answered.
+    void importDescriptions(const QStringList& emptied, const QStringList& rows, const QList<bool>& answers) {
+        QStringList statements;
+        for (const QString& t : emptied) statements << QStringLiteral("DELETE FROM ") + t;
+        change(kPrevody, statements + rows);
+        openNewWithSkeleton();
+        ui.answers = answers;
+        ASSERT_TRUE(importy->Import_Popisu_Profilov());
+        record();
+        ui = ScriptedInteraction();
     }
     void record() { bed.record(); }
     QStringList bkdSent() const { return bed.bkdSent(); }

@@ -3,6 +3,7 @@
 #include "db/BlockQuery.h"
 #include "db/DbError.h"
 #include "tests/support/SqliteFixture.h"
+#include "tests/support/SqlFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST_F(Cursor, HalfReadResultDoesNotHoldUpTheBoundConnection) {
     EXPECT_EQ(bkd.statementCount(), before + 1);
     EXPECT_FALSE(query.active());
     EXPECT_FALSE(query.readingConnection().connected());
-    EXPECT_EQ(fixture::column(dir.filePath("BKD1.sqlite"), "SELECT count(*) FROM R"), QStringList{"900"});
+    EXPECT_EQ(SqlFile(dir.filePath("BKD1.sqlite")).column("SELECT count(*) FROM R"), QStringList{"900"});
 
     bkd.close();
     query.setSql("SELECT 1");

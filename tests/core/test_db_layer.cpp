@@ -6,6 +6,7 @@
 #include "db/Dialect.h"
 #include "db/OperationScope.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
 
 #include <QDir>
@@ -275,7 +276,7 @@ TEST_F(Layer, OneStatementPerTextOnTheEmbeddedEngine) {
         } else {
             EXPECT_THROW(db->Exec(db->ADOQuery13, text), DbError) << c.text;
         }
-        EXPECT_EQ(fixture::column(file("BKD1"), "SELECT HODN FROM HODN_001 WHERE ID_HODN = 1"),
+        EXPECT_EQ(SqlFile(file("BKD1")).column("SELECT HODN FROM HODN_001 WHERE ID_HODN = 1"),
                   QStringList{expected}) << c.text;
     }
     EXPECT_FALSE(db->Query(11, "SELECT 1; SELECT 2"));
@@ -307,19 +308,19 @@ TEST_F(Layer, ClosingReallyClosesTheDatabaseFile) {
 TEST_F(Layer, TruncationKeepsTypesAndObjectRows) {
     makeBkd("BKD1", 4);
     ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
-    const QStringList before = fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01");
+    const QStringList before = SqlFile(file("BKD1")).column("SELECT count(*) FROM PARAM_01");
     {
         // Inside an operation it joins the operation's transaction and goes back with it.
         OperationScope scope(db->ADOConnection1);
         db->Exec(db->ADOQuery13, Dialect::truncateProcedure());
     }
-    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01"), before);
+    EXPECT_EQ(SqlFile(file("BKD1")).column("SELECT count(*) FROM PARAM_01"), before);
     EXPECT_NE(before, QStringList{"0"});
     db->Exec(db->ADOQuery13, Dialect::truncateProcedure());
-    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01"), QStringList{"0"});
-    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM HODN_001"), QStringList{"0"});
-    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM TYP_PARAM"), QStringList{"1"});
-    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT PARAM FROM OBJEKTY ORDER BY ID_PARAM"),
+    EXPECT_EQ(SqlFile(file("BKD1")).column("SELECT count(*) FROM PARAM_01"), QStringList{"0"});
+    EXPECT_EQ(SqlFile(file("BKD1")).column("SELECT count(*) FROM HODN_001"), QStringList{"0"});
+    EXPECT_EQ(SqlFile(file("BKD1")).column("SELECT count(*) FROM TYP_PARAM"), QStringList{"1"});
+    EXPECT_EQ(SqlFile(file("BKD1")).column("SELECT PARAM FROM OBJEKTY ORDER BY ID_PARAM"),
               (QStringList{"<NULL>", "<NULL>"}));
 }
 
@@ -357,7 +358,7 @@ TEST_F(Layer, BackupThenRestoreRoundTrip) {
     db->reconnect(db->ADOConnection1, settings.SQLK, "MASTER", "", "");
     EXPECT_THROW(db->Exec(db->ADOQuery13, Dialect::restoreDatabase(), {"BKD1", junk.fileName()}), DbError);
     EXPECT_THROW(db->Exec(db->ADOQuery13, Dialect::restoreDatabase(), {"../BKD1", bak}), DbError);
-    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01"), QStringList{"2"})
+    EXPECT_EQ(SqlFile(file("BKD1")).column("SELECT count(*) FROM PARAM_01"), QStringList{"2"})
         << "a failed restore leaves the database as it was";
 }
 
@@ -370,7 +371,7 @@ TEST_F(Layer, TypedBackupAndRestoreOnTheEmbeddedServer) {
     fixture::makeDatabase(dir.path(), "BKD1", 4, {"DELETE FROM PARAM_01"});
     db->Exec(db->ADOQuery13,
              "RESTORE DATABASE BKD1 FROM DISK = '" + QString(bak).replace("'", "''") + "' WITH REPLACE");
-    EXPECT_EQ(fixture::column(file("BKD1"), "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+    EXPECT_EQ(SqlFile(file("BKD1")).column("SELECT count(*) FROM PARAM_01"), QStringList{"2"});
     EXPECT_THROW(db->Exec(db->ADOQuery13, "RESTORE DATABASE BKD1"), DbError);
     EXPECT_THROW(db->Exec(db->ADOQuery13, "RESTORE DATABASE ../x FROM DISK = '" + bak + "'"), DbError);
 }

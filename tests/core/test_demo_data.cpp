@@ -3,6 +3,7 @@
 #include "tools/demo/DemoData.h"
 #include "store/schema/TypeCatalog.h"
 #include "tests/support/DemoFolder.h"
+#include "tests/support/SqlFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +17,16 @@ namespace {
 
 using demo::kDemoBkdName;
 
-SqliteFile& demoBkd() {
-    static SqliteFile f(DemoFolder::shared().database(kDemoBkdName));
+const SqlFile& demoBkd() {
+    static const SqlFile f(DemoFolder::shared().database(kDemoBkdName));
     return f;
 }
-SqliteFile& prevody() {
-    static SqliteFile f(DemoFolder::shared().database(demo::kPrevodyName));
+const SqlFile& prevody() {
+    static const SqlFile f(DemoFolder::shared().database(demo::kPrevodyName));
     return f;
 }
 
-QStringList columnsOf(SqliteFile& f, const QString& table) {
+QStringList columnsOf(const SqlFile& f, const QString& table) {
     QStringList out;
     for (const auto& c : f.rows(QStringLiteral("PRAGMA table_info(%1)").arg(table))) out << c[1].toString();
     return out;
@@ -34,7 +35,7 @@ QStringList columnsOf(SqliteFile& f, const QString& table) {
 struct Node {
     int owner, type, h;
 };
-std::map<int, Node> allNodes(SqliteFile& f) {
+std::map<int, Node> allNodes(const SqlFile& f) {
     std::map<int, Node> out;
     for (const auto& t : f.rows(QStringLiteral("SELECT NAME FROM SYSOBJECTS WHERE NAME LIKE 'PARAM_%'")))
         for (const auto& r : f.rows(QStringLiteral("SELECT * FROM %1").arg(t[0].toString())))
@@ -43,7 +44,7 @@ std::map<int, Node> allNodes(SqliteFile& f) {
 }
 
 // The value table a parameter type resolves to through the type tables ("" for none).
-QString resolve(SqliteFile& f, int type, const QString& suffix = QString()) {
+QString resolve(const SqlFile& f, int type, const QString& suffix = QString()) {
     return f.scalar(QStringLiteral("SELECT COALESCE(h.ZDROJ, '') FROM TYP_PARAM%1 p, TYP_HODN%1 h "
                                    "WHERE p.ID_TYP_PARAM = %2 AND p.ID_TYP_HODN = h.ID_TYP_HODN")
                         .arg(suffix)
@@ -62,12 +63,12 @@ QString iniValue(const QString& path, const QString& key) {
 }  // namespace
 
 TEST(DemoData, SystemDatabaseListsTheDemoDatabases) {
-    SqliteFile bds(DemoFolder::shared().database(demo::kBdsName));
+    SqlFile bds(DemoFolder::shared().database(demo::kBdsName));
     EXPECT_EQ(bds.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
     const auto bkds = bds.rows(QStringLiteral("SELECT ID_BKD, DATABAZA, STRUKTURA FROM BKDS ORDER BY ID_BKD"));
     ASSERT_EQ(bkds.size(), 2u);
     for (const auto& r : bkds) {
-        SqliteFile bkd(DemoFolder::shared().database(r[1].toString().trimmed()));
+        SqlFile bkd(DemoFolder::shared().database(r[1].toString().trimmed()));
         ASSERT_TRUE(bkd.isOpen());
         EXPECT_EQ(bkd.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 4);
         EXPECT_EQ(r[2].toInt(), 4);
@@ -88,7 +89,7 @@ TEST(DemoData, SystemDatabaseListsTheDemoDatabases) {
 
 TEST(DemoData, TypeTablesHoldTogether) {
     for (const char* db : {"BKD_DEMO", "BKD_NOVA"}) {
-        SqliteFile f(DemoFolder::shared().database(QString::fromLatin1(db)));
+        SqlFile f(DemoFolder::shared().database(QString::fromLatin1(db)));
         for (const QString& suffix : {QString(), demo::kMutationSuffix}) {
             if (suffix.size() && QLatin1String(db) == QLatin1String("BKD_NOVA")) continue;
             EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM TYP_PARAM%1 WHERE ID_TYP_HODN NOT IN "
@@ -246,7 +247,7 @@ TEST(DemoData, EveryNodeHasItsOwnerAndItsValue) {
 // fraction would store another number than the one shown.
 TEST(DemoData, DecimalsStayWithinTheirColumnScale) {
     for (const char* db : {"BDS", "BKD_DEMO", "BKD_NOVA", "PREVODY", "BOD"}) {
-        SqliteFile f(DemoFolder::shared().database(QString::fromLatin1(db)));
+        SqlFile f(DemoFolder::shared().database(QString::fromLatin1(db)));
         ASSERT_TRUE(f.isOpen()) << db;
         int decimalColumns = 0;
         for (const auto& t : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
@@ -287,7 +288,7 @@ TEST(DemoData, SkeletonAnchorsTheBasicObjects) {
         return 1;
     };
     for (const char* db : {"BKD_DEMO", "BKD_NOVA"}) {
-        SqliteFile f(DemoFolder::shared().database(QString::fromLatin1(db)));
+        SqlFile f(DemoFolder::shared().database(QString::fromLatin1(db)));
         const auto anchors = f.rows(QStringLiteral("SELECT ID_PARAM, PARAM FROM OBJEKTY ORDER BY ID_PARAM"));
         ASSERT_EQ(anchors.size(), 102u);
         if (QLatin1String(db) == QLatin1String("BKD_NOVA")) {
@@ -398,12 +399,12 @@ TEST(DemoData, IniFilesPointAtTheFolder) {
     const int n = iniValue(module, QStringLiteral("POCET")).toInt();
     ASSERT_GT(n, 0);
     // The prepared commands run on the demo databases.
-    SqliteFile bds(DemoFolder::shared().database(demo::kBdsName));
+    const SqlFile bds(DemoFolder::shared().database(demo::kBdsName));
     for (int i = 1; i <= n; ++i) {
         const QString sql = iniValue(module, QStringLiteral("%1PRIKAZ").arg(i));
         EXPECT_FALSE(iniValue(module, QStringLiteral("%1NAZOV").arg(i)).isEmpty());
         bool ran = false;
-        for (SqliteFile* f : {&bds, &demoBkd()}) {
+        for (const SqlFile* f : {&bds, &demoBkd()}) {
             try {
                 f->rows(sql);
                 ran = true;
@@ -427,7 +428,7 @@ TEST(DemoData, RefusesAFolderInUse) {
     // With force it writes its own files and leaves the others alone, also a second time.
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(demo::writeDemoFolder(dir.path(), QString(), {}, true, &error)) << error.toStdString();
-        SqliteFile bds(dir.filePath(QStringLiteral("BDS.sqlite")));
+        SqlFile bds(dir.filePath(QStringLiteral("BDS.sqlite")));
         EXPECT_EQ(bds.scalar(QStringLiteral("SELECT count(*) FROM BKDS")).toInt(), 2);
     }
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("moje.txt"))));

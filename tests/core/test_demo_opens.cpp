@@ -1,21 +1,20 @@
 // The demo installation as the module meets it at start: its module INI read by the settings, its
 // databases opened through the layer, the demo BKD and its language made current by the store.
-#include "app/core/Nastavenia.h"
+#include "settings/Nastavenia.h"
 #include "db/Databases.h"
 #include "store/ParameterStore.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/DemoFolder.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/DemoInstallation.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 TEST(DemoInstallation, OpensThroughSettingsLayerAndStore) {
-    const DemoFolder& folder = DemoFolder::shared();
+    const DemoInstallation installation(DemoInstallation::Options().withoutSession());
     ScriptedInteraction ui;
     StartupSettings start;
-    const QString moduleIni = QDir(folder.path()).filePath(demo::kModuleIniName);
-    ASSERT_TRUE(Nacitaj_Nastavenia(moduleIni, {"2"}, QDir(folder.path()).filePath("datovy_modul"), ui, start))
+    const QString moduleIni = QDir(installation.path()).filePath(demo::kModuleIniName);
+    ASSERT_TRUE(Nacitaj_Nastavenia(moduleIni, {"2"}, QDir(installation.path()).filePath("datovy_modul"), ui, start))
         << ui.messages.join('\n').toStdString();
     ASSERT_EQ(start.mode, 2);
 

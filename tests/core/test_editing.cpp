@@ -8,15 +8,10 @@
 #include "store/Store.h"
 #include "store/ValueEdit.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/DemoFolder.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/SqliteFixture.h"
+#include "tests/support/DemoInstallation.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -26,43 +21,24 @@ constexpr int32_t kZlatyDub = 100000178;
 
 // The demo BKD opened in its base language, with the anchors loaded.
 struct DemoBkd : ::testing::Test {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    DemoInstallation installation;
+    ModuleSettings& settings = installation.settings;
+    ScriptedInteraction& ui = installation.ui;
+    std::unique_ptr<Databases>& db = installation.db;
+    std::unique_ptr<Store>& store = installation.store;
 
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(demo::writeDemoFolder(dir.path(), QString(), {}, true, &error)) << error.toStdString();
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        settings.SYSUSER = settings.SYSPASS = QStringLiteral("sys");
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
         ASSERT_TRUE(db->OpenBDS(demo::kBdsName, 2));
         ASSERT_TRUE(store->params.Kontrola_BKD(uint16_t(demo::kDemoBkdId), 0));
     }
-    void TearDown() override {
-        store.reset();
-        db.reset();
-    }
+    void TearDown() override { installation.close(); }
     // Runs statements on the demo BKD behind the module's back.
     void bkd(const QString& sql) {
-        const QString file = QDir(dir.path()).filePath(demo::kDemoBkdName + QStringLiteral(".sqlite"));
-        sqlite3* h = nullptr;
-        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
-        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(h) << " in " << sql.toStdString();
-        sqlite3_close(h);
+        const QString error = installation.sql().tryRun({sql});
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     }
-    QVariant scalar(const QString& sql) {
-        SqliteFile f(QDir(dir.path()).filePath(demo::kDemoBkdName + QStringLiteral(".sqlite")));
-        return f.scalar(sql);
-    }
-    std::vector<std::vector<QVariant>> rows(const QString& sql) {
-        SqliteFile f(QDir(dir.path()).filePath(demo::kDemoBkdName + QStringLiteral(".sqlite")));
-        return f.rows(sql);
-    }
+    QVariant scalar(const QString& sql) { return installation.sql().scalar(sql); }
+    std::vector<std::vector<QVariant>> rows(const QString& sql) { return installation.sql().rows(sql); }
 };
 
 // ---- normalising and binding the typed value ----
@@ -259,13 +235,12 @@ TEST_F(DemoBkd, ChooserWithoutStatementOpensEmptyAndAnIdentifierOf0IsNoChoice) {
 TEST_F(DemoBkd, UpdateBindsTheValueAndKeepsApostrophes) {
     bkd("INSERT INTO HODN_001 VALUES (99001, 'stará')");
     db->ADOConnection1.setRecording(true);
-    const QStringList record{"update HODN_001 set HODN = ", " where ID_HODN = 99001", "0", "3"};
-    valueedit::Zapis(*db, record, QStringLiteral("O'Brien; DROP TABLE HODN_001 --"));
+    valueedit::Zapis(*db, "update HODN_001 set HODN = ", " where ID_HODN = 99001", QStringLiteral("O'Brien; DROP TABLE HODN_001 --"));
     const SentStatement& sent = db->ADOConnection1.recorded().last();
     EXPECT_EQ(sent.sql, "update HODN_001 set HODN = ? where ID_HODN = 99001");
     EXPECT_EQ(sent.params, QVariantList{"O'Brien; DROP TABLE HODN_001 --"});
     EXPECT_EQ(scalar("SELECT HODN FROM HODN_001 WHERE ID_HODN = 99001").toString(), "O'Brien; DROP TABLE HODN_001 --");
-    EXPECT_THROW(valueedit::Zapis(*db, {"update NIEJE set HODN = ", " where ID_HODN = 1", "0", "2"}, 1), DbError);
+    EXPECT_THROW(valueedit::Zapis(*db, "update NIEJE set HODN = ", " where ID_HODN = 1", 1), DbError);
 }
 
 // ---- additions ----

@@ -5,15 +5,11 @@
 #include "imports/GridImport.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/DemoFolder.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPoint>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -25,38 +21,24 @@ using namespace gridimport;
 const int32_t kRaster = demo::node::kBezSklaRastre;
 
 struct GridImportTest : ::testing::Test {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    DemoInstallation installation{
+        DemoInstallation::Options().only({demo::kDemoBkdName, demo::kPrevodyName}).withoutLogin().withPrevody()};
+    ModuleSettings& settings = installation.settings;
+    ScriptedInteraction& ui = installation.ui;
+    std::unique_ptr<Databases>& db = installation.db;
+    std::unique_ptr<Store>& store = installation.store;
     StringGrid grid;
     int demoMax = 0;  // the demo's own cells are not the import's
 
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        for (const QString& name : {demo::kDemoBkdName, demo::kPrevodyName}) {
-            QFile::remove(file(name));
-            ASSERT_TRUE(QFile::copy(DemoFolder::shared().database(name), file(name)));
-            QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        settings.SQLI = fixture::embeddedPrefix(dir.path()) + demo::kPrevodyName;
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
+        if (!db) installation.renew();  // a case after TearDown() begins again on fresh copies
         ASSERT_TRUE(db->Open_BKD(demo::kDemoBkdName, 1, true));
         db->ADOConnection1.setRecording(true);
         Napln_Skusobne_Udaje(grid);
-        SqliteFile f(file(demo::kDemoBkdName));
-        demoMax = f.scalar(QStringLiteral("SELECT MAX(ID_PARAM) FROM PARAM_04")).toInt();
+        demoMax = installation.sql().scalar(QStringLiteral("SELECT MAX(ID_PARAM) FROM PARAM_04")).toInt();
     }
-    void TearDown() override {
-        if (db) db->CloseBDS_BKD_IMP();
-        store.reset();  // it refers to the databases
-        db.reset();
-    }
+    void TearDown() override { installation.close(); }
 
-    QString file(const QString& name) const { return QDir(dir.path()).filePath(name + ".sqlite"); }
     bool import(bool minimalne = true, bool ignoruj = true) {
         db->ADOConnection1.clearRecorded();
         return Import_Tab_do_Rastrov(*db, *store, grid, minimalne, ignoruj, kRaster);
@@ -70,7 +52,7 @@ struct GridImportTest : ::testing::Test {
     }
     // The cells of the raster with their prices: "from-to/from-to:type=price".
     QStringList cells() {
-        SqliteFile f(file(demo::kDemoBkdName));
+        const SqlFile f = installation.sql();
         QStringList out;
         for (const auto& r : f.rows(QStringLiteral(
                  "SELECT b.HODN1, b.HODN2, b.HODN3, b.HODN4, c.ID_TYP_PARAM, d.HODN FROM PARAM_04 a "
@@ -172,7 +154,7 @@ TEST_F(GridImportTest, ImportFailsWithoutWritingWhenItCannotStart) {
     const Case cases[] = {
         // First: the conversion database is opened once per session.
         {"conversion database missing",
-         [](GridImportTest& t) { t.settings.SQLI = fixture::embeddedPrefix(t.dir.path()) + QStringLiteral("NIE"); },
+         [](GridImportTest& t) { t.settings.SQLI = fixture::embeddedPrefix(t.installation.path()) + QStringLiteral("NIE"); },
          kRaster},
         {"raster that does not exist", [](GridImportTest&) {}, 400999999},
         {"address outside every table", [](GridImportTest&) {}, 5},
@@ -188,7 +170,7 @@ TEST_F(GridImportTest, ImportFailsWithoutWritingWhenItCannotStart) {
         EXPECT_EQ(writes(), QStringList());
         EXPECT_FALSE(ui.progressVisible);
         grid = saved;
-        settings.SQLI = fixture::embeddedPrefix(dir.path()) + demo::kPrevodyName;
+        settings.SQLI = fixture::embeddedPrefix(installation.path()) + demo::kPrevodyName;
     }
     EXPECT_EQ(cells(), QStringList());
 }

@@ -8,6 +8,7 @@
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/DemoFolder.h"
+#include "tests/support/SqlFile.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -38,7 +39,7 @@ struct Installation : ImportBed {
 
 TEST(ImportIntegrity, ARunStoppedAtItsFirstMiddleOrLastRowLeavesBothDatabasesAsTheyWere) {
     // Colours write back into SYS_FARB after each item; a failing RGB child at row n stops them.
-    const int rows = int(fixture::column(DemoFolder::freshPrevody().database(kPrevody), "SELECT count(*) FROM SYS_FARB")
+    const int rows = int(SqlFile(DemoFolder::freshPrevody().database(kPrevody)).column("SELECT count(*) FROM SYS_FARB")
                              .value(0)
                              .toInt());
     ASSERT_GE(rows, 3);
@@ -106,7 +107,7 @@ TEST(ImportIntegrity, IdentifiersThatNameNothingRefuseTheRunBeforeAnythingIsWrit
         ASSERT_TRUE(in.openNova());
         ASSERT_TRUE(in.importy->Kostra_BKD());
         in.change(kPrevody, c.prevody);
-        const QString last = fixture::column(in.file(kPrevody), "SELECT count(*) FROM SKL_VYPL").value(0);
+        const QString last = SqlFile(in.file(kPrevody)).column("SELECT count(*) FROM SKL_VYPL").value(0);
         const QStringList before = in.both();
         in.ui = ScriptedInteraction();
         in.ui.answers = c.answers;

@@ -6,15 +6,9 @@
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/DemoFolder.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/SqliteFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -25,36 +19,25 @@ const QString kNova = demo::kNewBkdName;
 const QString kDemo = demo::kDemoBkdName;
 
 struct ImportTest : ::testing::Test {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    DemoInstallation installation{
+        DemoInstallation::Options().only({kNova, kDemo, demo::kPrevodyName}).withoutLogin().withPrevody()};
+    ModuleSettings& settings = installation.settings;
+    ScriptedInteraction& ui = installation.ui;
+    std::unique_ptr<Databases>& db = installation.db;
+    std::unique_ptr<Store>& store = installation.store;
     std::unique_ptr<Importy> importy;
 
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        for (const QString& name : {kNova, kDemo, demo::kPrevodyName}) copy(name);
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        settings.SQLI = fixture::embeddedPrefix(dir.path()) + demo::kPrevodyName;
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
-        importy = std::make_unique<Importy>(*db, *store);
-    }
+    void SetUp() override { importy = std::make_unique<Importy>(*db, *store); }
     void TearDown() override { db->CloseBDS_BKD_IMP(); }
 
-    QString file(const QString& name) const { return QDir(dir.path()).filePath(name + ".sqlite"); }
+    QString file(const QString& name) const { return installation.file(name); }
     void open(const QString& name) {
         ASSERT_TRUE(db->Open_BKD(name, name == kNova ? 2 : 1, true));
         db->ADOConnection1.clearRecorded();
         db->ADOConnection1.setRecording(true);
     }
-    // A fresh copy of a demo database, writable whatever the shared folder's files allow.
-    void copy(const QString& name) {
-        QFile::remove(file(name));
-        ASSERT_TRUE(QFile::copy(DemoFolder::shared().database(name), file(name)));
-        QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    // A fresh copy of a demo database.
+    void copy(const QString& name) { installation.copy(name); }
     // Statements sent to the BKD since it was opened.
     QStringList sent() const {
         QStringList out;
@@ -68,28 +51,15 @@ struct ImportTest : ::testing::Test {
         return out;
     }
     void change(const QString& name, const QStringList& statements) {
-        if (statements.isEmpty()) return;
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
-            c.setDatabaseName(file(name));
-            ASSERT_TRUE(c.open());
-            for (const QString& s : statements) {
-                QSqlQuery q(c);
-                ASSERT_TRUE(q.exec(s)) << s.toStdString();
-            }
-            c.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("change"));
+        const QString error = installation.sql(name).tryRun(statements);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
-    int count(const QString& name, const QString& sql) {
-        SqliteFile f(file(name));
-        return f.scalar(sql).toInt();
-    }
+    int count(const QString& name, const QString& sql) { return installation.sql(name).scalar(sql).toInt(); }
 };
 
 // Every node of a parameter table in an identifier range with its value row, as text.
 QStringList nodesWithValues(const QString& path, int table, int from, int to) {
-    SqliteFile f(path);
+    const SqlFile f(path);
     const QString param = QStringLiteral("PARAM_%1").arg(table, 2, 10, QLatin1Char('0'));
     QStringList out;
     const auto rows = f.rows(QStringLiteral("SELECT a.ID_PARAM, a.ID_MAJ_PARAM, a.ID_TYP_PARAM, a.ID_HODN, h.ZDROJ FROM ") +
@@ -114,7 +84,7 @@ QStringList nodesWithValues(const QString& path, int table, int from, int to) {
 }
 
 QStringList anchors(const QString& path, int from, int to) {
-    SqliteFile f(path);
+    const SqlFile f(path);
     QStringList out;
     for (const auto& r : f.rows(QStringLiteral("SELECT ID_PARAM, PARAM FROM OBJEKTY WHERE ID_PARAM BETWEEN %1 AND %2 "
                                                "ORDER BY ID_PARAM")
@@ -394,7 +364,7 @@ TEST_F(ImportTest, PrevodyIsOpenedOnceAndWrittenBackThroughItsOwnQuery) {
 }
 
 TEST_F(ImportTest, PrevodyThatCannotBeOpenedIsReportedByItsOwnMessage) {
-    settings.SQLI = fixture::embeddedPrefix(dir.path()) + "NIKDE";
+    settings.SQLI = fixture::embeddedPrefix(installation.path()) + "NIKDE";
     ImportRun run(*db, *store, "Import");
     EXPECT_FALSE(run.openImp());
     EXPECT_EQ(ui.messages, QStringList{"Nepodarilo sa otvoriť importovaciu databázu. Program sa nespustí."});

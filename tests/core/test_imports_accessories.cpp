@@ -10,12 +10,6 @@ using namespace bed;
 
 namespace {
 
-const QString kTypes = QStringLiteral(
-    "select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as MAX, 2 AS "
-    "ID from TYP_PARAM");
-const QString kKarty = QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
-const QString kBielaId = QString::number(demo::node::kBiela);  // a node that stands in for a stock card
-
 std::string text(const QStringList& lines) { return lines.join('\n').toStdString(); }
 
 struct AccessoryImport : CatalogueBed {};
@@ -24,13 +18,9 @@ struct AccessoryImport : CatalogueBed {};
 struct ProfileAccessories : AccessoryImport {
     void SetUp() override {
         AccessoryImport::SetUp();
-        change(kPrevody, {"DELETE FROM SYS_PRO2", "DELETE FROM PROFILY_DOPLNKY",
-                          description(1, demo::node::kRamovy, "Rám"), description(2, demo::node::kRamovy, "Rám 2")});
-        openNewWithSkeleton();
-        ui.answers = {false, false, false};
-        ASSERT_TRUE(importy->Import_Popisu_Profilov());
-        record();
-        ui = ScriptedInteraction();
+        importDescriptions({"SYS_PRO2", "PROFILY_DOPLNKY"},
+                           {description(1, demo::node::kRamovy, "Rám"), description(2, demo::node::kRamovy, "Rám 2")},
+                           {false, false, false});
     }
     static QString accessory(int popis, const QString& nazov, int poradie, const QString& a1, const QString& m1,
                              const QString& a2, const QString& m2) {

@@ -6,16 +6,10 @@
 #include "imports/SourcePieces.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/DemoFolder.h"
+#include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/SqliteFixture.h"
+#include "tests/support/SqlFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -31,7 +25,7 @@ QString paramTable(qint64 id) { return QStringLiteral("PARAM_%1").arg(id / 10000
 // values; colour references by the colour's name). Identifiers are left out so that catalogues
 // written in another order of operations compare equal.
 QStringList catalogue(const QString& path, int object) {
-    SqliteFile f(path);
+    const SqlFile f(path);
     const qint64 owner = f.scalar(QStringLiteral("SELECT PARAM FROM OBJEKTY WHERE ID_PARAM = %1").arg(object)).toLongLong();
     auto colourName = [&](const QVariant& id) {
         const QVariant name = f.scalar(QStringLiteral("SELECT b.HODN1 FROM PARAM_01 a JOIN HODN_010 b ON b.ID_HODN = "
@@ -86,37 +80,19 @@ QStringList catalogue(const QString& path, int object) {
 }
 
 struct MaterialImport : ::testing::Test {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
-    std::unique_ptr<Importy> importy;
+    ImportBed bed;
+    ModuleSettings& settings = bed.settings;
+    ScriptedInteraction& ui = bed.ui;
+    std::unique_ptr<Databases>& db = bed.db;
+    std::unique_ptr<Store>& store = bed.store;
+    std::unique_ptr<Importy>& importy = bed.importy;
 
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        for (const QString& name : {kNova, kDemo, kPrevody}) copy(name);
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        settings.SQLI = fixture::embeddedPrefix(dir.path()) + kPrevody;
-        restart();
-    }
     // A session of its own: PREVODY, once opened, stays open for the whole session.
-    void restart() {
-        importy.reset();
-        store.reset();
-        db.reset();
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
-        importy = std::make_unique<Importy>(*db, *store);
-    }
+    void restart() { bed.restart(); }
     void TearDown() override { db->CloseBDS_BKD_IMP(); }
 
-    QString file(const QString& name) const { return QDir(dir.path()).filePath(name + ".sqlite"); }
-    void copy(const QString& name, const DemoFolder& from = DemoFolder::shared()) {
-        QFile::remove(file(name));
-        ASSERT_TRUE(QFile::copy(from.database(name), file(name)));
-        QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    QString file(const QString& name) const { return bed.file(name); }
+    void copy(const QString& name, const DemoFolder& from = DemoFolder::shared()) { bed.copy(name, from.path()); }
     void open(const QString& name) {
         ASSERT_TRUE(db->Open_BKD(name, name == kNova ? demo::kNewBkdId : demo::kDemoBkdId, true));
         record();
@@ -128,38 +104,13 @@ struct MaterialImport : ::testing::Test {
         record();
         ui = ScriptedInteraction();
     }
-    void record() {
-        db->ADOConnection1.clearRecorded();
-        db->ADOConnection1.setRecording(true);
-        db->ADOConnection6.clearRecorded();
-        db->ADOConnection6.setRecording(true);
-    }
-    static QStringList texts(const DbConnection& c) {
-        QStringList out;
-        for (const SentStatement& s : c.recorded()) out << s.sql;
-        return out;
-    }
-    QStringList bkdWrites() const {
-        QStringList out;
-        for (const QString& s : texts(db->ADOConnection1))
-            if (!s.startsWith(QStringLiteral("select"), Qt::CaseInsensitive)) out << s;
-        return out;
-    }
+    void record() { bed.record(); }
+    QStringList bkdWrites() const { return bed.bkdWrites(); }
     void change(const QString& name, const QStringList& statements) {
-        if (statements.isEmpty()) return;
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
-            c.setDatabaseName(file(name));
-            ASSERT_TRUE(c.open());
-            for (const QString& s : statements) {
-                QSqlQuery q(c);
-                ASSERT_TRUE(q.exec(s)) << s.toStdString();
-            }
-            c.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("change"));
+        const QString error = bed.sql(name).tryRun(statements);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
-    QStringList column(const QString& name, const QString& sql) const { return fixture::column(file(name), sql); }
+    QStringList column(const QString& name, const QString& sql) const { return bed.column(name, sql); }
     int scalar(const QString& name, const QString& sql) const { return column(name, sql).value(0).toInt(); }
     // The items of an owner with their children, as "label|order|type:values|...".
     QStringList items(const QString& name, int object) const { return catalogue(file(name), object); }
@@ -282,7 +233,7 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
         ui = ScriptedInteraction();
         ui.answers = c.answers;
         ASSERT_TRUE((importy.get()->*c.import)());
-        const QStringList bkd = texts(db->ADOConnection1);
+        const QStringList bkd = bed.bkdSent();
         ASSERT_GE(bkd.size(), 2);
         if (!c.opening.isEmpty()) {
             EXPECT_EQ(bkd[0], c.opening);
@@ -290,7 +241,7 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
         if (!c.counters.isEmpty()) {
             EXPECT_EQ(bkd[1], c.counters);
         }
-        QStringList prevody = texts(db->ADOConnection6);
+        QStringList prevody = bed.prevodySent();
         // The identifier checks read PREVODY before the source query.
         prevody.removeIf([](const QString& t) { return t.contains(QStringLiteral(" AS V, ")) || t.startsWith("select count(*)"); });
         ASSERT_FALSE(prevody.isEmpty());
@@ -393,7 +344,7 @@ TEST_F(MaterialImport, EachGlassGroupContinuesItsTableAndItsOwnOrders) {
     EXPECT_EQ(placed("E1"), QString::number(next + 7) + '|' + empty + "|1")
         << "after the highest identifier of the table, first in its group";
     int lookups = 0;
-    for (const QString& s : texts(db->ADOConnection1))
+    for (const QString& s : bed.bkdSent())
         if (s.startsWith(QStringLiteral("select MAX(ID_PARAM)"), Qt::CaseInsensitive)) ++lookups;
     EXPECT_EQ(lookups, 3) << "one per group";
 }

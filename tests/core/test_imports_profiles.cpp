@@ -10,15 +10,8 @@ using namespace bed;
 
 namespace {
 
-const QString kTypes = QStringLiteral(
-    "select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as MAX, 2 AS "
-    "ID from TYP_PARAM");
-const QString kKarty = QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
-
-// Skeleton nodes that stand in for imported stock cards: any node will do for a converted
-// article, and these read as short names.
+// Skeleton nodes that stand in for imported stock cards, besides kBielaId.
 const QString kFarbyId = QString::number(demo::node::kFarby);  // "→Všeobecné dáta / Farby"
-const QString kBielaId = QString::number(demo::node::kBiela);  // "→Všeobecné dáta / Farby / Biela"
 const QString kTypRezuId = QString::number(demo::node::kTypRezu);
 
 // SKLAD with its write-back column filled by hand, as the stock import leaves it: card 500 has
@@ -94,8 +87,8 @@ TEST_F(ProfileImport, GlazingTablesRefuseASealThatConvertsToNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bed.copy(kNova, DemoFolder::freshPrevody());
-        bed.copy(kPrevody, DemoFolder::freshPrevody());
+        bed.copy(kNova, DemoFolder::freshPrevody().path());
+        bed.copy(kPrevody, DemoFolder::freshPrevody().path());
         restart();
         change(kPrevody, kStock + QStringList{"DELETE FROM ZASK_TES",
                                               "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, "
@@ -372,14 +365,10 @@ struct ProfileLists : ProfileImport {
     void SetUp() override {
         ProfileImport::SetUp();
         using namespace demo::node;
-        change(kPrevody, {"DELETE FROM SYS_PRO2", "DELETE FROM SYS_PRO3", description(1, kRamovy, "Rám"),
-                          description(2, kZasklievacia, "Lišta"), description(3, kPrahovy, "Prah"),
-                          description(4, kDoplnkovy, "Doplnkový")});
-        openNewWithSkeleton();
-        ui.answers = kPlain;
-        ASSERT_TRUE(importy->Import_Popisu_Profilov());
-        record();
-        ui = ScriptedInteraction();
+        importDescriptions({"SYS_PRO2", "SYS_PRO3"},
+                           {description(1, kRamovy, "Rám"), description(2, kZasklievacia, "Lišta"),
+                            description(3, kPrahovy, "Prah"), description(4, kDoplnkovy, "Doplnkový")},
+                           kPlain);
     }
     // The articles in the list of a description.
     QStringList articles(int popis) {

@@ -1,4 +1,4 @@
-#include "app/core/IniFile.h"
+#include "settings/IniFile.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/Unprivileged.h"
 #include <QDir>

@@ -6,12 +6,10 @@
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/SqliteFixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -22,21 +20,14 @@ using L = QStringList;
 namespace n = demo::node;
 
 struct BranchCommandTest : ::testing::Test {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    DemoInstallation installation;
+    ScriptedInteraction& ui = installation.ui;
+    std::unique_ptr<Databases>& db = installation.db;
+    std::unique_ptr<Store>& store = installation.store;
     std::unique_ptr<KopirovanieVetiev> k;
     int32_t focused = 0;
 
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(dir.isValid() && demo::writeDemoFolder(dir.path(), QString(), {}, true, &error)) << error.toStdString();
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        settings.SYSUSER = settings.SYSPASS = QStringLiteral("sys");
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
         ASSERT_TRUE(db->Open_BKD(demo::kDemoBkdName, demo::kDemoBkdId, true));
         // The tree's side is recorded in the same log as what the user saw.
         BranchTreeHooks h;
@@ -50,10 +41,8 @@ struct BranchCommandTest : ::testing::Test {
         k = std::make_unique<KopirovanieVetiev>(*store, *db, ui, h);
     }
 
-    QString file(const QString& name = demo::kDemoBkdName) const {
-        return QDir(dir.path()).filePath(name + QStringLiteral(".sqlite"));
-    }
-    L col(const QString& sql, const QString& name = demo::kDemoBkdName) const { return fixture::column(file(name), sql); }
+    QString file(const QString& name = demo::kDemoBkdName) const { return installation.file(name); }
+    L col(const QString& sql, const QString& name = demo::kDemoBkdName) const { return installation.sql(name).column(sql); }
     static QString table(int32_t id) { return QStringLiteral("PARAM_%1").arg(id / 100000000, 2, 10, QLatin1Char('0')); }
     int32_t owner(int32_t id) const {
         return col(QStringLiteral("SELECT ID_MAJ_PARAM FROM %1 WHERE ID_PARAM = %2").arg(table(id)).arg(id)).value(0).toInt();
@@ -74,7 +63,7 @@ struct BranchCommandTest : ::testing::Test {
                    name);
     }
     void sql(const QStringList& statements, const QString& name = demo::kDemoBkdName) {
-        fixture::makeDatabase(dir.path(), name, 4, statements);
+        installation.sql(name).run(statements);
     }
     void answer(const QList<std::optional<QString>>& values) { ui.values = values; }
     bool slot12OnPrimary() const { return db->ADOQuery12.connection() == &db->ADOConnection1; }

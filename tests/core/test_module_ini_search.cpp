@@ -1,7 +1,7 @@
 // Where the module INI is looked for: beside the executable, then the user's configuration
 // folder (XDG_CONFIG_HOME or ~/.config), then /etc; the first file found is taken, and when there
 // is none the places searched are reported.
-#include "app/core/ModuleIniSearch.h"
+#include "settings/ModuleIniSearch.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/core/Nastavenia.h"
+#include "settings/Nastavenia.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedInteraction.h"
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "db/DbQuery.h"
 #include "db/OperationScope.h"
 #include "tests/support/SqliteFixture.h"
+#include "tests/support/SqlFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ struct Scopes : ::testing::Test {
         q.execSql();
     }
     QStringList rows() const {
-        return fixture::column(dir.filePath(QStringLiteral("T.sqlite")), QStringLiteral("SELECT A FROM T ORDER BY A"));
+        return SqlFile(dir.filePath(QStringLiteral("T.sqlite"))).column(QStringLiteral("SELECT A FROM T ORDER BY A"));
     }
 };
 

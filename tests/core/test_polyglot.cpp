@@ -2,7 +2,7 @@
 // lookup by identifier, the single instance, and the shipped language files.
 #include <gtest/gtest.h>
 
-#include "i18n/Cp1250.h"
+#include "base/Cp1250.h"
 #include "i18n/LanguageFolder.h"
 #include "i18n/ResourceStrings.h"
 #include "i18n/bsPolyglotUn.h"

@@ -2,6 +2,7 @@
 #include "tools/demo/DemoData.h"
 #include "store/schema/Schema.h"
 #include "tests/support/DemoFolder.h"
+#include "tests/support/SqlFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,7 @@ Script parseScript(const QString& text) {
     return s;
 }
 
-Tables sqliteTables(SqliteFile& f) {
+Tables sqliteTables(const SqlFile& f) {
     Tables out;
     for (const auto& r : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
         const QString name = r[0].toString();
@@ -140,7 +141,7 @@ TEST(Schema, CreationSetsStructureVersionAndWal) {
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("create"));
-        SqliteFile f(path);
+        SqlFile f(path);
         EXPECT_EQ(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), c.version) << c.file;
         EXPECT_EQ(f.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal")) << c.file;
     }
@@ -183,7 +184,7 @@ TEST(Schema, EmbeddedAndSqlServerDefineTheSameTables) {
         {"BOD", {"schema_small.sql"}},
     };
     for (const Case& c : cases) {
-        SqliteFile f(demoFolder.database(QString::fromLatin1(c.database)));
+        SqlFile f(demoFolder.database(QString::fromLatin1(c.database)));
         ASSERT_TRUE(f.isOpen());
         const Tables embedded = sqliteTables(f);
         Tables server;
@@ -202,7 +203,7 @@ TEST(Schema, EmbeddedAndSqlServerDefineTheSameTables) {
 }
 
 TEST(Schema, NoBkdObjectButTheParameterTablesBeginsWithParam) {
-    SqliteFile f(DemoFolder::shared().database(demo::kDemoBkdName));
+    SqlFile f(DemoFolder::shared().database(demo::kDemoBkdName));
     int paramTables = 0;
     for (const auto& r : f.rows(QStringLiteral("SELECT type, name FROM sqlite_master"))) {
         const QString name = r[1].toString();
@@ -224,7 +225,7 @@ TEST(Schema, NoBkdObjectButTheParameterTablesBeginsWithParam) {
 }
 
 TEST(Schema, EveryParameterTableIsIndexedByOwner) {
-    SqliteFile f(DemoFolder::shared().database(demo::kDemoBkdName));
+    SqlFile f(DemoFolder::shared().database(demo::kDemoBkdName));
     for (int t = 1; t <= 4; ++t) {
         const QString table = QStringLiteral("PARAM_0%1").arg(t);
         bool found = false;

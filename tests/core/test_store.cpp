@@ -6,6 +6,7 @@
 #include "store/TableRules.h"
 #include "store/TreeCaptions.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqlFile.h"
 #include "tools/demo/DataSet.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/SqliteFixture.h"
@@ -101,9 +102,9 @@ struct StoreTest : ::testing::Test {
         run(s, name);
     }
     void run(const QStringList& statements, const QString& name = "BKD1") {
-        fixture::makeDatabase(dir.path(), name, 4, statements);
+        SqlFile(file(name)).run(statements);
     }
-    QStringList col(const QString& sql, const QString& name = "BKD1") const { return fixture::column(file(name), sql); }
+    QStringList col(const QString& sql, const QString& name = "BKD1") const { return SqlFile(file(name)).column(sql); }
     void open(const QString& name = "BKD1") { ASSERT_TRUE(db->Open_BKD(name, 1, true)); }
     ParameterStore& p() { return store->params; }
     ValueWriters& w() { return store->writers; }

@@ -150,7 +150,7 @@ TEST_F(TdsLayer, TheServersErrorNumberAndTextReachTheMessage) {
           "]");
     ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
     try {
-        valueedit::Zapis(*db, {"UPDATE HODN_001 SET HODN = ", " WHERE ID_HODN = 7"}, QStringLiteral("Žltá ľadová okenná"));
+        valueedit::Zapis(*db, "UPDATE HODN_001 SET HODN = ", " WHERE ID_HODN = 7", QStringLiteral("Žltá ľadová okenná"));
         ADD_FAILURE() << "the update should fail";
     } catch (const DbError& e) {
         // The text the property list shows when an edit fails.

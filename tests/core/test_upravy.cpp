@@ -5,11 +5,9 @@
 #include "store/Upravy.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/SqliteFixture.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -27,38 +25,30 @@ struct TitledInteraction : ScriptedInteraction {
 };
 
 struct UpravyTest : ::testing::Test {
-    QTemporaryDir dir;
-    ModuleSettings settings;
     TitledInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    DemoInstallation installation{DemoInstallation::Options().answeredBy(ui)};
+    std::unique_ptr<Databases>& db = installation.db;
+    std::unique_ptr<Store>& store = installation.store;
     std::unique_ptr<Upravy> upravy;
 
     void SetUp() override {
-        QString error;
         ui = TitledInteraction();
-        ASSERT_TRUE(dir.isValid() && demo::writeDemoFolder(dir.path(), QString(), {}, true, &error)) << qPrintable(error);
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        settings.SYSUSER = QStringLiteral("sys");
-        settings.SYSPASS = QStringLiteral("sys");
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
+        if (!db) installation.renew();  // a case after TearDown() begins again on fresh copies
         upravy = std::make_unique<Upravy>(*store);
         ASSERT_TRUE(db->OpenBDS(demo::kBdsName, 2));
     }
     void TearDown() override {
         upravy.reset();
-        store.reset();
-        db.reset();
+        installation.close();
     }
     // Makes the demo database (or another of the installation) current, as the tree does.
     void open(int bkd = demo::kDemoBkdId) { ASSERT_TRUE(store->params.Kontrola_BKD(uint16_t(bkd), 0)); }
     // Changes the demo database behind the module's back.
     void bkd(const QStringList& statements, const QString& name = demo::kDemoBkdName) {
-        fixture::makeDatabase(dir.path(), name, 4, statements);
+        installation.sql(name).run(statements);
     }
     L col(const QString& sql, const QString& name = demo::kDemoBkdName) const {
-        return fixture::column(QDir(dir.path()).filePath(name + ".sqlite"), sql);
+        return installation.sql(name).column(sql);
     }
     // Label and order of the children of a node, in identifier order.
     L labels(int32_t owner) const {
@@ -195,7 +185,7 @@ TEST_F(UpravyTest, Adjustment3ThatFailsInItsLastListKeepsNoList) {
     bkd({"CREATE TRIGGER nie BEFORE INSERT ON PARAM_03 WHEN NEW.ID_MAJ_PARAM = 300000145 BEGIN"
          " SELECT RAISE(ABORT, 'nie'); END"});
     open();
-    const QString file = QDir(dir.path()).filePath(demo::kDemoBkdName + ".sqlite");
+    const QString file = installation.file(demo::kDemoBkdName);
     const QStringList before = fixture::content(file);
     const L first = labels(300000121);
     upravy->UPRAVAClick(3);

@@ -8,12 +8,9 @@
 #include "store/Upravy.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/SqliteFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,24 +21,15 @@ namespace n = demo::node;
 
 // One copy of the demo installation with the module's objects open on it, the demo database
 // made current as the tree does it.
-struct Installation {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+struct Installation : DemoInstallation {
     std::unique_ptr<Upravy> upravy;
     std::unique_ptr<KopirovanieVetiev> kopirovanie;
 
     // Copies the databases of `pristine`; `prepare` runs on the demo file before it is opened.
-    Installation(const QString& pristine, const std::function<void(const QString&)>& prepare) {
-        for (const QString& f : QDir(pristine).entryList({QStringLiteral("*.sqlite")}, QDir::Files))
-            QFile::copy(QDir(pristine).filePath(f), dir.filePath(f));
+    Installation(const QString& pristine, const std::function<void(const QString&)>& prepare)
+        : DemoInstallation(Options().copyOf(pristine).withoutSession()) {
         prepare(file());
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        settings.SYSUSER = settings.SYSPASS = QStringLiteral("sys");
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
+        restart();
         upravy = std::make_unique<Upravy>(*store);
         BranchTreeHooks h;
         h.setReady = [](bool) {};
@@ -52,13 +40,11 @@ struct Installation {
         EXPECT_TRUE(db->OpenBDS(demo::kBdsName, 2));
         EXPECT_TRUE(store->params.Kontrola_BKD(demo::kDemoBkdId, 0));
     }
-    ~Installation() {
+    ~Installation() override {
         kopirovanie.reset();
         upravy.reset();
-        store.reset();
-        db.reset();
     }
-    QString file() const { return dir.filePath(demo::kDemoBkdName + QStringLiteral(".sqlite")); }
+    QString file() const { return DemoInstallation::file(demo::kDemoBkdName); }
 };
 
 struct Operation {
@@ -113,15 +99,12 @@ const Operation kOperations[] = {
 };
 
 struct WholeOperations : ::testing::Test {
-    static inline std::unique_ptr<QTemporaryDir> pristine;
+    static inline std::unique_ptr<DemoInstallation> pristine;
 
     static void SetUpTestSuite() {
-        pristine = std::make_unique<QTemporaryDir>();
-        QString error;
-        ASSERT_TRUE(demo::writeDemoFolder(pristine->path(), QString(), {}, true, &error)) << qPrintable(error);
+        pristine = std::make_unique<DemoInstallation>(DemoInstallation::Options().withoutSession());
         // Two descriptions of one group with the same name, for adjustment 6 to merge and delete.
-        fixture::makeDatabase(pristine->path(), demo::kDemoBkdName, 4,
-                              {"UPDATE HODN_010 SET HODN1 = 'A' WHERE ID_HODN IN (72, 74)"});
+        pristine->sql().run({"UPDATE HODN_010 SET HODN1 = 'A' WHERE ID_HODN IN (72, 74)"});
     }
     static void TearDownTestSuite() { pristine.reset(); }
 };

@@ -1,13 +1,14 @@
 // Backups and restores on the embedded engine: the file names, the set of five databases with its
 // collected messages, the ZALOHA record, the restore questions and a real round trip.
 #include "app/core/Davka.h"
-#include "app/core/IniFile.h"
+#include "settings/IniFile.h"
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/SidecarLock.h"
 #include "db/Zalohy.h"
 #include "store/schema/Schema.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/SqlFile.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -295,7 +296,7 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
                                              "progress hide"}));
     EXPECT_FALSE(db->ADOConnection1.connected()) << "a restore leaves the connection closed";
     EXPECT_TRUE(db->AktBKD.name.isEmpty());
-    EXPECT_EQ(fixture::column(server + "/KATALOG.sqlite", "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+    EXPECT_EQ(SqlFile(server + "/KATALOG.sqlite").column("SELECT count(*) FROM PARAM_01"), QStringList{"2"});
     ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false)) << "the restored database opens with its version";
 
     // Once a BKD is open the restore is refused, and the handler reports the failure too.
@@ -322,7 +323,7 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
         EXPECT_FALSE(ui.progressVisible);
         EXPECT_FALSE(db->ADOConnection1.connected());
     }
-    EXPECT_EQ(fixture::column(server + "/KATALOG.sqlite", "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+    EXPECT_EQ(SqlFile(server + "/KATALOG.sqlite").column("SELECT count(*) FROM PARAM_01"), QStringList{"2"});
 }
 
 TEST_F(ZalohyTest, RestoreCancelledShowsNothing) {
@@ -453,7 +454,7 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
     // Any complete database may replace a database the module knows no kind of.
     ui = ScriptedInteraction();
     EXPECT_TRUE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "OBJ").ok);
-    EXPECT_EQ(fixture::column(serverFile(dir, "OBJ"), "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+    EXPECT_EQ(SqlFile(serverFile(dir, "OBJ")).column("SELECT count(*) FROM PARAM_01"), QStringList{"2"});
 }
 
 TEST_F(ZalohyTest, TheBackupSetIsVerifiedBeforeTheRestoreIsSent) {
@@ -514,7 +515,7 @@ TEST_F(ZalohyTest, RestoreNeedsExclusiveAccessToTheDatabase) {
     // Nobody holds it any more: the restore goes through.
     ui = ScriptedInteraction();
     EXPECT_TRUE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "KATALOG").ok);
-    EXPECT_EQ(fixture::column(serverFile(dir, "KATALOG"), "SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+    EXPECT_EQ(SqlFile(serverFile(dir, "KATALOG")).column("SELECT count(*) FROM PARAM_01"), QStringList{"2"});
 }
 
 TEST_F(ZalohyTest, ADatabaseFileDeletedOrReplacedUnderAConnectionFailsItsNextStatement) {

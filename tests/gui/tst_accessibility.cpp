@@ -13,7 +13,7 @@
 #include "dialogs/Vstup_A_frm.h"
 #include "i18n/bsPolyglotUn.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/DemoInstallation.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -91,15 +90,11 @@ bool within(QObject* o, QWidget* form) {
 }
 
 // The demo installation with the module INI beside a stand-in executable.
-struct Installation {
-    QTemporaryDir dir;
+struct Installation : DemoInstallation {
     QString exe;
-    Installation() {
+    Installation()
+        : DemoInstallation(Options().inFolder(QStringLiteral("data"), QStringLiteral("bin/datovy_modul.INI")).withoutSession()) {
         exe = dir.filePath(QStringLiteral("bin/datovy_modul"));
-        QDir(dir.path()).mkpath(QStringLiteral("bin"));
-        QString error;
-        if (!demo::writeDemoFolder(dir.filePath(QStringLiteral("data")), exe + QStringLiteral(".INI"), {}, true, &error))
-            qFatal("demo: %s", qPrintable(error));
     }
 };
 

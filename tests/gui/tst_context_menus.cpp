@@ -22,18 +22,6 @@ void addTestNodes(BrowserBed& bed) {
     });
 }
 
-QVariant stored(BrowserBed& bed, const QString& sql) {
-    const QString file = QDir(bed.dir.path()).filePath(demo::kDemoBkdName + QStringLiteral(".sqlite"));
-    sqlite3* h = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &h);
-    sqlite3_stmt* st = nullptr;
-    QVariant out;
-    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        out = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return out;
-}
 
 // The tree opened and the parameter focused through the jump, as the user reaches it.
 TreeNode* focus(BrowserBed& bed, int32_t id) {
@@ -117,10 +105,10 @@ private slots:
         BrowserBed bed;
         ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
         QVERIFY(focus(bed, n::kProfiloveSystemy));
-        const qint64 before = stored(bed, "select count(*) from PARAM_01 where ID_MAJ_PARAM = 100000035").toLongLong();
+        const qint64 before = bed.stored("select count(*) from PARAM_01 where ID_MAJ_PARAM = 100000035").toLongLong();
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(choose(menus, QStringLiteral("Pridaj nový systém")));
-        QCOMPARE(stored(bed, "select count(*) from PARAM_01 where ID_MAJ_PARAM = 100000035 and ID_TYP_PARAM = 16")
+        QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_MAJ_PARAM = 100000035 and ID_TYP_PARAM = 16")
                      .toLongLong(),
                  before + 1);
         TreeNode* f = bed.tree().focusedNode();
@@ -141,7 +129,7 @@ private slots:
         QCOMPARE(bed.ui.log, QStringList{QStringLiteral("question: Naozaj si prajete zmazať parameter: ") + name +
                                          QStringLiteral(" a jemu podriadené položky ?")} +
                                  QStringList{QStringLiteral("progress hide")});
-        QCOMPARE(stored(bed, "select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 3);
+        QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 3);
 
         bed.ui.log.clear();
         bed.ui.answers = {true};
@@ -149,8 +137,8 @@ private slots:
         QVERIFY(choose(menus, QStringLiteral("Zmaž položku")));
         QCOMPARE(bed.ui.messages, QStringList{QStringLiteral("Mazanie položiek prebehlo v poriadku.")});
         QVERIFY(bed.ui.log.contains(QStringLiteral("progress: Mazanie | Prebieha mazanie dátových položiek")));
-        QCOMPARE(stored(bed, "select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 0);
-        QCOMPARE(stored(bed, "select count(*) from HODN_010 where ID_HODN between 99001 and 99003").toInt(), 0);
+        QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 0);
+        QCOMPARE(bed.stored("select count(*) from HODN_010 where ID_HODN between 99001 and 99003").toInt(), 0);
         TreeNode* f = bed.tree().focusedNode();
         QCOMPARE(f->id, n::kVseobecneData);
         QVERIFY(!BrowserBed::childWithId(f, kTestNode));
@@ -171,8 +159,8 @@ private slots:
         QVERIFY(choose(menus, QStringLiteral("Zmaž položku")));
         QCOMPARE(bed.ui.messages,
                  QStringList{QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny.")});
-        QCOMPARE(stored(bed, "select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 3);
-        QCOMPARE(stored(bed, "select count(*) from HODN_010 where ID_HODN between 99001 and 99003").toInt(), 3);
+        QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 3);
+        QCOMPARE(bed.stored("select count(*) from HODN_010 where ID_HODN between 99001 and 99003").toInt(), 3);
         QVERIFY(bed.tree().L_Zoznam_Pripraveny);
     }
 
@@ -197,8 +185,8 @@ private slots:
         QCOMPARE(bed.ui.log.first(), QStringLiteral("question: Naozaj si prajete zmazať podriadené položky k parametru: ") +
                                          bed.tree().focusedNode()->caption + QStringLiteral(" ?"));
         QCOMPARE(bed.ui.messages, QStringList{QStringLiteral("Mazanie položiek prebehlo v poriadku.")});
-        QCOMPARE(stored(bed, "select count(*) from PARAM_01 where ID_MAJ_PARAM = 100095001").toInt(), 0);
-        QCOMPARE(stored(bed, "select count(*) from PARAM_01 where ID_PARAM = 100095001").toInt(), 1);
+        QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_MAJ_PARAM = 100095001").toInt(), 0);
+        QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_PARAM = 100095001").toInt(), 1);
         QCOMPARE(bed.tree().focusedNode()->id, kTestNode);
         QCOMPARE(BrowserBed::childCount(bed.tree().focusedNode()), 0);
     }
@@ -257,7 +245,7 @@ private slots:
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(choose(menus, QStringLiteral("Vytvor kópiu tohto parametra vrátane jeho obsahu")));
         QCOMPARE(bed.ui.messages, QStringList{QStringLiteral("Kopírovanie prebehlo v poriadku")});
-        QCOMPARE(stored(bed, "select count(*) from PARAM_01 where ID_MAJ_PARAM = 100000001 and ID_TYP_PARAM = 22").toInt(),
+        QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_MAJ_PARAM = 100000001 and ID_TYP_PARAM = 22").toInt(),
                  2);
         QVERIFY(bed.tree().focusedNode()->id != kTestNode);
         QVERIFY(!bed.ui.progressVisible);
@@ -267,7 +255,7 @@ private slots:
     // the clipboard trimmed.
     void stockCardRow() {
         BrowserBed bed;
-        const int card = stored(bed, "select min(ID_PARAM) from PARAM_01 where ID_TYP_PARAM = 53").toInt();
+        const int card = bed.stored("select min(ID_PARAM) from PARAM_01 where ID_TYP_PARAM = 53").toInt();
         QVERIFY(card > 100000000);
         bed.bkd({QStringLiteral("INSERT INTO HODN_011 VALUES (99020, %1, 0), (99021, 0, 0)").arg(card),
                  "INSERT INTO PARAM_01 VALUES (100095020, 100000001, 64, 99020), (100095021, 100000001, 64, 99021)"});
@@ -304,7 +292,7 @@ private slots:
         QVERIFY(choose(menus, QStringLiteral("Zadaj hodnotu číslom parametra")));
         QCOMPARE(bed.ui.prompts.size(), 1);
         QCOMPARE(bed.ui.prompts.first().initial, QString());
-        QCOMPARE(stored(bed, "select HODN1 from HODN_011 where ID_HODN = 99020").toInt(), 100000003);
+        QCOMPARE(bed.stored("select HODN1 from HODN_011 where ID_HODN = 99020").toInt(), 100000003);
     }
 
     void unknownCodeDoesNothing() {

@@ -34,18 +34,6 @@ void doubleClick(BrowserBed& bed, int row) {
     bed.browser->editing().P_Zoznam_Akcia(false);
 }
 
-QVariant stored(BrowserBed& bed, const QString& sql) {
-    const QString file = QDir(bed.dir.path()).filePath(demo::kDemoBkdName + QStringLiteral(".sqlite"));
-    sqlite3* h = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &h);
-    sqlite3_stmt* st = nullptr;
-    QVariant out;
-    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return out;
-}
 }  // namespace
 
 class TstEditingActions : public QObject {
@@ -111,7 +99,7 @@ private slots:
         const ChooserRequest& r = bed.ui.choosers[0];
         QCOMPARE(r.caption, QStringLiteral("Výber farby"));
         QCOMPARE(r.entries.value(r.focused).id, kZlatyDub);
-        QCOMPARE(stored(bed, "SELECT ID_HODN FROM PARAM_01 WHERE ID_PARAM = 100095001").toInt(), 100000180);
+        QCOMPARE(bed.stored("SELECT ID_HODN FROM PARAM_01 WHERE ID_PARAM = 100095001").toInt(), 100000180);
         QCOMPARE(bed.browser->P_Zoznam->value(1), QStringLiteral("Orech"));
         // By number: an empty edit line, and the typed identifier is written whatever it is.
         bed.ui.values = {QStringLiteral("100000006")};
@@ -119,11 +107,11 @@ private slots:
         QCOMPARE(bed.ui.prompts.size(), 1);
         QCOMPARE(bed.ui.prompts[0].initial, QString());
         QCOMPARE(bed.ui.choosers.size(), 1);
-        QCOMPARE(stored(bed, "SELECT ID_HODN FROM PARAM_01 WHERE ID_PARAM = 100095001").toInt(), 100000006);
+        QCOMPARE(bed.stored("SELECT ID_HODN FROM PARAM_01 WHERE ID_PARAM = 100095001").toInt(), 100000006);
         // Storno in the chooser changes nothing.
         doubleClick(bed, 1);
         QCOMPARE(bed.ui.choosers.size(), 2);
-        QCOMPARE(stored(bed, "SELECT ID_HODN FROM PARAM_01 WHERE ID_PARAM = 100095001").toInt(), 100000006);
+        QCOMPARE(bed.stored("SELECT ID_HODN FROM PARAM_01 WHERE ID_PARAM = 100095001").toInt(), 100000006);
     }
 
     void nothingIsWrittenWithoutAnEditableRowOrInMode0() {
@@ -160,7 +148,7 @@ private slots:
         bed.ui.values = {QStringLiteral("1,2,3")};
         doubleClick(bed, 1);
         QCOMPARE(bed.ui.messages, QStringList{QStringLiteral("Zadaná hodnota nie je číslo: 1.2,3")});
-        QCOMPARE(stored(bed, "SELECT HODN FROM HODN_002 WHERE ID_HODN = 99001").toDouble(), 2.5);
+        QCOMPARE(bed.stored("SELECT HODN FROM HODN_002 WHERE ID_HODN = 99001").toDouble(), 2.5);
         bed.bkd({"DROP TABLE HODN_002"});
         bed.ui.values = {QStringLiteral("3")};
         doubleClick(bed, 1);

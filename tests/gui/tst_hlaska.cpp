@@ -1,5 +1,6 @@
 // The progress window of the database form. No test here runs the event loop between a call
 // and its checks: the window must be shown, painted and hidden by the call itself.
+#include "browser/ChooserView.h"
 #include "dialogs/BKD_frm.h"
 
 #include <QElapsedTimer>
@@ -63,7 +64,7 @@ private slots:
         mainWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
         mainPaints = std::make_unique<PaintCounter>(mainWindow.get());
-        form = new TBKD_frm(mainWindow.get());
+        form = new TBKD_frm(new ChooserView, mainWindow.get());
         textPaints = std::make_unique<PaintCounter>(text());
     }
     void cleanup() {
@@ -165,7 +166,7 @@ private slots:
     }
 
     void withoutOwner() {
-        TBKD_frm alone;
+        TBKD_frm alone(new ChooserView);
         alone.Hlaska(true, QStringLiteral("Importy"), QStringLiteral("Import farieb"));
         QVERIFY(alone.isVisible());
         QVERIFY(alone.windowHandle()->isExposed());

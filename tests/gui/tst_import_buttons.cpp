@@ -7,19 +7,12 @@
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/DemoFolder.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/SqliteFixture.h"
+#include "tests/support/DemoInstallation.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
@@ -27,11 +20,15 @@
 class TstImportButtons : public QObject {
     Q_OBJECT
 
-    QTemporaryDir tmp;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    DemoInstallation installation{DemoInstallation::Options()
+                                      .only({demo::kNewBkdName, demo::kPrevodyName})
+                                      .withoutLogin()
+                                      .withPrevody()
+                                      .withoutSession()};
+    ModuleSettings& settings = installation.settings;
+    ScriptedInteraction& ui = installation.ui;
+    std::unique_ptr<Databases>& db = installation.db;
+    std::unique_ptr<Store>& store = installation.store;
     std::unique_ptr<Importy> importy;
     std::unique_ptr<Zalohy> zalohy;
     std::unique_ptr<THlavne_Okno> w;
@@ -43,17 +40,7 @@ class TstImportButtons : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(tmp.isValid());
-        const QString target = QDir(tmp.path()).filePath(demo::kNewBkdName + ".sqlite");
-        QVERIFY(QFile::copy(DemoFolder::shared().database(demo::kNewBkdName), target));
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        const QString prevody = QDir(tmp.path()).filePath(demo::kPrevodyName + ".sqlite");
-        QVERIFY(QFile::copy(DemoFolder::shared().database(demo::kPrevodyName), prevody));
-        QFile::setPermissions(prevody, QFile::ReadOwner | QFile::WriteOwner);
-        settings.SQLK = fixture::embeddedPrefix(tmp.path());
-        settings.SQLI = fixture::embeddedPrefix(tmp.path()) + demo::kPrevodyName;
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
+        installation.restart();
         importy = std::make_unique<Importy>(*db, *store);
         zalohy = std::make_unique<Zalohy>(*db, ui);
         w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui);
@@ -81,8 +68,7 @@ private slots:
         ui = ScriptedInteraction();
         QTest::mouseClick(button("KOSTRA"), Qt::LeftButton);
         QCOMPARE(ui.log, QStringList({shown, hide, hide, "message: Nastala chyba pri vytváraní objektov.\nNič nebolo importované.", hide}));
-        QCOMPARE(fixture::column(QDir(tmp.path()).filePath(demo::kNewBkdName + ".sqlite"),
-                                 "SELECT count(*) FROM PARAM_01"),
+        QCOMPARE(installation.sql(demo::kNewBkdName).column("SELECT count(*) FROM PARAM_01"),
                  QStringList{"90"});
     }
 
@@ -145,17 +131,10 @@ private slots:
              {"DROP TABLE MRIEZKY"}},
             {button("IMP_FARBY"), "Prebieha import farieb", "Nastala chyba pri importovaní farieb.\nNič nebolo importované.", {"DROP TABLE SYS_FARB"}},
         };
-        const QString prevody = QDir(tmp.path()).filePath(demo::kPrevodyName + ".sqlite");
         for (const auto& c : clicks) {
             for (const QString& statement : c.prevodyChange) {
-                {
-                    QSqlDatabase change = QSqlDatabase::addDatabase("QSQLITE", "change");
-                    change.setDatabaseName(prevody);
-                    QVERIFY(change.open());
-                    QSqlQuery q(change);
-                    QVERIFY2(q.exec(statement), qPrintable(statement));
-                }
-                QSqlDatabase::removeDatabase("change");
+                const QString error = installation.sql(demo::kPrevodyName).tryRun({statement});
+                QVERIFY2(error.isEmpty(), qPrintable(error));
             }
             ui = ScriptedInteraction();
             QTest::mouseClick(c.button, Qt::LeftButton);

@@ -4,33 +4,30 @@
 #include "imports/gui/Import_z_Gridu.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/DemoFolder.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/SqliteFixture.h"
+#include "tests/support/DemoInstallation.h"
 #include "tests/support/WidgetByName.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 class TstImportZGridu : public QObject {
     Q_OBJECT
 
-    QTemporaryDir tmp;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    DemoInstallation installation{DemoInstallation::Options()
+                                      .only({demo::kDemoBkdName, demo::kPrevodyName})
+                                      .withoutLogin()
+                                      .withPrevody()
+                                      .withoutSession()};
+    ScriptedInteraction& ui = installation.ui;
+    std::unique_ptr<Databases>& db = installation.db;
+    std::unique_ptr<Store>& store = installation.store;
     std::unique_ptr<Import_z_Gridu> panel;
 
-    QString file(const QString& name) const { return QDir(tmp.path()).filePath(name + ".sqlite"); }
     // The panel's widgets by their object names.
     template <class T>
     T* part(const char* name) const {
@@ -40,15 +37,7 @@ class TstImportZGridu : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(tmp.isValid());
-        for (const QString& name : {demo::kDemoBkdName, demo::kPrevodyName}) {
-            QVERIFY(QFile::copy(DemoFolder::shared().database(name), file(name)));
-            QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-        settings.SQLK = fixture::embeddedPrefix(tmp.path());
-        settings.SQLI = fixture::embeddedPrefix(tmp.path()) + demo::kPrevodyName;
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
+        installation.restart();
         panel = std::make_unique<Import_z_Gridu>(*db, *store);
         panel->show();
     }
@@ -120,8 +109,7 @@ private slots:
         QTest::mouseClick(part<QPushButton>("IMPORT_Z_TAB"), Qt::LeftButton);
         QCOMPARE(ui.messages, QStringList{gridimport::kImported});
         QVERIFY(!ui.progressVisible);
-        QCOMPARE(fixture::column(file(demo::kDemoBkdName),
-                                 QString("SELECT b.HODN1 || '-' || b.HODN2 || '/' || b.HODN3 || '-' || b.HODN4 || ':' || "
+        QCOMPARE(installation.sql().column(QString("SELECT b.HODN1 || '-' || b.HODN2 || '/' || b.HODN3 || '-' || b.HODN4 || ':' || "
                                          "c.ID_TYP_PARAM || '=' || d.HODN FROM PARAM_04 a JOIN HODN_031 b ON "
                                          "b.ID_HODN = a.ID_HODN JOIN PARAM_04 c ON c.ID_MAJ_PARAM = a.ID_PARAM JOIN "
                                          "HODN_004 d ON d.ID_HODN = c.ID_HODN WHERE a.ID_MAJ_PARAM = %1 AND "

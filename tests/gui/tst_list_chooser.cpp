@@ -1,5 +1,5 @@
 // The list chooser on the database form, driven by clicks on its real buttons while it is modal.
-#include "browser/TreeNode.h"
+#include "browser/ChooserView.h"
 #include "dialogs/BKD_frm.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ private slots:
         mainWindow = std::make_unique<QWidget>();
         mainWindow->resize(800, 600);
         mainWindow->show();
-        form = new TBKD_frm(mainWindow.get());
+        form = new TBKD_frm(new ChooserView, mainWindow.get());
         messages.clear();
         form->sprava = [this](const QString& m) { messages << m; };
     }

@@ -1,7 +1,7 @@
 // Which entries the two context menus offer for which node, object, type, children and record,
 // and how the entries fill the fifteen items of the pop-up menu.
 #include "browser/ContextMenus.h"
-#include "browser/MenuEntries.h"
+#include "browser/core/MenuEntries.h"
 #include "BrowserBed.h"
 
 #include <QtTest>
@@ -56,6 +56,7 @@ QList<int> codes(const TPole_Poloziek_LM& m) {
 }  // namespace
 
 Q_DECLARE_METATYPE(TreeMenuFacts)
+Q_DECLARE_METATYPE(EditRecord)
 
 class TstMenuEntries : public QObject {
     Q_OBJECT
@@ -241,27 +242,27 @@ private slots:
     }
 
     void propertyListEntries_data() {
-        QTest::addColumn<QList<QStringList>>("records");
+        QTest::addColumn<EditRecords>("records");
         QTest::addColumn<int>("index");
         QTest::addColumn<QList<int>>("expected");
-        const QStringList card{"update HODN_011 set HODN1 = ", " where ID_HODN = 5", "53", "2", "1", "100000300"};
-        QStringList unselected = card;
-        unselected[5] = QStringLiteral("0");
-        const QStringList typed{"update HODN_002 set HODN = ", " where ID_HODN = 5", "0", "4"};
-        const QStringList colour{"update PARAM_01 set ID_HODN = ", " where ID_PARAM = 7", "38", "2"};
-        QStringList blankHead = colour;
-        blankHead[0] = QStringLiteral("  ");
-        QTest::newRow("stock card") << QList<QStringList>{card} << 0 << QList<int>{50002, 50001, 50003};
-        QTest::newRow("card not chosen") << QList<QStringList>{unselected} << 0 << QList<int>{50002, 50003};
-        QTest::newRow("typed value") << QList<QStringList>{typed} << 0 << QList<int>{50002};
-        QTest::newRow("reference") << QList<QStringList>{typed, colour} << 1 << QList<int>{50002, 50003};
-        QTest::newRow("blank statement head") << QList<QStringList>{blankHead} << 0 << QList<int>{50002};
-        QTest::newRow("empty record") << QList<QStringList>{{}} << 0 << QList<int>{50002};
-        QTest::newRow("no record for the row") << QList<QStringList>{typed} << 1 << QList<int>{50002};
-        QTest::newRow("no row") << QList<QStringList>{typed} << -1 << QList<int>{50002};
+        const EditRecord card{true, "update HODN_011 set HODN1 = ", " where ID_HODN = 5", 53, 2, 1, 100000300};
+        EditRecord unselected = card;
+        unselected.refId = 0;
+        const EditRecord typed{true, "update HODN_002 set HODN = ", " where ID_HODN = 5", 0, 4};
+        const EditRecord colour{true, "update PARAM_01 set ID_HODN = ", " where ID_PARAM = 7", 38, 2};
+        EditRecord blankHead = colour;
+        blankHead.head = QStringLiteral("  ");
+        QTest::newRow("stock card") << EditRecords{card} << 0 << QList<int>{50002, 50001, 50003};
+        QTest::newRow("card not chosen") << EditRecords{unselected} << 0 << QList<int>{50002, 50003};
+        QTest::newRow("typed value") << EditRecords{typed} << 0 << QList<int>{50002};
+        QTest::newRow("reference") << EditRecords{typed, colour} << 1 << QList<int>{50002, 50003};
+        QTest::newRow("blank statement head") << EditRecords{blankHead} << 0 << QList<int>{50002};
+        QTest::newRow("empty record") << EditRecords{EditRecord{}} << 0 << QList<int>{50002};
+        QTest::newRow("no record for the row") << EditRecords{typed} << 1 << QList<int>{50002};
+        QTest::newRow("no row") << EditRecords{typed} << -1 << QList<int>{50002};
     }
     void propertyListEntries() {
-        QFETCH(QList<QStringList>, records);
+        QFETCH(EditRecords, records);
         QFETCH(int, index);
         QFETCH(QList<int>, expected);
         QCOMPARE(codes(Polozky_P_Zoznam(records, index)), expected);

@@ -42,9 +42,9 @@ QStringList rowsOf(const PropertyList* list) {
     return out;
 }
 
-QStringList recordsOf(const QList<QStringList>& updates) {
+QStringList recordsOf(const EditRecords& updates) {
     QStringList out;
-    for (const QStringList& e : updates) out << e.join(QLatin1Char('|'));
+    for (const EditRecord& e : updates) out << e.texts().join(QLatin1Char('|'));
     return out;
 }
 

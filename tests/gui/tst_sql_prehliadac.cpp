@@ -1,12 +1,9 @@
 // The SQL browser panel on real SQLite files: the command words, the history and its arrows, the
 // messages, and the grid reading a long result in blocks.
-#include "db/Databases.h"
-#include "sqlbrowser/Panel_SQL_Prehliadac.h"
+#include "SqlBrowserBed.h"
 #include "sqlbrowser/ResultGrid.h"
-#include "sqlbrowser/ResultModel.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
-#include "tests/support/WidgetByName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,14 +27,10 @@ const QString kRestoreRefused = QStringLiteral(
     "vykonať zatvorte a otvorte znovu modul.");
 }  // namespace
 
-class TestSqlPrehliadac : public QObject {
+class TestSqlPrehliadac : public QObject, SqlBrowserBed {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Panel_SQL_Prehliadac> panel;
     AppModeT mode = 11;
     QStringList status;
 
@@ -46,19 +39,6 @@ class TestSqlPrehliadac : public QObject {
                               {"CREATE TABLE T (ID INTEGER PRIMARY KEY, NAZOV TEXT, POZN TEXT)",
                                "INSERT INTO T VALUES (1, '" + label + "', ''), (2, NULL, 'x'), (3, 'c', NULL)"});
     }
-    // The panel's widgets by their object names.
-    template <class T>
-    T* part(const char* name) const {
-        return widgetByName<T>(panel.get(), name);
-    }
-    void run(const QString& text) {
-        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);
-        QTest::mouseClick(part<QPushButton>("VYKONAJ"), Qt::LeftButton);
-    }
-    QString cell(int row, int column) const {
-        return panel->DataSourceEditor->index(row, column).data().toString();
-    }
-    ResultModel& model() const { return *panel->DataSourceEditor; }
 
 private slots:
     void init() {
@@ -72,19 +52,16 @@ private slots:
         settings.DBPASS = "admin;heslo";
         settings.DBVIEWS_NAZOV = QStringList{"Tabuľky", "", "Riadky T"};
         settings.DBVIEWS_PRIKAZ = QStringList{"SELECT name FROM sqlite_master", "", "SELECT * FROM T"};
-        ui = ScriptedInteraction();
         status.clear();
         mode = 11;
         makeBkd("BKD1", "prvá");
         makeBkd("BKD2", "druhá");
-        db = std::make_unique<Databases>(settings, ui);
+        startSession();
         db->ZobrazKonekt = [this](const QString& text) { status << text; };
-        panel = std::make_unique<Panel_SQL_Prehliadac>(*db, [this] { return mode; });
-        panel->resize(800, 600);
+        showPanel([this] { return mode; });
     }
     void cleanup() {
-        panel.reset();
-        db.reset();
+        closeSession();
         dir.reset();
     }
 
@@ -195,7 +172,7 @@ private slots:
                                       "message: " + kNotConnected, "progress hide"}));
         QVERIFY(!db->ADOConnection1.connected());
         QCOMPARE(db->ADOConnection1.statementCount(), 0);
-        QCOMPARE(fixture::column(QDir(dir->path()).filePath("BKD1.sqlite"), "SELECT NAZOV FROM T WHERE ID = 1"),
+        QCOMPARE(SqlFile(QDir(dir->path()).filePath("BKD1.sqlite")).column("SELECT NAZOV FROM T WHERE ID = 1"),
                  QStringList{"prvá"});
         QCOMPARE(panel->history().entries(), QStringList{"update T set NAZOV = 'zmena'"});
         QVERIFY(!part<QToolButton>("PRIKAZ_PRED")->isEnabled());
@@ -221,7 +198,7 @@ private slots:
         administrator.setConnectionString(settings.SQLK + "MASTER");
         administrator.open(settings.DBUSER, settings.DBPASS);
         QVERIFY(administrator.sameTargetAs(db->ADOConnection1));
-        QCOMPARE(fixture::column(bkd1, "SELECT NAZOV FROM T WHERE ID = 1"), QStringList{"prvá"});
+        QCOMPARE(SqlFile(bkd1).column("SELECT NAZOV FROM T WHERE ID = 1"), QStringList{"prvá"});
         QCOMPARE(db->AktBKD.name, QString());
 
         // Once a database has been opened it is refused and nothing is sent.

@@ -1,13 +1,9 @@
 // The SQL browser's grid on SQL Server through the real driver stack against the TDS responder:
 // a long result streamed block by block, a new command or the panel's end cancelling the old
 // result cleanly, CONECT choosing the database the grid reads, and a connection lost mid-result.
-#include "db/Databases.h"
-#include "sqlbrowser/Panel_SQL_Prehliadac.h"
+#include "SqlBrowserBed.h"
 #include "sqlbrowser/ResultGrid.h"
-#include "sqlbrowser/ResultModel.h"
-#include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TdsResponder.h"
-#include "tests/support/WidgetByName.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -28,14 +24,10 @@ QByteArray generated(int rows, int dropAfter = -1) {
 }
 }  // namespace
 
-class TestSqlPrehliadacTds : public QObject {
+class TestSqlPrehliadacTds : public QObject, SqlBrowserBed {
     Q_OBJECT
 
-    ModuleSettings settings;
-    ScriptedInteraction ui;
     std::unique_ptr<TdsResponder> server;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Panel_SQL_Prehliadac> panel;
 
     void startWith(const QByteArray& extraRules = {}) {
         server = std::make_unique<TdsResponder>(
@@ -47,26 +39,13 @@ class TestSqlPrehliadacTds : public QObject {
         settings.SQLK = server->prefix();
         settings.DBUSER = "spravca";
         settings.DBPASS = "tajne;heslo";
-        ui = ScriptedInteraction();
-        db = std::make_unique<Databases>(settings, ui);
+        startSession();
         db->ADOConnection1.setTimeouts(5, 5);
-        panel = std::make_unique<Panel_SQL_Prehliadac>(*db, [] { return AppModeT(11); });
-        panel->resize(800, 600);
+        showPanel([] { return AppModeT(11); });
         run("CONECT KATALOG");
         QCOMPARE(ui.messages, QStringList{"Conect na: KATALOG vykonaný."});
         ui.messages.clear();
     }
-    // The panel's widgets by their object names.
-    template <class T>
-    T* part(const char* name) const {
-        return widgetByName<T>(panel.get(), name);
-    }
-    void run(const QString& text) {
-        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);
-        QTest::mouseClick(part<QPushButton>("VYKONAJ"), Qt::LeftButton);
-    }
-    ResultModel& model() const { return *panel->DataSourceEditor; }
-    QString cell(int row, int column) const { return model().index(row, column).data().toString(); }
     // The request of a text and the login of its connection.
     QJsonObject request(const QString& sql) const {
         for (const QJsonObject& r : server->requests())
@@ -88,8 +67,7 @@ class TestSqlPrehliadacTds : public QObject {
 
 private slots:
     void cleanup() {
-        panel.reset();
-        db.reset();
+        closeSession();
         server.reset();
     }
 

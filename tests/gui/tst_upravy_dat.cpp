@@ -6,12 +6,10 @@
 #include "store/Store.h"
 #include "store/Upravy.h"
 #include "tools/demo/DemoData.h"
-#include "tests/support/ScriptedInteraction.h"
-#include "tests/support/SqliteFixture.h"
+#include "tests/support/DemoInstallation.h"
 
 #include <QGroupBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
@@ -19,11 +17,11 @@
 class TstUpravyDat : public QObject {
     Q_OBJECT
 
-    QTemporaryDir tmp;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    DemoInstallation installation{DemoInstallation::Options().withoutSession()};
+    ModuleSettings& settings = installation.settings;
+    ScriptedInteraction& ui = installation.ui;
+    std::unique_ptr<Databases>& db = installation.db;
+    std::unique_ptr<Store>& store = installation.store;
     std::unique_ptr<Upravy> upravy;
     std::unique_ptr<Zalohy> zalohy;
     std::unique_ptr<THlavne_Okno> w;
@@ -36,13 +34,7 @@ class TstUpravyDat : public QObject {
 
 private slots:
     void initTestCase() {
-        QString error;
-        QVERIFY2(demo::writeDemoFolder(tmp.path(), QString(), {}, true, &error), qPrintable(error));
-        settings.SQLK = fixture::embeddedPrefix(tmp.path());
-        settings.SYSUSER = QStringLiteral("sys");
-        settings.SYSPASS = QStringLiteral("sys");
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
+        installation.restart();
         upravy = std::make_unique<Upravy>(*store);
         zalohy = std::make_unique<Zalohy>(*db, ui);
         QVERIFY(db->OpenBDS(demo::kBdsName, 21));
@@ -56,8 +48,7 @@ private slots:
         w.reset();
         zalohy.reset();
         upravy.reset();
-        store.reset();
-        db.reset();
+        installation.close();
     }
 
     // "Premaž databázu" heads the group "Úprava databáz:", above the backup buttons; the group

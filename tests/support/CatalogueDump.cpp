@@ -1,6 +1,6 @@
 #include "tests/support/CatalogueDump.h"
 
-#include "tests/support/DemoFolder.h"
+#include "tests/support/SqlFile.h"
 
 #include <QFile>
 #include <QVariant>
@@ -40,7 +40,7 @@ QString unescaped(const QString& s) {
 }  // namespace
 
 CatalogueDump::CatalogueDump(const QString& path) {
-    SqliteFile f(path);
+    const SqlFile f(path);
     QHash<int, QString> zdroj;  // parameter type -> its value table
     for (const auto& r : f.rows(QStringLiteral("SELECT p.ID_TYP_PARAM, h.ZDROJ FROM TYP_PARAM p JOIN TYP_HODN h ON "
                                                "h.ID_TYP_HODN = p.ID_TYP_HODN")))

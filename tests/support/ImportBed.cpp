@@ -4,14 +4,6 @@
 #include "tools/demo/DemoData.h"
 #include "tests/support/SqliteFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <stdexcept>
-
 namespace {
 
 QStringList texts(const DbConnection& c) {
@@ -22,38 +14,27 @@ QStringList texts(const DbConnection& c) {
 
 }  // namespace
 
-ImportBed::ImportBed(const DemoFolder& from) {
-    if (!dir.isValid()) throw std::runtime_error("no temporary folder");
-    for (const QString& name : {demo::kNewBkdName, demo::kDemoBkdName, demo::kPrevodyName}) copy(name, from);
-    settings.SQLK = fixture::embeddedPrefix(dir.path());
-    settings.SQLI = fixture::embeddedPrefix(dir.path()) + demo::kPrevodyName;
+ImportBed::ImportBed(const DemoFolder& from)
+    : DemoInstallation(Options()
+                           .copyOf(from.path())
+                           .only({demo::kNewBkdName, demo::kDemoBkdName, demo::kPrevodyName})
+                           .withoutLogin()
+                           .withPrevody()
+                           .withoutSession()) {
     restart();
 }
 
-ImportBed::~ImportBed() {
-    if (db) db->CloseBDS_BKD_IMP();
-    importy.reset();
-    store.reset();
-    db.reset();
-}
-
-QString ImportBed::file(const QString& name) const { return QDir(dir.path()).filePath(name + QStringLiteral(".sqlite")); }
-
-void ImportBed::copy(const QString& name, const DemoFolder& from) {
-    if (db) db->CloseBDS_BKD_IMP();
-    QFile::remove(file(name));
-    if (!QFile::copy(from.database(name), file(name))) throw std::runtime_error("cannot copy " + name.toStdString());
-    QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
-}
+ImportBed::~ImportBed() { close(); }
 
 void ImportBed::restart() {
+    DemoInstallation::restart();
+    importy = std::make_unique<Importy>(*db, *store);
+}
+
+void ImportBed::close() {
     if (db) db->CloseBDS_BKD_IMP();
     importy.reset();
-    store.reset();
-    db.reset();
-    db = std::make_unique<Databases>(settings, ui);
-    store = std::make_unique<Store>(*db);
-    importy = std::make_unique<Importy>(*db, *store);
+    DemoInstallation::close();
 }
 
 bool ImportBed::open(const QString& name) {
@@ -75,27 +56,6 @@ bool ImportBed::run(const char* kind, const QList<bool>& answers) {
     ui.answers = answers;
     return (importy.get()->*e->operation)();
 }
-
-void ImportBed::change(const QString& name, const QStringList& statements) const {
-    if (statements.isEmpty()) return;
-    const QString connection = QStringLiteral("bed_change");
-    std::string failed;
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        c.setDatabaseName(file(name));
-        if (!c.open()) failed = "cannot open " + name.toStdString();
-        for (const QString& s : statements) {
-            if (!failed.empty()) break;
-            QSqlQuery q(c);
-            if (!q.exec(s)) failed = (q.lastError().text() + QStringLiteral(" [") + s + QStringLiteral("]")).toStdString();
-        }
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    if (!failed.empty()) throw std::runtime_error(failed);
-}
-
-QStringList ImportBed::column(const QString& name, const QString& sql) const { return fixture::column(file(name), sql); }
 
 void ImportBed::record() {
     for (DbConnection* c : {&db->ADOConnection1, &db->ADOConnection6}) {

@@ -2,37 +2,24 @@
 // Copies of the demo databases with a session of the module on them, for the import tests: the
 // databases to change and read straight through SQLite, the statements the session sent, and
 // the imports run by their kind as the command line names them.
-#include "app/core/ModuleSettings.h"
-#include "db/Databases.h"
 #include "imports/Importy.h"
-#include "store/Store.h"
 #include "tests/support/DemoFolder.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/DemoInstallation.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
-class ImportBed {
+class ImportBed : public DemoInstallation {
 public:
     // BKD_NOVA, BKD_DEMO and PREVODY copied from the folder.
     explicit ImportBed(const DemoFolder& from = DemoFolder::shared());
-    ~ImportBed();
-    ImportBed(const ImportBed&) = delete;
-    ImportBed& operator=(const ImportBed&) = delete;
+    ~ImportBed() override;
 
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
     std::unique_ptr<Importy> importy;
 
-    QString file(const QString& name) const;
-    // A fresh copy of one database from the folder (the session is closed first).
-    void copy(const QString& name, const DemoFolder& from);
     // A new session: PREVODY, once opened, stays open for the whole of one.
-    void restart();
+    void restart() override;
+    void close() override;
 
     bool open(const QString& name);
     // BKD_NOVA with its basic data objects, the answers and the log cleared.
@@ -42,9 +29,9 @@ public:
     bool run(const char* kind, const QList<bool>& answers = {});
 
     // Statements straight into a database file; throws std::runtime_error when one fails.
-    void change(const QString& name, const QStringList& statements) const;
-    QStringList column(const QString& name, const QString& sql) const;
-    QString value(const QString& name, const QString& sql) const { return column(name, sql).value(0); }
+    void change(const QString& name, const QStringList& statements) const { sql(name).run(statements); }
+    QStringList column(const QString& name, const QString& sql) const { return this->sql(name).column(sql); }
+    QString value(const QString& name, const QString& sql) const { return this->sql(name).value(sql); }
 
     // Records what the session sends from now on.
     void record();

@@ -1,7 +1,7 @@
 #pragma once
 // The tests' side of Interaction: answers come from queues filled by the test, and everything
 // shown is recorded in order.
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #pragma once
-// Small SQLite files for tests of the database layer, written straight through SQLite.
+// Small SQLite files for tests of the database layer, made from statements (files of the
+// project's schema, or files that are not, for faulty input), and comparisons of whole files.
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +14,6 @@ QStringList bdsSchema();
 QStringList bkdSchema();
 // Every row of every table of a database file, as text, for comparing contents.
 QStringList dump(const QString& file);
-// Runs one SELECT on a database file and returns the first column of every row as text.
-QStringList column(const QString& file, const QString& sql);
 
 // Every row of every table of a database file, as "table|value|value...", sorted: two files with
 // the same content give the same list. Tables named test_... (the counter below) are left out.

@@ -1,9 +1,9 @@
 // BKD_DEMO written by the module itself: the basic data objects, the nodes entered by hand, and
 // the imports from PREVODY in their order with the administrator's fills between them, as the
 // README's walk-through of a new database builds a catalogue.
-#include "app/core/ModuleSettings.h"
+#include "settings/ModuleSettings.h"
 #include "db/Databases.h"
-#include "db/Interaction.h"
+#include "base/Interaction.h"
 #include "imports/ImportTable.h"
 #include "imports/Importy.h"
 #include "store/Store.h"

@@ -2,11 +2,10 @@
 // The rows of the property list for a tree node: the BKDS row of a database, the MUTACIE row of a
 // language, a parameter's value field by field with references and stock cards resolved, and for
 // every editable row its edit record (how the row is written back).
-#include "browser/TreeNode.h"
+#include "browser/core/EditRecord.h"
+#include "browser/core/TreeNode.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 
 class Databases;
@@ -31,9 +30,8 @@ class PropertyFiller {
 public:
     PropertyFiller(Databases& db, ParameterStore& store);
 
-    // One edit record per data row (row n uses entry n-1): statement head, condition, chooser
-    // kind, input kind and, for a row referring to a stock card, "1" and the card's identifier.
-    QList<QStringList> P_Zoznam_Updates;
+    // One edit record per data row (row n uses entry n-1); the list can be shorter than the rows.
+    EditRecords P_Zoznam_Updates;
     // The SYST flag of the type of the parameter shown last.
     bool Systemova_Polozka = false;
     DisplayOptions options;
@@ -47,7 +45,7 @@ public:
                             int32_t callerType, int32_t idParam);
     void Uloz_Updates(const QString& table, int kind, int32_t refId, int refMark, int row, int column, int32_t id,
                       int inputKind, int chooserKind);
-    // The row has a record with more than 3 elements whose first three are not blank.
+    // The row (from 1) has a record whose head and condition are not blank.
     bool isEditable(int row) const;
 
     // The input kind of value type v for column k.

@@ -1,6 +1,6 @@
-#include "app/core/ModuleIniSearch.h"
+#include "settings/ModuleIniSearch.h"
 
-#include "app/core/Nastavenia.h"
+#include "settings/Nastavenia.h"
 
 #include <QDir>
 #include <QFileInfo>

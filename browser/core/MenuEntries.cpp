@@ -1,11 +1,10 @@
-#include "browser/MenuEntries.h"
+#include "browser/core/MenuEntries.h"
 
-#include "browser/TreeNode.h"
-#include "browser/ParameterTreeModel.h"
+#include "browser/core/TreeNode.h"
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
@@ -103,8 +102,6 @@ bool addEntries(TPole_Poloziek_LM& m, const TreeMenuFacts& f, const ObjektyBKDT&
     }
     return true;
 }
-
-bool notBlank(const QString& s) { return !trimBlanks(s).isEmpty(); }
 }  // namespace
 
 void Add_Polozka(TPole_Poloziek_LM& polozky, const QString& text, int32_t kod) { polozky.append({kod, text}); }
@@ -138,14 +135,13 @@ std::optional<TPole_Poloziek_LM> Polozky_L_Zoznam(const TreeMenuFacts& f, const 
     return m;
 }
 
-TPole_Poloziek_LM Polozky_P_Zoznam(const QList<QStringList>& records, int index) {
+TPole_Poloziek_LM Polozky_P_Zoznam(const EditRecords& records, int index) {
     TPole_Poloziek_LM m;
     Add_Polozka(m, QStringLiteral("Ulož do schránky Windows"), menucode::kCopyValue);
     if (index < 0 || index >= records.size()) return m;
-    const QStringList& r = records[index];
-    if (r.size() == 6 && trimBlanks(r[4]) == QLatin1String("1") && trimBlanks(r[5]).toLongLong() > kLastNonParameter)
-        Add_Polozka(m, QStringLiteral("Nájdi skladovú kartu"), menucode::kFindCard);
-    if (r.size() > 3 && notBlank(r[0]) && notBlank(r[1]) && notBlank(r[2]) && trimBlanks(r[2]).toInt() > 0)
+    const EditRecord& r = records[index];
+    if (r.namesCard()) Add_Polozka(m, QStringLiteral("Nájdi skladovú kartu"), menucode::kFindCard);
+    if (r.editable() && r.chooser > 0)
         Add_Polozka(m, QStringLiteral("Zadaj hodnotu číslom parametra"), menucode::kByNumber);
     return m;
 }
@@ -178,7 +174,7 @@ std::optional<TreeMenuFacts> readTreeMenuFacts(Databases& db, const ParameterSto
     f.id = node.id;
     // A table root hangs under a language node, whose identifier is a mutation, not a parameter.
     f.parentId = node.parent && node.parent->level() >= 2 ? node.parent->id : 0;
-    f.hasTreeChildren = ParameterTreeModel::childCount(&node) > 0;
+    f.hasTreeChildren = node.childCount() > 0;
     try {
         f.row = readRow(db, f.id);
         if (f.parentId != 0) f.parentRow = readRow(db, f.parentId);

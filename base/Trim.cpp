@@ -1,4 +1,4 @@
-#include "db/Trim.h"
+#include "base/Trim.h"
 
 QString trimBlanks(const QString& text) {
     qsizetype begin = 0;

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-class ParameterTreeModel;
+class ParameterTreeModel;  // the tree model (browser/) keeps the children
 
 // A caption that takes room only once it is set: most nodes of a large level never get one.
 class NodeCaption {
@@ -55,6 +55,13 @@ struct TreeNode {
 
     TreeNode() = default;
     TreeNode(int32_t identifier, QString text) : caption(std::move(text)), id(identifier) {}
+    // A node as a level's fill makes it; with children in the database it gets a placeholder.
+    static TreeNode make(int32_t identifier, const QString& text, bool withPlaceholder) {
+        TreeNode n(identifier, text);
+        n.expandable = withPlaceholder;
+        n.placeholderPending = withPlaceholder;
+        return n;
+    }
     // Nodes move only while a level is being built, before any node points at them.
     TreeNode(TreeNode&&) noexcept = default;
     TreeNode& operator=(TreeNode&&) noexcept = default;
@@ -63,6 +70,8 @@ struct TreeNode {
     std::span<const TreeNode> children() const {
         return kids_ ? std::span<const TreeNode>(*kids_) : std::span<const TreeNode>();
     }
+    // The children in the tree, a placeholder not made yet counted.
+    int childCount() const { return int(children().size()) + (placeholderPending ? 1 : 0); }
     // Position among the parent's children.
     int row() const { return parent && parent->kids_ ? int(this - parent->kids_->data()) : 0; }
 

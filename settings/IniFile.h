@@ -18,6 +18,7 @@
 //   text that is not UTF-16, NUL bytes in an 8-bit file such as UTF-16 without its mark) is not
 //   readable: it yields no keys and is never written.
 // - Empty files, very long lines and a missing final line end all read without error.
+#include "base/TextEncoding.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -26,7 +27,7 @@
 
 class IniFile {
 public:
-    enum class Encoding { Utf8, Utf8WithBom, Windows1250, Utf16LE, Utf16BE };
+    using Encoding = TextEncoding;
 
     // Reads the file; false when it is missing, a folder or cannot be read.
     bool load(const QString& path);

@@ -1,7 +1,7 @@
-#include "app/core/Nastavenia.h"
-#include "app/core/IniFile.h"
-#include "db/Konverzie.h"
-#include "db/Trim.h"
+#include "settings/Nastavenia.h"
+#include "settings/IniFile.h"
+#include "base/WholeNumber.h"
+#include "base/Trim.h"
 #include <QFileInfo>
 #include <QLocale>
 #include <exception>

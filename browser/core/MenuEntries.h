@@ -3,11 +3,11 @@
 // focused tree node or the current row of the property list. The lists are pure functions of
 // those facts so that which entry appears when can be checked without a window; the facts of a
 // tree node are read from its database by readTreeMenuFacts.
+#include "browser/core/EditRecord.h"
 #include "store/StoreTypes.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -51,7 +51,7 @@ struct TreeMenuFacts {
 std::optional<TPole_Poloziek_LM> Polozky_L_Zoznam(const TreeMenuFacts& facts, const ObjektyBKDT& objekty);
 
 // The property-list menu for edit record `index` of the list's records (the current row - 1).
-TPole_Poloziek_LM Polozky_P_Zoznam(const QList<QStringList>& records, int index);
+TPole_Poloziek_LM Polozky_P_Zoznam(const EditRecords& records, int index);
 
 // Reads the facts of a parameter node on slot 13 of the database in force (the node's own,
 // made current by the caller). Nothing for a node that is no parameter.

@@ -1,4 +1,4 @@
-#include "i18n/Cp1250.h"
+#include "base/Cp1250.h"
 
 #include <QHash>
 

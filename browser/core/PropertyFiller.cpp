@@ -1,9 +1,9 @@
-#include "browser/PropertyFiller.h"
+#include "browser/core/PropertyFiller.h"
 
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
-#include "db/Trim.h"
+#include "base/Trim.h"
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
@@ -142,15 +142,16 @@ void PropertyFiller::Uloz_Updates(const QString& table, int kind, int32_t refId,
     }
     default: break;
     }
-    QStringList entry{head, condition, num(chooserKind), num(inputKind)};
-    if (refMark >= 1) entry << num(refMark) << num(refId);
-    P_Zoznam_Updates[row - 1] = entry;
+    EditRecord& record = P_Zoznam_Updates[row - 1];
+    record = EditRecord{true, head, condition, chooserKind, inputKind, 0, 0};
+    if (refMark >= 1) {
+        record.refMark = refMark;
+        record.refId = refId;
+    }
 }
 
 bool PropertyFiller::isEditable(int row) const {
-    if (row < 1 || row > P_Zoznam_Updates.size()) return false;
-    const QStringList& e = P_Zoznam_Updates[row - 1];
-    return e.size() > 3 && !trimBlanks(e[0]).isEmpty() && !trimBlanks(e[1]).isEmpty() && !trimBlanks(e[2]).isEmpty();
+    return row >= 1 && row <= P_Zoznam_Updates.size() && P_Zoznam_Updates[row - 1].editable();
 }
 
 void PropertyFiller::Napln_P_Zoznam(PropertySink& sink, const TreeNode* node) {

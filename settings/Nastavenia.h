@@ -2,8 +2,8 @@
 // The settings read at start: the module INI beside the executable, the mode from the command
 // line, and the central INI that the module INI names. Also the one key the module ever writes,
 // the date of the last complete backup in the central INI.
-#include "app/core/ModuleSettings.h"
-#include "db/Interaction.h"
+#include "settings/ModuleSettings.h"
+#include "base/Interaction.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>

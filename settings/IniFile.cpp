@@ -1,30 +1,11 @@
-#include "app/core/IniFile.h"
-#include "db/Konverzie.h"
+#include "settings/IniFile.h"
+#include "base/TextEncoding.h"
+#include "base/WholeNumber.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
-
-const QByteArray utf8Bom("\xEF\xBB\xBF");
-const QByteArray utf16LeBom("\xFF\xFE");
-const QByteArray utf16BeBom("\xFE\xFF");
-
-bool isUtf16(IniFile::Encoding e) { return e == IniFile::Encoding::Utf16LE || e == IniFile::Encoding::Utf16BE; }
-
-// Text that UTF-8 carries unchanged: no surrogate without its partner.
-bool wellFormed(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return false;
-    }
-    return true;
-}
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -45,31 +26,9 @@ QString unquote(const QString& value) {
     return value;
 }
 
-// The decoder of the parsed text: UTF-16 files are parsed in their UTF-8 form.
-QStringDecoder decoderFor(IniFile::Encoding encoding) {
-    if (encoding != IniFile::Encoding::Windows1250)
-        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())  // a Qt without ICU: at least every byte still reads as something
-        return QStringDecoder(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
-    return decoder;
-}
-
-// The text in the file's encoding, or nothing when that encoding cannot hold it.
-std::optional<QByteArray> encodeFor(IniFile::Encoding encoding, const QString& text) {
-    QStringEncoder encoder = encoding == IniFile::Encoding::Windows1250
-        ? QStringEncoder("windows-1250", QStringEncoder::Flag::Stateless)
-        : QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    if (!encoder.isValid())
-        return std::nullopt;
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return std::nullopt;
-    // Substitutes for unmappable characters do not always count as errors: check the way back.
-    QStringDecoder decoder = decoderFor(encoding);
-    if (QString(decoder.decode(bytes)) != text)
-        return std::nullopt;
-    return bytes;
+// The encoding of the parsed text: UTF-16 files are parsed in their UTF-8 form.
+TextEncoding parsedForm(IniFile::Encoding encoding) {
+    return encoding == IniFile::Encoding::Windows1250 ? TextEncoding::Windows1250 : TextEncoding::Utf8;
 }
 
 bool hasLineBreakOrNul(const QString& text) {
@@ -93,24 +52,10 @@ bool IniFile::load(const QString& path) {
 }
 
 void IniFile::parse(const QByteArray& bytes) {
-    readable_ = true;
-    if (bytes.startsWith(utf16LeBom) || bytes.startsWith(utf16BeBom)) {
-        encoding_ = bytes.startsWith(utf16LeBom) ? Encoding::Utf16LE : Encoding::Utf16BE;
-        const QByteArrayView body = QByteArrayView(bytes).sliced(2);
-        QStringDecoder decoder(encoding_ == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                               QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(body);
-        readable_ = body.size() % 2 == 0 && !decoder.hasError() && wellFormed(text);
-        bytes_ = readable_ ? text.toUtf8() : bytes;
-    } else {
-        bytes_ = bytes;
-        const bool bom = bytes_.startsWith(utf8Bom);
-        QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)QString(check.decode(QByteArrayView(bytes_).sliced(bom ? utf8Bom.size() : 0)));
-        encoding_ = check.hasError() ? Encoding::Windows1250 : bom ? Encoding::Utf8WithBom : Encoding::Utf8;
-        // No 8-bit text holds NUL: such a file is UTF-16 without its mark, or no text at all.
-        readable_ = !bytes_.contains('\0');
-    }
+    const DecodedText decoded = decodeText(bytes, {.utf16 = true, .nulBytes = false});
+    encoding_ = decoded.encoding;
+    readable_ = decoded.accepted;
+    bytes_ = readable_ && isUtf16(encoding_) ? decoded.text.toUtf8() : bytes;
     index();
 }
 
@@ -120,8 +65,9 @@ void IniFile::index() {
     sectionIndex_.clear();
     if (!readable_)
         return;
-    qsizetype pos = encoding_ == Encoding::Utf8WithBom ? utf8Bom.size() : 0;
-    QStringDecoder decoder = decoderFor(encoding_);
+    // UTF-16 files are held without their mark; a UTF-8 mark is skipped.
+    qsizetype pos = encoding_ == Encoding::Utf8WithBom ? byteOrderMark(encoding_).size() : 0;
+    const TextEncoding form = parsedForm(encoding_);
     const char* data = bytes_.constData();
     const qsizetype size = bytes_.size();
 
@@ -140,7 +86,7 @@ void IniFile::index() {
         pos = line.next;
         const qsizetype index = lines_.size();
 
-        const QString text = decoder.decode(QByteArrayView(bytes_).sliced(line.begin, line.end - line.begin));
+        const QString text = decodeAs(form, QByteArrayView(bytes_).sliced(line.begin, line.end - line.begin));
         qsizetype i = 0;
         while (i < text.size() && isBlank(text.at(i)))
             ++i;
@@ -214,10 +160,7 @@ QByteArray IniFile::lineEnd() const {
 QByteArray IniFile::bytes() const {
     if (!readable_ || !isUtf16(encoding_))
         return bytes_;
-    QStringEncoder encoder(encoding_ == Encoding::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
-                           QStringEncoder::Flag::Stateless);
-    return (encoding_ == Encoding::Utf16LE ? utf16LeBom : utf16BeBom) +
-           QByteArray(encoder.encode(QString::fromUtf8(bytes_)));
+    return byteOrderMark(encoding_) + encodeText(encoding_, QString::fromUtf8(bytes_)).value_or(QByteArray());
 }
 
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value) {
@@ -230,9 +173,9 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
         keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')) ||
         sectionName.contains(QLatin1Char(']')))
         return false;
-    const auto encodedValue = encodeFor(encoding_, value);
-    const auto encodedKey = encodeFor(encoding_, keyName + QLatin1Char('='));
-    const auto encodedHeader = encodeFor(encoding_, QLatin1Char('[') + sectionName + QLatin1Char(']'));
+    const auto encodedValue = encodeText(parsedForm(encoding_), value);
+    const auto encodedKey = encodeText(parsedForm(encoding_), keyName + QLatin1Char('='));
+    const auto encodedHeader = encodeText(parsedForm(encoding_), QLatin1Char('[') + sectionName + QLatin1Char(']'));
     if (!encodedValue || !encodedKey || !encodedHeader)
         return false;
     const QByteArray eol = lineEnd();
@@ -251,7 +194,8 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
                 bytes.insert(after.next, *encodedKey + *encodedValue + eol);
         }
     } else {
-        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r') && bytes != utf8Bom)
+        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r') &&
+            bytes != byteOrderMark(Encoding::Utf8WithBom))
             bytes += eol;
         bytes += *encodedHeader + eol + *encodedKey + *encodedValue + eol;
     }

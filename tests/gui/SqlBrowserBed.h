@@ -1,0 +1,49 @@
+#pragma once
+// The SQL browser panel on a session of the module, driven as the user drives it: a command typed
+// and run with the button, the result read from the grid's model. Shared by the tests on SQLite
+// files and those against the TDS responder.
+#include "db/Databases.h"
+#include "sqlbrowser/Panel_SQL_Prehliadac.h"
+#include "sqlbrowser/ResultModel.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/WidgetByName.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+struct SqlBrowserBed {
+    ModuleSettings settings;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Panel_SQL_Prehliadac> panel;
+
+    // A session on the settings, answered by ui.
+    void startSession() {
+        ui = ScriptedInteraction();
+        db = std::make_unique<Databases>(settings, ui);
+    }
+    // The panel on the session, in the mode the function tells.
+    void showPanel(std::function<AppModeT()> mode) {
+        panel = std::make_unique<Panel_SQL_Prehliadac>(*db, std::move(mode));
+        panel->resize(800, 600);
+    }
+    void closeSession() {
+        panel.reset();
+        db.reset();
+    }
+
+    // The panel's widgets by their object names.
+    template <class T>
+    T* part(const char* name) const {
+        return widgetByName<T>(panel.get(), name);
+    }
+    void run(const QString& text) {
+        part<QPlainTextEdit>("SQL_PRIKAZ")->setPlainText(text);
+        QTest::mouseClick(part<QPushButton>("VYKONAJ"), Qt::LeftButton);
+    }
+    ResultModel& model() const { return *panel->DataSourceEditor; }
+    QString cell(int row, int column) const { return model().index(row, column).data().toString(); }
+};
