@@ -28,13 +28,7 @@ Interaction& chooseAnswerer(Interaction* given, std::unique_ptr<QtInteraction>& 
 Spustenie::Spustenie(Interaction* answerer)
     : answerer_(chooseAnswerer(answerer, qt_)),
       echo_(answerer_),
-      db_(start.settings, echo_),
-      store_(db_),
-      upravy_(store_),
-      zalohy_(db_, echo_),
-      importy_(db_, store_) {
-    zalohy_.Kontrola_BKD = [this](uint16_t b, uint16_t m) { return store_.params.Kontrola_BKD(b, m); };
-}
+      session_(echo_) {}
 
 Spustenie::~Spustenie() { closeWindows(); }
 
@@ -43,9 +37,9 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     installModuleStyle();
     limitPaintThreads();
     // The main window first: it becomes the application's main window.
-    hlavne_ = std::make_unique<THlavne_Okno>(start.settings, db_, zalohy_, echo_, nullptr,
+    hlavne_ = std::make_unique<THlavne_Okno>(session_.start.settings, session_.db, session_.zalohy, echo_, nullptr,
                                              THlavne_Okno::PanelBuild::WhenShown);
-    hlavne_->Vloz_Importy(importy_);
+    hlavne_->Vloz_Importy(session_.importy);
     BrowserHooks hooks;
     // A double click on a row of the property list edits it.
     hooks.P_ZoznamDblClick = [this](int) {
@@ -58,9 +52,10 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     hooks.P_ZoznamMouseUp = [this](Qt::MouseButton button, const QPoint& at, int) {
         if (ContextMenus* m = menus()) m->P_ZoznamMouseUp(button, at);
     };
-    hlavne_->Vloz_Zakladny_Obraz(new ParameterBrowser(db_, store_, start.settings, hlavne_->AppMode, hooks));
-    hlavne_->Vloz_Upravy(upravy_);
-    hlavne_->Vloz_Import_z_Gridu([this] { return new Import_z_Gridu(db_, store_); });
+    hlavne_->Vloz_Zakladny_Obraz(
+        new ParameterBrowser(session_.db, session_.store, session_.start.settings, hlavne_->AppMode, hooks));
+    hlavne_->Vloz_Upravy(session_.upravy);
+    hlavne_->Vloz_Import_z_Gridu([this] { return new Import_z_Gridu(session_.db, session_.store); });
     bkd_ = new TBKD_frm(new ChooserView, hlavne_.get());
     bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {
@@ -71,12 +66,12 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         qt_->fileDialog = [this](const FileRequest& r) { return hlavne_->OpenDialog1Execute(r); };
         qt_->chooserDialog = [this](const ChooserRequest& r) { return bkd_->choose(r); };
     }
-    db_.ZobrazKonekt = [this](const QString& text) {
+    session_.db.ZobrazKonekt = [this](const QString& text) {
         if (hlavne_) hlavne_->Zobraz_Stav(0, text);
     };
 
-    if (!Nacitaj_Nastavenia(locateModuleIni(executablePath), arguments, executablePath, echo_, start))
-        return failedStart();
+    if (!session_.readSettings(locateModuleIni(executablePath), arguments, executablePath)) return failedStart();
+    const StartupSettings& start = session_.start;
     AppMode = start.mode;
     hlavne_->AppMode = AppMode;
     // The command list is the settings' list; a browser built already shows it now, one built
@@ -86,7 +81,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         QGuiApplication::setApplicationDisplayName(start.title);
         hlavne_->setWindowTitle(start.title);
     }
-    if (!db_.OpenBDS(start.settings.BDS, AppMode)) return failedStart();
+    if (!session_.openSystem(AppMode)) return failedStart();
 
     if (AppMode <= 100) {
         // The value entry dialog (and the pop-up menu it owns) exists for the interactive run; it
@@ -102,7 +97,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         return 0;
     }
 
-    const ZalohaVysledok outcome = Davkove_Spracovanie(AppMode, db_, zalohy_);
+    const ZalohaVysledok outcome = Davkove_Spracovanie(AppMode, session_.db, session_.zalohy);
     // Message boxes were echoed as they were shown; an outcome without one is told here.
     if (!outcome.shown && !outcome.sprava.isEmpty()) echo_.writeLine(outcome.sprava);
     closeWindows();
@@ -123,12 +118,13 @@ void Spustenie::attachDialogs() {
     vstup_ = new TVstupA_frm(hlavne_.get());
     // The pop-up menu belongs to the value entry form; the main window's mode is read at each click.
     if (hlavne_->basicView())
-        menus_ = std::make_unique<ContextMenus>(*hlavne_->basicView(), db_, store_, hlavne_->AppMode, vstup_);
+        menus_ = std::make_unique<ContextMenus>(*hlavne_->basicView(), session_.db, session_.store, hlavne_->AppMode,
+                                                vstup_);
 }
 
 int Spustenie::failedStart() {
     AppMode = 255;
-    start.mode = 255;
+    session_.start.mode = 255;
     closeWindows();
     return 1;
 }
@@ -141,7 +137,7 @@ void Spustenie::closeWindows() {
     if (hlavne_->AppMode < 100) hlavne_->AppMode = 255;
     if (bkd_) bkd_->close();
     hlavne_->close();
-    db_.CloseBDS_BKD_IMP();
+    session_.close();
     if (qt_) {
         qt_->setParent(nullptr);
         qt_->progressShowHook = nullptr;
@@ -151,7 +147,7 @@ void Spustenie::closeWindows() {
         qt_->chooserDialog = nullptr;
         qt_->valueDialog = nullptr;
     }
-    db_.ZobrazKonekt = nullptr;
+    session_.db.ZobrazKonekt = nullptr;
     vstup_ = nullptr;
     dialogsDue_ = false;
     bkd_ = nullptr;

@@ -4,12 +4,7 @@
 // main window closes, or the batch run does its work and the module ends.
 #include "app/QtInteraction.h"
 #include "app/core/EchoInteraction.h"
-#include "settings/Nastavenia.h"
-#include "db/Databases.h"
-#include "db/Zalohy.h"
-#include "imports/Importy.h"
-#include "store/Store.h"
-#include "store/Upravy.h"
+#include "app/core/Session.h"
 
 #include <QStringList>
 #include <memory>
@@ -32,13 +27,12 @@ public:
     int run(const QStringList& arguments, const QString& executablePath, bool runLoop = true);
 
     AppModeT AppMode = 255;
-    StartupSettings start;  // ModuleSettings and the mode as read
-    ModuleSettings& settings() { return start.settings; }
-    Databases& databases() { return db_; }
-    Store& store() { return store_; }
-    Upravy& upravy() { return upravy_; }
-    Zalohy& zalohy() { return zalohy_; }
-    Importy& importy() { return importy_; }
+    ModuleSettings& settings() { return session_.start.settings; }
+    Databases& databases() { return session_.db; }
+    Store& store() { return session_.store; }
+    Upravy& upravy() { return session_.upravy; }
+    Zalohy& zalohy() { return session_.zalohy; }
+    Importy& importy() { return session_.importy; }
     EchoInteraction& ui() { return echo_; }
 
     // The three forms; null before they are created and after they are destroyed.
@@ -56,11 +50,7 @@ private:
     std::unique_ptr<QtInteraction> qt_;
     Interaction& answerer_;
     EchoInteraction echo_;
-    Databases db_;
-    Store store_;  // the parameter store of the database form, on db_
-    Upravy upravy_;  // its data adjustments and the emptying of a database
-    Zalohy zalohy_;
-    Importy importy_;  // the imports of the database form, on db_ and store_
+    Session session_;  // the settings, the connections and the operations, on echo_
     std::unique_ptr<THlavne_Okno> hlavne_;
     TBKD_frm* bkd_ = nullptr;      // owned by the main window
     TVstupA_frm* vstup_ = nullptr;  // owned by the main window

@@ -12,7 +12,7 @@
 #include "settings/Nastavenia.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QCoreApplication>

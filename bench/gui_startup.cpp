@@ -6,7 +6,7 @@
 // virtual one (xvfb-run) this program starts itself under. The same rounds without a display
 // (offscreen) are printed beside it; without any display they give the verdict.
 #include "Rounds.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "db/Databases.h"
 #include "store/Store.h"
 #include "store/TreeCaptions.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 

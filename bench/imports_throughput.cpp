@@ -23,8 +23,8 @@
 #include "imports/ImportTable.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
-#include "store/schema/DemoData.h"
-#include "tests/support/NewDatabaseFlow.h"
+#include "tools/demo/DemoData.h"
+#include "tools/demo/NewDatabaseFlow.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 

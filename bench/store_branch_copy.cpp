@@ -18,8 +18,8 @@
 #include "db/Databases.h"
 #include "db/OperationScope.h"
 #include "store/Store.h"
-#include "store/schema/DataSet.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DataSet.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 

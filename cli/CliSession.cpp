@@ -18,15 +18,9 @@ CliSession::CliSession(const CliOptions& options, CliInteraction& ui, const QStr
     : o_(options),
       ui_(ui),
       executable_(executablePath),
-      db_(start_.settings, ui_),
-      store_(db_),
-      upravy_(store_),
-      zalohy_(db_, ui_),
-      importy_(db_, store_) {
-    zalohy_.Kontrola_BKD = [this](uint16_t b, uint16_t m) { return store_.params.Kontrola_BKD(b, m); };
-}
+      session_(ui_) {}
 
-CliSession::~CliSession() { db_.CloseBDS_BKD_IMP(); }
+CliSession::~CliSession() = default;
 
 int CliSession::questionsOf(const CliOptions& o) {
     if (o.command == QLatin1String("truncate")) return 2;
@@ -71,8 +65,7 @@ int CliSession::run() {
 
 bool CliSession::start(AppModeT mode) {
     const QString ini = o_.ini.isEmpty() ? locateModuleIni(executable_, kModuleIni) : o_.ini;
-    if (!Nacitaj_Nastavenia(ini, {QString::number(mode)}, executable_, ui_, start_)) return false;
-    return db_.OpenBDS(start_.settings.BDS, mode);
+    return session_.readSettings(ini, {QString::number(mode)}, executable_) && session_.openSystem(mode);
 }
 
 int CliSession::dispatch() {
@@ -81,24 +74,24 @@ int CliSession::dispatch() {
     if (c == QLatin1String("backup")) {
         if (a.isEmpty()) return backupAll();
         if (!start(21)) return kCliFailed;
-        return zalohy_.Zalohuj_Databazu(a[0]).ok ? kCliOk : kCliFailed;
+        return session_.zalohy.Zalohuj_Databazu(a[0]).ok ? kCliOk : kCliFailed;
     }
     if (c == QLatin1String("restore")) {
         // As the module in mode 20: nothing is opened before the restore.
         if (!start(20)) return kCliFailed;
-        return zalohy_.Obnov_Databazu(a[1], a[0]).ok ? kCliOk : kCliFailed;
+        return session_.zalohy.Obnov_Databazu(a[1], a[0]).ok ? kCliOk : kCliFailed;
     }
     if (c == QLatin1String("list")) return start(21) ? listDatabases() : kCliFailed;
 
     if (!start(21) || !selectBkd()) return kCliFailed;
     if (c == QLatin1String("truncate")) {
         const int shown = ui_.messages();
-        if (upravy_.TRUNCClick()) return kCliOk;
+        if (session_.upravy.TRUNCClick()) return kCliOk;
         if (ui_.messages() == shown) ui_.print(QStringLiteral("Databáza nebola premazaná."));
         return kCliFailed;
     }
     if (c == QLatin1String("skeleton")) return runImport(importtable::skeleton()) ? kCliOk : kCliFailed;
-    if (c == QLatin1String("adjust")) return upravy_.UPRAVAClick(a[0].toInt()) ? kCliOk : kCliFailed;
+    if (c == QLatin1String("adjust")) return session_.upravy.UPRAVAClick(a[0].toInt()) ? kCliOk : kCliFailed;
     // import: in the order given; the first that fails ends the command.
     for (const QString& kind : a)
         if (!runImport(*importtable::byKind(kind))) return kCliFailed;
@@ -107,7 +100,7 @@ int CliSession::dispatch() {
 
 int CliSession::backupAll() {
     if (!start(101)) return kCliFailed;
-    const ZalohaVysledok outcome = Davkove_Spracovanie(101, db_, zalohy_);
+    const ZalohaVysledok outcome = Davkove_Spracovanie(101, session_.db, session_.zalohy);
     if (!outcome.shown && !outcome.sprava.isEmpty()) ui_.print(outcome.sprava);
     return outcome.ok ? kCliOk : kCliFailed;
 }
@@ -115,12 +108,12 @@ int CliSession::backupAll() {
 bool CliSession::selectBkd() {
     uint16_t id = o_.bkdId ? uint16_t(*o_.bkdId) : 0;
     if (!o_.bkdId) {
-        if (!db_.Query(51, kBkdsList)) {
+        if (!session_.db.Query(51, kBkdsList)) {
             ui_.message(QStringLiteral("Zoznam BKD databáz sa nepodarilo načítať."));
             return false;
         }
         try {
-            DbQuery& q = db_.ADOQuery51;
+            DbQuery& q = session_.db.ADOQuery51;
             // The name as written first, then in any case, as the server compares names.
             for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
                 for (q.first(); !q.eof() && id == 0; q.next())
@@ -135,7 +128,7 @@ bool CliSession::selectBkd() {
             return false;
         }
     }
-    if (store_.params.Kontrola_BKD(id, uint16_t(o_.mutacia))) return true;
+    if (session_.store.params.Kontrola_BKD(id, uint16_t(o_.mutacia))) return true;
     ui_.message(QStringLiteral("Databázu BKD č. ") + QString::number(id) +
                 (o_.mutacia ? QStringLiteral(" s jazykovou mutáciou ") + QString::number(o_.mutacia) : QString()) +
                 QStringLiteral(" sa nepodarilo otvoriť."));
@@ -143,14 +136,15 @@ bool CliSession::selectBkd() {
 }
 
 bool CliSession::runImport(const ImportEntry& e) {
-    const bool ok = (importy_.*e.operation)();
+    const bool ok = (session_.importy.*e.operation)();
     ui_.progressHide();
-    ui_.message(importtable::outcomeMessage(ok, importy_.outcome(), QString::fromUtf8(e.ok), QString::fromUtf8(e.error)));
+    ui_.message(importtable::outcomeMessage(ok, session_.importy.outcome(), QString::fromUtf8(e.ok),
+                                            QString::fromUtf8(e.error)));
     return ok;
 }
 
 int CliSession::listDatabases() {
-    if (!db_.Query(51, kBkdsList)) {
+    if (!session_.db.Query(51, kBkdsList)) {
         ui_.message(QStringLiteral("Zoznam BKD databáz sa nepodarilo načítať."));
         return kCliFailed;
     }
@@ -160,7 +154,7 @@ int CliSession::listDatabases() {
             QString line;
         };
         QList<Row> rows;
-        DbQuery& q = db_.ADOQuery51;
+        DbQuery& q = session_.db.ADOQuery51;
         const auto text = [](DbQuery& from, const char* column) {
             return trimBlanks(from.field(QLatin1String(column)).toString());
         };
@@ -169,13 +163,14 @@ int CliSession::listDatabases() {
             QString line = QStringLiteral("BKD %1: %2").arg(id).arg(text(q, "DATABAZA"));
             if (!text(q, "NAZOV").isEmpty()) line += QStringLiteral(" – ") + text(q, "NAZOV");
             if (!text(q, "JAZYK_NAZOV").isEmpty()) line += QStringLiteral(" (jazyk 0: ") + text(q, "JAZYK_NAZOV") + ')';
-            if (id == start_.settings.BKD) line += QStringLiteral(" [BKD centrálneho INI]");
+            if (id == session_.start.settings.BKD) line += QStringLiteral(" [BKD centrálneho INI]");
             rows << Row{id, line};
         }
         for (const Row& r : rows) {
             ui_.print(r.line);
-            if (!db_.Query(52, QStringLiteral("SELECT * FROM MUTACIE WHERE ID_BKD = ") + QString::number(r.id))) continue;
-            DbQuery& m = db_.ADOQuery52;
+            if (!session_.db.Query(52, QStringLiteral("SELECT * FROM MUTACIE WHERE ID_BKD = ") + QString::number(r.id)))
+                continue;
+            DbQuery& m = session_.db.ADOQuery52;
             for (m.first(); !m.eof(); m.next())
                 ui_.print(QStringLiteral("  jazyk %1: %2").arg(Hodn_Int(m.field(QStringLiteral("ID_MUTACIA")))).arg(text(m, "JAZYK_NAZOV")));
         }

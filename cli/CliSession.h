@@ -3,14 +3,9 @@
 // core (connections, parameter store, adjustments, backups, imports) wired as in the module, and
 // the one command of the options run through the same operations and messages as the
 // functions panel.
-#include "settings/Nastavenia.h"
+#include "app/core/Session.h"
 #include "cli/CliInteraction.h"
 #include "cli/CliOptions.h"
-#include "db/Databases.h"
-#include "db/Zalohy.h"
-#include "imports/Importy.h"
-#include "store/Store.h"
-#include "store/Upravy.h"
 
 struct ImportEntry;
 
@@ -41,10 +36,5 @@ private:
     const CliOptions& o_;
     CliInteraction& ui_;
     QString executable_;
-    StartupSettings start_;
-    Databases db_;
-    Store store_;
-    Upravy upravy_;
-    Zalohy zalohy_;
-    Importy importy_;
+    Session session_;
 };

@@ -5,7 +5,7 @@
 // the nodes they name, so that expectations read as the catalogue does.
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
 #include <QStringList>
 #include <functional>

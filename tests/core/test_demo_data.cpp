@@ -1,6 +1,6 @@
 // The demo installation as the module finds it: type catalogue, skeleton, catalogue nodes,
 // PREVODY consistent with the catalogue, INI files.
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "store/schema/TypeCatalog.h"
 #include "tests/support/DemoFolder.h"
 #include "tests/support/SqlFile.h"

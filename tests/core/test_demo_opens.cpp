@@ -3,7 +3,7 @@
 #include "settings/Nastavenia.h"
 #include "db/Databases.h"
 #include "store/ParameterStore.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "store/ParameterAdding.h"
 #include "store/Store.h"
 #include "store/ValueEdit.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 
 #include <gtest/gtest.h>

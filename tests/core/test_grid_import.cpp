@@ -4,7 +4,7 @@
 #include "db/Databases.h"
 #include "imports/GridImport.h"
 #include "store/Store.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/SqliteFixture.h"

@@ -6,7 +6,7 @@
 #include "imports/ImportTable.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoFolder.h"
 #include "tests/support/SqlFile.h"
 #include "tests/support/ImportBed.h"

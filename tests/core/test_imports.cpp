@@ -5,7 +5,7 @@
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/SqliteFixture.h"
 

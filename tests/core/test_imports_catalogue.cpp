@@ -2,9 +2,9 @@
 // new database builds it (the whole flow and its catalogue are compared in the new-database flow
 // test): a write that fails half-way through one of them leaves both databases as they were.
 #include "imports/ImportTable.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/ImportBed.h"
-#include "tests/support/NewDatabaseFlow.h"
+#include "tools/demo/NewDatabaseFlow.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>

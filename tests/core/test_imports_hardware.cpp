@@ -3,7 +3,7 @@
 // rows that name no cell or hardware node skipped and counted, and the handle heights under a
 // cell or under the system node, one per pair of sash and system.
 #include "imports/ImportTable.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"

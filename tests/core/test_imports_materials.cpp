@@ -5,7 +5,7 @@
 #include "imports/Importy.h"
 #include "imports/SourcePieces.h"
 #include "store/Store.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/SqlFile.h"

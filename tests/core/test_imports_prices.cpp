@@ -2,7 +2,7 @@
 // cells per raster by height, then width, the counters across tables, cells reused by their
 // bounds with their prices, and rasters that name nothing refusing the run.
 #include "imports/ImportTable.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"

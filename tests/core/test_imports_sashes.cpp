@@ -3,7 +3,7 @@
 // from row to row (the current hardware node and system, reset on the key changes, none after a
 // skipped row).
 #include "imports/ImportTable.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"

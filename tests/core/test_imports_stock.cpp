@@ -2,7 +2,7 @@
 // the demo's, its statements and write-backs, the question that leaves out unused cards, and
 // card fields that do not fit their 16 bits.
 #include "imports/ImportTable.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
@@ -11,7 +11,6 @@
 
 namespace {
 const QString kNova = demo::kNewBkdName;
-const QString kDemo = demo::kDemoBkdName;
 const QString kPrevody = demo::kPrevodyName;
 }  // namespace
 
@@ -24,7 +23,7 @@ TEST(StockImport, OnANewBkdItWritesTheDemosCardsAndWritesThemBack) {
     EXPECT_FALSE(bed.ui.progressVisible);
 
     const QStringList mine = CatalogueDump(bed.file(kNova)).object(22);
-    EXPECT_EQ(mine.join('\n').toStdString(), CatalogueDump(bed.file(kDemo)).object(22).join('\n').toStdString());
+    EXPECT_EQ(mine.join('\n').toStdString(), demoCatalogue().object(22).join('\n').toStdString());
     EXPECT_EQ(mine.size(), 1 + 1 + 54) << "Sklad, Ľuft and the used cards";
     EXPECT_TRUE(mine.contains("  53: 5000000000123,,Špeciálny diel na objednávku,0,ks,1,99"))
         << "a card number beyond 32 bits, a NULL material number stored empty";

@@ -1,21 +1,20 @@
 // A new database built as the README's walk-through builds it: BKD_NOVA with its basic data
 // objects, the nodes entered by hand, then every import of the table of imports in its order
 // with the administrator's fills of PREVODY between them, on the demo's PREVODY before any
-// import. The catalogue it ends with is BKD_DEMO's, node by node, references compared by the
-// captions of the nodes they name.
+// import. The catalogue it ends with is BKD_DEMO's as checked in, node by node, references
+// compared by the captions of the nodes they name.
 #include "imports/ImportTable.h"
-#include "store/schema/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
-#include "tests/support/NewDatabaseFlow.h"
 #include "tests/support/QStringPrinter.h"
+#include "tools/demo/DemoData.h"
+#include "tools/demo/NewDatabaseFlow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kNova = demo::kNewBkdName;
-const QString kDemo = demo::kDemoBkdName;
 const QString kPrevody = demo::kPrevodyName;
 
 // Nodes BKD_DEMO carries from its browser session after the imports (types no import writes).
@@ -31,7 +30,8 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
     // The nodes entered by hand took the identifiers that PREVODY's system, overhead and
     // classification columns name: the same nodes as in BKD_DEMO.
     {
-        const CatalogueDump nova(bed.file(kNova)), demo(bed.file(kDemo));
+        const CatalogueDump nova(bed.file(kNova));
+        const CatalogueDump& demo = demoCatalogue();
         const struct {
             const char *table, *column;
         } named[] = {{"SYS_KOV1", "C_SYSTEMU"}, {"SYS_KOV2", "C_SYSTEMU"}, {"SYS_KOV2", "ZARADENIE"},
@@ -69,7 +69,8 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
     std::printf("imports not in the table of imports yet: %s\n",
                 missing.isEmpty() ? "none" : missing.join(' ').toUtf8().constData());
 
-    const CatalogueDump nova(bed.file(kNova)), demo(bed.file(kDemo));
+    const CatalogueDump nova(bed.file(kNova));
+    const CatalogueDump& demo = demoCatalogue();
     const struct {
         const char* what;
         std::vector<int> objects;

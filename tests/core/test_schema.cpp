@@ -1,5 +1,5 @@
 // The structure of the databases: the embedded engine's files and the SQL Server scripts.
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "store/schema/Schema.h"
 #include "tests/support/DemoFolder.h"
 #include "tests/support/SqlFile.h"

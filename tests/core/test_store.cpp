@@ -7,8 +7,8 @@
 #include "store/TreeCaptions.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqlFile.h"
-#include "store/schema/DataSet.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DataSet.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/SqliteFixture.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "store/KopirovanieVetiev.h"
 #include "store/Store.h"
 #include "store/Upravy.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/SqliteFixture.h"

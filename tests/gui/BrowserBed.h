@@ -4,7 +4,7 @@
 #include "browser/ParameterBrowser.h"
 #include "browser/ParameterTreeView.h"
 #include "browser/PropertyList.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 
 #include <memory>

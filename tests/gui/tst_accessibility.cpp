@@ -12,7 +12,7 @@
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
 #include "i18n/bsPolyglotUn.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 
 #include <QAccessible>

@@ -6,7 +6,7 @@
 #include "db/Zalohy.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 
 #include <QGridLayout>

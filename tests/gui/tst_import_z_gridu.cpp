@@ -3,7 +3,7 @@
 #include "db/Databases.h"
 #include "imports/gui/Import_z_Gridu.h"
 #include "store/Store.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/WidgetByName.h"
 

@@ -5,7 +5,7 @@
 #include "db/Zalohy.h"
 #include "store/Store.h"
 #include "store/Upravy.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 
 #include <QGroupBox>

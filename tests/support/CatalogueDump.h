@@ -1,19 +1,22 @@
 #pragma once
-// A BKD database file read whole, to compare catalogues written by different roads node by node:
+// A BKD catalogue read whole, to compare catalogues written by different roads node by node:
 // each node as its type and value, references to other nodes as the path of captions of the node
 // they name (so two databases with other identifiers compare equal), children in the order of
-// their identifiers.
+// their identifiers. Read from a database file, or from its text export (exportText), which
+// keeps a catalogue as expected data independent of the code that wrote it.
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <cstdint>
 #include <vector>
 
 class CatalogueDump {
 public:
+    // The catalogue of a BKD database file.
     explicit CatalogueDump(const QString& path);
+    // The catalogue an exportText() holds; throws std::runtime_error on a malformed line.
+    static CatalogueDump fromExport(const QString& text);
 
     // The node and everything under it, one line per node, indented by depth. Nodes of the
     // types given are left out with their subtrees.
@@ -28,19 +31,28 @@ public:
     // The node's line without indentation: "type: value".
     QString line(int32_t id) const;
 
+    // Every node, in the order of its identifier, as "N" identifier, owner, type, caption, the
+    // caption in the language mutation, value (references as the path of the node they name);
+    // then every object of OBJEKTY as "A" number, anchor. Fields are separated by tabs.
+    QString exportText() const;
+
 private:
+    CatalogueDump() = default;
     struct Node {
         int32_t owner = 0;
         int type = 0;
-        qint64 hodn = 0;
+        QString caption, captionEn, value;
+        bool named = false;  // caption from a label or a card, not from the place
     };
-    QString caption(int32_t id) const;
-    QString valueText(const QVariant& v) const;
-    void walk(int32_t id, int depth, const QSet<int>& leaveOut, QStringList& out) const;
+    void link();
 
     QHash<int32_t, Node> nodes_;
     QHash<int32_t, std::vector<int32_t>> children_;  // by identifier
-    QHash<int, QString> zdroj_;                        // parameter type -> its value table
-    QHash<QString, QHash<qint64, std::vector<QVariant>>> values_;  // table -> ID_HODN -> fields
     QHash<int, int32_t> anchors_;
 };
+
+// BKD_DEMO's catalogue as checked in (tests/data/BKD_DEMO.catalogue): the expected data of the
+// demo generator and of the imports. Read once per process; throws when the file is missing.
+const QString& demoCatalogueText();  // without its comment lines
+const CatalogueDump& demoCatalogue();
+QString demoCataloguePath();

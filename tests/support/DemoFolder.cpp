@@ -1,6 +1,6 @@
 #include "tests/support/DemoFolder.h"
 
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
 #include <QDir>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "tests/support/DemoInstallation.h"
 
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/DemoFolder.h"
 #include "tests/support/SqliteFixture.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/ImportBed.h"
 
 #include "imports/ImportTable.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 #include "tests/support/SqliteFixture.h"
 
 namespace {

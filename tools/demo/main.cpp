@@ -1,6 +1,6 @@
 // datovy_modul_demo: creates the demo installation (databases and INI files) in a folder, and
 // writes the same demo and the schema as SQL Server scripts.
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -83,7 +84,15 @@ int main(int argc, char** argv) {
         if (!demo::writeDemoFolder(folder, moduleIni, options, force, &error)) return fail(error);
         std::printf("Ukážkové databázy vytvorené v %s\n", QDir(folder).absolutePath().toLocal8Bit().constData());
     }
-    if (!tsql.isEmpty() && !save(tsql, demo::demoTsql(options), &error)) return fail(error);
+    if (!tsql.isEmpty()) {
+        QString script;
+        try {
+            script = demo::demoTsql(options);
+        } catch (const std::exception& e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+        if (!save(tsql, script, &error)) return fail(error);
+    }
     if (!tsqlSchema.isEmpty()) {
         if (!QDir().mkpath(tsqlSchema)) return fail(QStringLiteral("Priečinok %1 sa nedá vytvoriť.").arg(tsqlSchema));
         for (const auto& [name, text] : demo::schemaScripts())

@@ -1,11 +1,11 @@
-#include "tests/support/NewDatabaseFlow.h"
+#include "tools/demo/NewDatabaseFlow.h"
 
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
 #include "store/Store.h"
 #include "store/TableRules.h"
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
 namespace newdb {
 
@@ -90,29 +90,35 @@ bool fillSubgroups(Databases& db, Store&) {
     return true;
 }
 
-// The hardware nodes of the sash types, from the write-back of the sash-type import.
-bool fillHardwareNodes(Databases& db, Store&) {
-    for (const char* table : {"SYS_KOV1", "SYS_KOV3", "VYS_KLUCIEK"})
-        if (!prevody(db, QStringLiteral("UPDATE %1 SET C_KRIDLO = (SELECT MIN(k.ID_PARAMETER) FROM KRIDLA2 k WHERE "
-                                        "k.C_KRIDLO = %1.C_KRIDLO) WHERE C_KRIDLO IN (SELECT C_KRIDLO FROM KRIDLA2 "
-                                        "WHERE ID_PARAMETER IS NOT NULL)")
-                                 .arg(QString::fromLatin1(table))))
+// A column of PREVODY's own numbers translated into the nodes an import wrote back: in each
+// table, column = the write-back of the row of the source whose key is the column's number.
+struct WriteBack {
+    const char *source, *alias, *key, *column;
+};
+bool translate(Databases& db, std::initializer_list<const char*> tables, const char* column, const WriteBack& w) {
+    for (const char* table : tables)
+        if (!prevody(db, QStringLiteral("UPDATE %1 SET %2 = (SELECT MIN(%4.%6) FROM %3 %4 WHERE %4.%5 = %1.%2) WHERE %2 "
+                                        "IN (SELECT %5 FROM %3 WHERE %6 IS NOT NULL)")
+                             .arg(QString::fromLatin1(table), QString::fromLatin1(column), QString::fromLatin1(w.source),
+                                  QString::fromLatin1(w.alias), QString::fromLatin1(w.key), QString::fromLatin1(w.column))))
             return false;
     return true;
 }
 
-// The colours of the hardware items, from the write-back of the colour import.
+// The hardware nodes of the sash types, from the write-back of the sash-type import.
+bool fillHardwareNodes(Databases& db, Store&) {
+    return translate(db, {"SYS_KOV1", "SYS_KOV3", "VYS_KLUCIEK"}, "C_KRIDLO", {"KRIDLA2", "k", "C_KRIDLO", "ID_PARAMETER"});
+}
+
+// The colours of the hardware items of the raster cells and of the sash types, from the
+// write-back of the colour import.
 bool fillColours(Databases& db, Store&) {
-    return prevody(db, QStringLiteral("UPDATE SYS_KOV2 SET C_FARBY = (SELECT MIN(f.ID_PARAM) FROM SYS_FARB f WHERE "
-                                      "f.C_FARBY = SYS_KOV2.C_FARBY) WHERE C_FARBY IN (SELECT C_FARBY FROM SYS_FARB "
-                                      "WHERE ID_PARAM IS NOT NULL)"));
+    return translate(db, {"SYS_KOV2", "SYS_KOV3"}, "C_FARBY", {"SYS_FARB", "f", "C_FARBY", "ID_PARAM"});
 }
 
 // The rasters of the area-accessory prices, from the write-back of the area-accessory import.
 bool fillAreaRasters(Databases& db, Store&) {
-    return prevody(db, QStringLiteral("UPDATE DOP_PLOS_RASTER SET ID_RASTER = (SELECT MIN(t.ID_RASTER) FROM "
-                                      "DOP_PLOS_TYPY t WHERE t.C_PODTYP = DOP_PLOS_RASTER.ID_RASTER) WHERE ID_RASTER "
-                                      "IN (SELECT C_PODTYP FROM DOP_PLOS_TYPY WHERE ID_RASTER IS NOT NULL)"));
+    return translate(db, {"DOP_PLOS_RASTER"}, "ID_RASTER", {"DOP_PLOS_TYPY", "t", "C_PODTYP", "ID_RASTER"});
 }
 
 // The raster node of the position prices, entered by hand under "Príplatok za atypický rozmer".
@@ -128,37 +134,42 @@ bool fillPositionRaster(Databases& db, Store&) {
 
 }  // namespace
 
-bool enterByHand(Databases& db, Store& store) {
+bool enterByHand(Databases& db, Store& store, HandEntered* entered) {
     using namespace demo::node;
     if (!exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=95").arg(kTypyKrideelGen)) ||
         !exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=99").arg(kPolohaKovania)) ||
         !exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=102").arg(kFarbyAMoridla)))
         return false;
     Hand h{store};
-    h.ordered(kProfiloveSystemy, 16, QStringLiteral("Systém P70 (5 komôr)"));
-    h.ordered(kProfiloveSystemy, 16, QStringLiteral("Systém P82 (7 komôr)"));
-    h.ordered(kKovacieSystemy, 16, QStringLiteral("Kovanie OS Štandard"));
-    h.ordered(kKovacieSystemy, 16, QStringLiteral("Kovanie OS Komfort"));
-    const int32_t konkavny = h.ordered(kRezieNaObluky, 16, QStringLiteral("Konkávny oblúk"));
-    h.number(konkavny, 30, 15.0);
-    h.number(konkavny, 127, 1.5);
-    const int32_t rastre = h.node(konkavny, 89);
+    HandEntered m;
+    m.sysP70 = h.ordered(kProfiloveSystemy, 16, QStringLiteral("Systém P70 (5 komôr)"));
+    m.sysP82 = h.ordered(kProfiloveSystemy, 16, QStringLiteral("Systém P82 (7 komôr)"));
+    m.hwStandard = h.ordered(kKovacieSystemy, 16, QStringLiteral("Kovanie OS Štandard"));
+    m.hwKomfort = h.ordered(kKovacieSystemy, 16, QStringLiteral("Kovanie OS Komfort"));
+    m.oblukKonkavny = h.ordered(kRezieNaObluky, 16, QStringLiteral("Konkávny oblúk"));
+    h.number(m.oblukKonkavny, 30, 15.0);
+    h.number(m.oblukKonkavny, 127, 1.5);
+    const int32_t rastre = h.node(m.oblukKonkavny, 89);
     h.three(rastre, 128, 500.0, 1500.0, 25.0);
     h.three(rastre, 128, 1500.0, 3000.0, 40.0);
-    h.number(h.ordered(kRezieNaObluky, 16, QStringLiteral("Konvexný oblúk")), 30, 10.0);
-    h.raster(h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na sklo")), 115, 5.0, 10.0, 0.0, 0.0);
-    h.node(h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na profily")), 126, konkavny);
-    h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na kovanie"));
-    h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na doplnky"));
+    m.oblukKonvexny = h.ordered(kRezieNaObluky, 16, QStringLiteral("Konvexný oblúk"));
+    h.number(m.oblukKonvexny, 30, 10.0);
+    m.rezSklo = h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na sklo"));
+    h.raster(m.rezSklo, 115, 5.0, 10.0, 0.0, 0.0);
+    m.rezProfily = h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na profily"));
+    h.node(m.rezProfily, 126, m.oblukKonkavny);
+    m.rezKovanie = h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na kovanie"));
+    m.rezDoplnky = h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na doplnky"));
     h.price(h.ordered(kRezieNaRozmer, 16, QStringLiteral("Réžia na m2 plochy")), 37, 3.5);
-    h.node(h.ordered(kKorekciePozicie, 16, QStringLiteral("Príplatok za atypický rozmer")), 89);
+    m.poziciaRaster = h.node(h.ordered(kKorekciePozicie, 16, QStringLiteral("Príplatok za atypický rozmer")), 89);
     h.number(h.ordered(kKorekcieZakazky, 16, QStringLiteral("Zľava za množstvo")), 127, 0.95);
     const int32_t doprava = h.ordered(kKorekcieZakazky, 19, QStringLiteral("Doprava"));
     h.node(doprava, 156, 50);
     h.node(doprava, 157, 3);
-    h.label(kTabulkySlisov, 21, QStringLiteral("Šlisy - štandardné okno"));
-    h.label(kTabulkySlisov, 21, QStringLiteral("Šlisy - balkónové dvere"));
-    h.label(kTabulkyStatiky, 21, QStringLiteral("Statika krídla - štandard"));
+    m.slisyOkno = h.label(kTabulkySlisov, 21, QStringLiteral("Šlisy - štandardné okno"));
+    m.slisyDvere = h.label(kTabulkySlisov, 21, QStringLiteral("Šlisy - balkónové dvere"));
+    m.statikaStandard = h.label(kTabulkyStatiky, 21, QStringLiteral("Statika krídla - štandard"));
+    if (entered) *entered = m;
     return h.ok;
 }
 

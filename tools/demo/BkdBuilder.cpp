@@ -1,7 +1,8 @@
-#include "store/schema/BkdBuilder.h"
+#include "tools/demo/BkdBuilder.h"
 
 #include "store/schema/TypeCatalog.h"
 
+#include <QSet>
 #include <stdexcept>
 
 namespace schema {
@@ -30,6 +31,37 @@ void BkdBuilder::seedCatalogue() {
     if (!suffix_.isEmpty()) fillTypes(suffix_, true);
     TableData& objekty = bkd_.table(QStringLiteral("OBJEKTY"));
     for (int i = 1; i <= kObjectRows; ++i) objekty.addRow({i, QVariant()});
+}
+
+void BkdBuilder::adopt() {
+    for (const QString& name : bkd_.order()) {
+        const TableData& t = bkd_.table(name);
+        if (name.startsWith(QLatin1String("PARAM_"))) {
+            for (const Row& r : t.rows) {
+                const int id = r[0].toInt(), owner = r[1].toInt();
+                nodes_.insert(id, Node{owner, r[2].toInt(), r[3].toInt()});
+                if (owner) children_[owner].push_back(id);
+                int& last = lastId_[tableOf(id)];
+                last = std::max(last, id);
+            }
+        } else if (name.startsWith(QLatin1String("HODN_")) && (suffix_.isEmpty() || !name.endsWith(suffix_))) {
+            int& last = lastHodn_[name];
+            for (const Row& r : t.rows) last = std::max(last, r[0].toInt());
+        }
+    }
+    // The order numbers of the nodes whose type keeps its value in the ordered label table.
+    QHash<int, QString> zdroj;
+    for (const Row& r : bkd_.table(QStringLiteral("TYP_HODN")).rows) zdroj.insert(r[0].toInt(), r[1].toString());
+    QSet<int> orderedTypes;
+    for (const Row& r : bkd_.table(QStringLiteral("TYP_PARAM")).rows)
+        if (zdroj.value(r[2].toInt()) == QLatin1String("HODN_010")) orderedTypes.insert(r[0].toInt());
+    QHash<int, int> orderOfHodn;  // HODN_010 row -> its HODN2
+    for (const Row& r : bkd_.table(QStringLiteral("HODN_010")).rows) orderOfHodn.insert(r[0].toInt(), r[2].toInt());
+    for (auto it = nodes_.cbegin(); it != nodes_.cend(); ++it)
+        if (orderedTypes.contains(it->type)) {
+            int& best = maxOrder_[orderKey(it->owner, it->type)];
+            best = std::max(best, orderOfHodn.value(it->idHodn));
+        }
 }
 
 int BkdBuilder::newId(int table) {
@@ -79,15 +111,7 @@ int BkdBuilder::ordered(int owner, int type, const Text& text, int object, int o
     const int h = newHodn(QStringLiteral("HODN_010"));
     bkd_.table(QStringLiteral("HODN_010")).addRow({h, text.sk, order});
     if (!suffix_.isEmpty()) bkd_.table(QStringLiteral("HODN_010") + suffix_).addRow({h, text.en, order});
-    orderOfHodn_.insert(h, order);
     return node(owner, type, h, object);
-}
-
-int BkdBuilder::sharing(int owner, int type, int sameRowAs) {
-    const int h = nodeOf(sameRowAs).idHodn;
-    int& best = maxOrder_[orderKey(owner, type)];
-    best = std::max(best, orderOfHodn_.value(h));
-    return node(owner, type, h);
 }
 
 int BkdBuilder::value(int owner, int type, const QString& table, const std::vector<QVariant>& fields, int object) {
@@ -98,16 +122,6 @@ int BkdBuilder::value(int owner, int type, const QString& table, const std::vect
     return node(owner, type, h, object);
 }
 
-int BkdBuilder::card(int owner, const Card& c, int object) {
-    const int h = newHodn(QStringLiteral("HODN_040"));
-    auto row = [&](const QString& name) -> Row {
-        return {h, c.karta, c.materC, name, c.price, c.mj, c.dodavatel & 0xFFFF, c.artSkup & 0xFFFF};
-    };
-    bkd_.table(QStringLiteral("HODN_040")).addRow(row(c.name.sk));
-    if (!suffix_.isEmpty()) bkd_.table(QStringLiteral("HODN_040") + suffix_).addRow(row(c.name.en));
-    return node(owner, 53, h, object);
-}
-
 void BkdBuilder::anchor(int object, int id) {
     TableData& objekty = bkd_.table(QStringLiteral("OBJEKTY"));
     for (Row& r : objekty.rows)
@@ -116,13 +130,6 @@ void BkdBuilder::anchor(int object, int id) {
             return;
         }
     throw std::logic_error("no OBJEKTY row for the object");
-}
-
-int BkdBuilder::anchorOf(int object) const {
-    const TableData& objekty = bkd_.table(QStringLiteral("OBJEKTY"));
-    for (const Row& r : objekty.rows)
-        if (r[0].toInt() == object) return r[1].toInt();
-    return 0;
 }
 
 const std::vector<int>& BkdBuilder::children(int id) const {

@@ -1,4 +1,4 @@
-#include "store/schema/DataSet.h"
+#include "tools/demo/DataSet.h"
 
 #include "db/DbError.h"
 
@@ -179,6 +179,47 @@ void writeSqliteFile(const DataSet& data, const QString& path) {
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+void readSqliteFile(DataSet& data, const QString& path) {
+    sqlite3* handle = nullptr;
+    const QByteArray name = path.toUtf8();
+    if (sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close(handle);
+        throw DbError(QStringLiteral("Databáza sa nedá otvoriť: ") + path + QStringLiteral(" (") + error + QStringLiteral(")"));
+    }
+    auto fail = [&](const QString& sql) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral(" [") + sql + QStringLiteral("]");
+        sqlite3_close(handle);
+        throw DbError(error);
+    };
+    for (const QString& table : data.order()) {
+        TableData& t = data.table(table);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(t.def.columnNames().join(QLatin1Char(',')), table);
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) fail(sql);
+        t.rows.clear();
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Row row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: row.emplace_back(qint64(sqlite3_column_int64(stmt, i))); break;
+                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_NULL: row.emplace_back(); break;
+                default:
+                    row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                                       sqlite3_column_bytes(stmt, i)));
+                }
+            }
+            t.rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) fail(sql);
+    }
+    sqlite3_close(handle);
 }
 
 QString tsqlLiteral(const QVariant& v) {

@@ -1,5 +1,5 @@
 // Writing the demo installation: database files, INI files, SQL Server scripts.
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
 #include "db/DbError.h"
 

@@ -53,6 +53,10 @@ void writeSqlite(const DataSet& data, QSqlDatabase& db);
 // Creates (or replaces, when replace is set) the file and writes the data set into it.
 void writeSqliteFile(const DataSet& data, const QString& path);
 
+// Replaces the rows of every table of the data set by those of the database file, in the order
+// they were written. Throws DbError.
+void readSqliteFile(DataSet& data, const QString& path);
+
 // A SQL Server literal for a value (NULL, a number, N'text').
 QString tsqlLiteral(const QVariant& value);
 // The data set as a SQL Server script: create the database when missing, switch to it, create

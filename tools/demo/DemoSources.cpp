@@ -1,7 +1,13 @@
-// The source rows of PREVODY and, after each source table, the import that turns it into
-// catalogue nodes (as the module's imports do, with every conversion question answered Yes).
-// Later source tables name the identifiers the earlier imports created, as a real PREVODY does.
-#include "store/schema/DemoImports.h"
+// The source rows of PREVODY as they stand before any import. Columns that name basic data
+// objects or the nodes entered by hand hold their identifiers; the columns the administrator fills
+// between the imports (see the README's walk-through of a new database) hold PREVODY's own
+// numbers, which the fills translate:
+// - KRIDLA2.C_SKUPINY: the PORADIE of the subgroup's KRIDLA1 row;
+// - SYS_KOV1, SYS_KOV3 and VYS_KLUCIEK C_KRIDLO: the sash's KRIDLA2.C_KRIDLO;
+// - SYS_KOV2 and SYS_KOV3 C_FARBY: the colour's SYS_FARB.C_FARBY;
+// - DOP_PLOS_RASTER.ID_RASTER: the variant's DOP_PLOS_TYPY.C_PODTYP;
+// - CEN_POZ_RASTER.ID_RASTER: 0, as the raster node of positions is entered by hand first.
+#include "tools/demo/DemoInternal.h"
 
 namespace demo::detail {
 
@@ -97,8 +103,7 @@ const CardRow kCards[] = {
 
 }  // namespace
 
-void runSourcesAndImports(Ctx& c, int extraCards) {
-    Imports im(c);
+void writeSources(Ctx& c, int extraCards) {
     const int P70 = c.m.sysP70, P82 = c.m.sysP82, HW1 = c.m.hwStandard, HW2 = c.m.hwKomfort;
 
     // Stock: card numbers distinct from the article numbers, one above the 32-bit range.
@@ -129,7 +134,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
                    {"ART_SKUP", 10 + i % 80},
                    {"POUZITE", 1}});
     }
-    im.stock();
 
     // Colours.
     const struct {
@@ -152,7 +156,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
         farby.add({{"C_FARBY", f.c}, {"NAZOV", u(f.sk)}, {"RED", f.r}, {"GREEN", f.g}, {"BLUE", f.b},
                    {"RAL", f.ral ? QVariant(f.ral) : QVariant()}});
     }
-    im.colours();
 
     // Grids.
     TableData& mriezky = c.prev.table(QStringLiteral("MRIEZKY"));
@@ -168,7 +171,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     mriezky.add({{"C_MRIEZKY", 3}, {"NAZOV", u("Mriežka 45 mm dvojfarebná")}, {"SIRKA", 45.0}, {"HRUBKA", 12.0},
                  {"MIN_MEDZ", 16.0}, {"MAX_MEDZ", 20.0}, {"CENA_BM", 9.8}, {"CENA_KRS", 2.4}, {"CENA_KRA", 1.9},
                  {"C_FARBY1", 2}, {"C_FARBY2", 1}});
-    im.grids();
 
     // Glass and infills: owners are the groups "Sklá" and "Výplne".
     TableData& vypl = c.prev.table(QStringLiteral("SKL_VYPL"));
@@ -194,7 +196,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
           2.5, 0, 0, 0, 0, 3, RS, 2, 1, 0);
     glass(node::kVyplne, 3, "Výplň hliníková antracit", "Aluminium infill anthracite", 28, 0, 55.0, 0, 0, 0, 0, 0, 0, 0,
           0, 0, 4, 0);
-    im.glass();
 
     // Reinforcements.
     TableData& vystuze = c.prev.table(QStringLiteral("VYSTUZE"));
@@ -213,7 +214,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
         c.tr(u(r.sk), u(r.en));
         vystuze.add({{"C_VYSTUZ", r.c}, {"NAZOV", u(r.sk)}, {"IX", r.ix}, {"ARTIKEL", r.art}});
     }
-    im.reinforcements();
 
     // Glazing tables: table 1 for double glazing, table 2 for triple glazing.
     TableData& zask = c.prev.table(QStringLiteral("ZASK_TES"));
@@ -221,7 +221,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     zask.add({{"C_TABULKY", 1}, {"HRUB_MIN", 24.0}, {"HRUB_MAX", 26.0}, {"TESN_PROF", kTes4}, {"TESN_LISTY", kTes3}});
     zask.add({{"C_TABULKY", 2}, {"HRUB_MIN", 36.0}, {"HRUB_MAX", 38.0}, {"TESN_PROF", kTes5}, {"TESN_LISTY", kTes4}});
     zask.add({{"C_TABULKY", 2}, {"HRUB_MIN", 38.0}, {"HRUB_MAX", 40.0}, {"TESN_PROF", qint64(0)}, {"TESN_LISTY", kTes3}});
-    im.glazingTables();
 
     // Profile descriptions, one or two under every profile kind.
     TableData& pro2 = c.prev.table(QStringLiteral("SYS_PRO2"));
@@ -286,7 +285,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
                            {{"DL_TYCE", 6000}, {"KONCOVKA3", kKonPar}, {"POC_KONC3", 2}});
     const int dParN = desc(node::kVnutorneParapety, P70, "Parapet PVC 250 mm biely", "PVC sill 250 mm white",
                            {{"DL_TYCE", 6000}, {"KONCOVKA2", kKonPar}, {"POC_KONC2", 2}});
-    im.descriptions();
 
     // Profile articles of every description, one per colour combination.
     TableData& pro3 = c.prev.table(QStringLiteral("SYS_PRO3"));
@@ -319,7 +317,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     article(dParN, "Parapet PVC biely", "PVC sill white", kParN, 1, 1, 1, 1, 5, 0, 0, 0, 0);
     // A colour left empty: the article counts it as 0 (a sill shows its first and fourth colour).
     pro3.set(pro3.rows.back(), QStringLiteral("C_FARBY2"), QVariant());
-    im.profileLists();
 
     // Accessories of profile descriptions.
     TableData& dopl = c.prev.table(QStringLiteral("PROFILY_DOPLNKY"));
@@ -332,7 +329,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
               {"ARTIKEL1", kKotva}, {"MNOZSTVO2", 0}, {"ARTIKEL2", kSkrM}});
     dopl.add({{"C_POPISU", dParV}, {"NAZOV", u("Koncovky parapetu")}, {"PORADIE", 1}, {"MNOZSTVO1", 0},
               {"ARTIKEL1", qint64(0)}, {"MNOZSTVO2", 2}, {"ARTIKEL2", kKonPar}});
-    im.profileAccessories();
 
     // Piece accessories of the accessory menu.
     TableData& menu = c.prev.table(QStringLiteral("DOP_MENU"));
@@ -346,7 +342,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
               {"KATEGORIA", 0}, {"POCET1", 1}, {"ARTIKEL1", kPena}, {"POCET2", 1}, {"ARTIKEL2", kSil}});
     menu.add({{"SKUPINA", node::kTmely}, {"NAZOV", u("Silikón transparentný")}, {"PORADIE", 1}, {"KATEGORIA", 7},
               {"POCET1", 1}, {"ARTIKEL1", kSil}});
-    im.pieceAccessories();
 
     // Surface finishes under object 102.
     TableData& povrch = c.prev.table(QStringLiteral("POVRCH_UPR"));
@@ -358,7 +353,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     povrch.add({{"NAZOV", u("Krycia farba biela")}, {"PORADIE", 2}, {"ARTIKEL1", kFarB}, {"MNOZSTVO1", 0.15},
                 {"ARTIKEL2", kLak}, {"MNOZSTVO2", 0.05}, {"C_FARBY1", 1}, {"C_FARBY4", 1}});
     povrch.add({{"NAZOV", u("Bez povrchovej úpravy")}, {"PORADIE", 3}, {"C_FARBY1", 0}, {"C_FARBY4", 0}});
-    im.surfaceFinishes();
 
     // Area accessories: types with colour variants, each variant with a raster.
     TableData& plos = c.prev.table(QStringLiteral("DOP_PLOS_TYPY"));
@@ -377,12 +371,12 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     area(node::kZaluzie, 3, 1, 1, "Žalúzia medzisklenná 25 mm", "Blind 25 mm", 0, "strieborná", "silver", 9);
     area(node::kRolety, 4, 1, 1, "Roleta predokenná PVC", "External PVC shutter", 1, "biela", "white", 10);
     area(node::kRolety, 4, 1, 2, "Roleta predokenná PVC", "External PVC shutter", 1, "antracit", "anthracite", 10);
-    im.areaAccessories();
 
-    // Prices of the area accessories, in the rasters their import created.
+    // Prices of the area accessories, in the rasters their import creates (the variant's number
+    // until the fill).
     TableData& plosRaster = c.prev.table(QStringLiteral("DOP_PLOS_RASTER"));
     for (const Row& r : plos.rows) {
-        const int raster = plos.get(r, QStringLiteral("ID_RASTER")).toInt();
+        const int raster = plos.get(r, QStringLiteral("C_PODTYP")).toInt();
         // Whole multiples of 5 scaled in tenths stay exact: a price column holds no binary noise
         // (45 * 1.4 would be 62.99999999999999, which a price writer cuts to 62.99).
         const double base = 20.0 + 5.0 * plos.get(r, QStringLiteral("C_PODTYP")).toInt();
@@ -393,7 +387,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
         plosRaster.add({{"ID_RASTER", raster}, {"MIN_SIRKA", 0.0}, {"MAX_SIRKA", 2000.0}, {"MIN_VYSKA", 1500.0},
                         {"MAX_VYSKA", 2500.0}, {"JEDNCENA", 0.0}, {"MINCENA", 0.0}});
     }
-    im.areaPrices();
 
     // Sash subgroups under "Kovanie" (after the skeleton's "Bez krídla").
     TableData& kr1 = c.prev.table(QStringLiteral("KRIDLA1"));
@@ -405,7 +398,7 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
         c.tr(u(g[0]), u(g[1]));
         kr1.add({{"C_SKUPINY", node::kKovanie}, {"NAZOV", u(g[0])}, {"PORADIE", ++poradie}});
     }
-    const std::vector<int> subgroups = im.sashGroups();
+    const int subgroups[] = {1, 2, 3};  // their PORADIE
 
     // Sash types in the subgroups.
     TableData& kr2 = c.prev.table(QStringLiteral("KRIDLA2"));
@@ -421,12 +414,7 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     sash(subgroups[1], 1, "Otváravo-sklopné so štulpom", "Tilt-turn with false mullion", 1, 3, 1, c.m.rezKovanie,
          node::kGenOSstr);
     sash(subgroups[2], 1, "Balkónové dvere otváravo-sklopné", "Balcony door tilt-turn", 3, 3, 2, 0, node::kGenBDv);
-    im.sashTypes();
-    auto hardwareNode = [&](int k) {
-        for (const Row& r : kr2.rows)
-            if (kr2.get(r, QStringLiteral("C_KRIDLO")).toInt() == k) return kr2.get(r, QStringLiteral("ID_PARAMETER")).toInt();
-        return 0;
-    };
+    auto hardwareNode = [](int kridlo) { return kridlo; };  // the sash's own number until the fill
 
     // Sash rasters: size ranges per sash type and hardware system; one row adds a cell to the
     // skeleton's raster of "Bez skla a líšt".
@@ -450,13 +438,12 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     const int zBdv = raster(hwBdv, HW2, 700, 1000, 1900, 2400, 1050);
     (void)zBez;
     (void)zOSk;
-    im.sashRasters();
 
     // Hardware lists of the raster cells.
     TableData& kov2 = c.prev.table(QStringLiteral("SYS_KOV2"));
     const int posFrame = node::kPolohaKovania + 1, posSash = node::kPolohaKovania + 2;
     const int listAcc = node::kZaradenieKovania + 1, listProf = node::kZaradenieKovania + 2;
-    const int white = farby.get(farby.rows[0], QStringLiteral("ID_PARAM")).toInt();  // its colour node
+    const int white = farby.get(farby.rows[0], QStringLiteral("C_FARBY")).toInt();  // its number until the fill
     auto hw = [&](int z, qint64 art, int qty, int zar, int farba, int poloha, int system) {
         kov2.add({{"C_ZOZN", z}, {"ARTIKEL", art}, {"MNOZSTVO", qty}, {"ZARADENIE", zar}, {"C_FARBY", farba},
                   {"C_POLOHA", poloha}, {"C_SYSTEMU", system}});
@@ -477,7 +464,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     hw(zStr, kStr, 1, listAcc, white, posSash, 0);
     hw(zStr, kStr, 1, 0, 0, 0, P70);  // never joins the system group of the article before
     hw(zBdv, kKluc, 1, listProf, white, posSash, 0);
-    im.rasterHardware();
 
     // Hardware lists of sash types per hardware system.
     TableData& kov3 = c.prev.table(QStringLiteral("SYS_KOV3"));
@@ -489,7 +475,6 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     sashHw(hwOS, HW1, P82, kKluc, 1, listProf, white, posSash);
     sashHw(hwOS, HW2, 0, kPantK, 2, listAcc, 0, 0);
     sashHw(hwBdv, HW2, 0, kKluc, 1, listProf, white, posSash);
-    im.sashHardware();
 
     // Handle heights: per cell, and per sash type and system.
     TableData& vys = c.prev.table(QStringLiteral("VYS_KLUCIEK"));
@@ -498,15 +483,13 @@ void runSourcesAndImports(Ctx& c, int extraCards) {
     vys.add({{"C_ZOZN", 0}, {"C_KRIDLO", hwO}, {"C_SYSTEMU", HW1}, {"VYS_KLUC", 1000.0}});
     vys.add({{"C_ZOZN", 0}, {"C_KRIDLO", hwO}, {"C_SYSTEMU", HW1}, {"VYS_KLUC", 900.0}});
     vys.add({{"C_ZOZN", 0}, {"C_KRIDLO", hwStr}, {"C_SYSTEMU", HW1}, {"VYS_KLUC", 1050.0}});
-    im.handleHeights();
 
     // Price rasters of positions.
     TableData& poz = c.prev.table(QStringLiteral("CEN_POZ_RASTER"));
-    poz.add({{"ID_RASTER", c.m.poziciaRaster}, {"MIN_SIRKA", 0.0}, {"MAX_SIRKA", 500.0}, {"MIN_VYSKA", 0.0},
+    poz.add({{"ID_RASTER", 0}, {"MIN_SIRKA", 0.0}, {"MAX_SIRKA", 500.0}, {"MIN_VYSKA", 0.0},
              {"MAX_VYSKA", 500.0}, {"JEDNCENA", 25.0}, {"MINCENA", 15.0}});
-    poz.add({{"ID_RASTER", c.m.poziciaRaster}, {"MIN_SIRKA", 2500.0}, {"MAX_SIRKA", 6000.0}, {"MIN_VYSKA", 0.0},
+    poz.add({{"ID_RASTER", 0}, {"MIN_SIRKA", 2500.0}, {"MAX_SIRKA", 6000.0}, {"MIN_VYSKA", 0.0},
              {"MAX_VYSKA", 6000.0}, {"JEDNCENA", 40.0}, {"MINCENA", 0.0}});
-    im.positionRasters();
 }
 
 }  // namespace demo::detail

@@ -2,9 +2,11 @@
 // The demo installation: a system database listing two construction-data databases (a filled
 // catalogue with an English mutation and a new empty one), the conversion database PREVODY
 // with source rows consistent with the catalogue, the small databases that are only backed up,
-// and both INI files. Built in memory once, then written to the embedded engine or as a
-// SQL Server script.
-#include "store/schema/DataSet.h"
+// and both INI files. The filled catalogue is written by the module itself: its basic data
+// objects, the nodes an administrator enters by hand, and its imports from PREVODY in their
+// order with the fills between them (NewDatabaseFlow). The databases are then held in memory
+// and written to the embedded engine or as a SQL Server script.
+#include "tools/demo/DataSet.h"
 
 #include <QString>
 
@@ -14,14 +16,11 @@ struct DemoOptions {
     int scale = 0;           // N more stock cards in the catalogue, N more rows in every source table
     bool bigLevel = false;   // PARAM_05: one parameter with 65,535 children
     bool bigBranch = false;  // PARAM_05: one branch of 10,000 nodes
-    // PREVODY as it stands before any import: every write-back column empty, so the imports can
-    // be run on BKD_NOVA in their order (the usual PREVODY holds BKD_DEMO's identifiers there).
+    // PREVODY as it stands before any import: every write-back column empty and the columns
+    // filled between the imports with PREVODY's own numbers, so the imports can be run on
+    // BKD_NOVA in their order (the usual PREVODY holds BKD_DEMO's identifiers there).
     bool freshPrevody = false;
 };
-
-// The write-back columns of PREVODY: table and column that an import fills with the
-// identifiers of the nodes it wrote.
-const std::vector<std::pair<QString, QString>>& writeBackColumns();
 
 // Names and numbers of the demo installation.
 inline const QString kBdsName = QStringLiteral("BDS");
@@ -48,6 +47,7 @@ struct DemoDatabases {
     std::vector<const schema::DataSet*> all() const { return {&bds, &demoBkd, &newBkd, &prevody, &bod, &bdu, &bdz}; }
 };
 
+// Throws std::runtime_error (or DbError) when the module refuses a step.
 DemoDatabases buildDemo(const DemoOptions& options = {});
 // A new BKD: the type tables and the OBJEKTY rows 1..102, nothing else.
 schema::DataSet buildEmptyBkd(const QString& name);

@@ -2,9 +2,11 @@
 // A new database from the basic data objects to the last import, as an administrator builds it
 // on the demo (PREVODY before any import): the nodes entered by hand in the basic view first,
 // then the imports in their order, and between them the identifiers filled into PREVODY with the
-// SQL browser, as the README's walk-through describes. Every question is answered Yes.
+// SQL browser, as the README's walk-through describes. Every question is answered Yes. The demo
+// builds BKD_DEMO by it, and the tests build BKD_NOVA by it.
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,6 +14,16 @@ class Databases;
 struct Store;
 
 namespace newdb {
+
+// The nodes entered by hand that PREVODY's columns name.
+struct HandEntered {
+    int32_t sysP70 = 0, sysP82 = 0;          // profile systems under "Profilové systémy"
+    int32_t hwStandard = 0, hwKomfort = 0;   // hardware systems under "Kovacie systémy"
+    int32_t rezSklo = 0, rezProfily = 0, rezKovanie = 0, rezDoplnky = 0;  // overheads (object 77)
+    int32_t oblukKonkavny = 0, oblukKonvexny = 0;                         // arch overheads (object 78)
+    int32_t poziciaRaster = 0;               // the raster node the position prices fill
+    int32_t slisyOkno = 0, slisyDvere = 0, statikaStandard = 0;          // slot and statics tables
+};
 
 struct Step {
     const char* kind;  // the import, as the table of imports names it
@@ -26,6 +38,6 @@ const std::vector<Step>& steps();
 // The nodes entered by hand: profile and hardware systems, overheads, corrections with the raster
 // node of the position prices, slot and statics tables, and the anchors of objects 95, 99 and 102.
 // Entered right after the basic data objects, they get the identifiers the demo's PREVODY names.
-bool enterByHand(Databases& db, Store& store);
+bool enterByHand(Databases& db, Store& store, HandEntered* entered = nullptr);
 
 }  // namespace newdb

@@ -1,6 +1,10 @@
-#include "store/schema/DemoData.h"
+#include "tools/demo/DemoData.h"
 
-#include "store/schema/DemoInternal.h"
+#include "tools/demo/DemoInternal.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <stdexcept>
 
 namespace demo {
 
@@ -70,7 +74,7 @@ void writeBrowserAdditions(Ctx& c) {
     b.node(findType(b, node::kKovanie, 50), 52, node::kPolohaKovania + 1);
 }
 
-void writeScaleRows(Ctx& c, int n) {
+void writeScaleRows(DataSet& prevody, int n) {
     if (n <= 0) return;
     const std::map<QString, QString> keys{
         {QStringLiteral("SYS_FARB"), QStringLiteral("C_FARBY")},     {QStringLiteral("MRIEZKY"), QStringLiteral("C_MRIEZKY")},
@@ -80,9 +84,9 @@ void writeScaleRows(Ctx& c, int n) {
     };
     const QStringList writeBacks{QStringLiteral("ID_PARAM"), QStringLiteral("ID_PARAMETER"), QStringLiteral("ID_RASTER"),
                                  QStringLiteral("ID_ARTIKEL")};
-    for (const QString& name : c.prev.order()) {
+    for (const QString& name : prevody.order()) {
         if (name == QLatin1String("SKLAD")) continue;  // the extra cards were generated and imported already
-        TableData& t = c.prev.table(name);
+        TableData& t = prevody.table(name);
         const std::vector<Row> base = t.rows;
         if (base.empty()) continue;
         const int keyCol = keys.count(name) ? t.col(keys.at(name)) : -1;
@@ -146,16 +150,6 @@ DataSet buildEmptyBkd(const QString& name) {
     return bkd;
 }
 
-const std::vector<std::pair<QString, QString>>& writeBackColumns() {
-    static const std::vector<std::pair<QString, QString>> columns = {
-        {QStringLiteral("SYS_FARB"), QStringLiteral("ID_PARAM")},          {QStringLiteral("SKLAD"), QStringLiteral("ID_ARTIKEL")},
-        {QStringLiteral("VYSTUZE"), QStringLiteral("ID_PARAM")},           {QStringLiteral("ZASK_TES"), QStringLiteral("ID_PARAMETER")},
-        {QStringLiteral("SYS_PRO2"), QStringLiteral("ID_PARAMETER")},      {QStringLiteral("KRIDLA2"), QStringLiteral("ID_PARAMETER")},
-        {QStringLiteral("SYS_KOV1"), QStringLiteral("ID_PARAMETER")},      {QStringLiteral("DOP_PLOS_TYPY"), QStringLiteral("ID_RASTER")},
-    };
-    return columns;
-}
-
 DemoDatabases buildDemo(const DemoOptions& options) {
     DemoDatabases d;
     d.bds = DataSet(kBdsName, DbKind::Bds, bdsTables());
@@ -165,22 +159,31 @@ DemoDatabases buildDemo(const DemoOptions& options) {
     d.newBkd = buildEmptyBkd(kNewBkdName);
     d.prevody = DataSet(kPrevodyName, DbKind::Prevody, prevodyTables());
 
+    // The module writes the catalogue into a new BKD_DEMO from PREVODY as it stands before any
+    // import; both are then read back, and the demo adds what a user's browser session and the
+    // language mutation hold.
+    QTemporaryDir work;
+    if (!work.isValid()) throw std::runtime_error("no temporary folder for the demo");
+    auto path = [&](const QString& name) { return QDir(work.path()).filePath(name + QStringLiteral(".sqlite")); };
     detail::Ctx c(d.demoBkd, d.prevody);
     c.b.seedCatalogue();
-    detail::writeSkeleton(c.b);
-    detail::writeManualSetup(c);
-    detail::runSourcesAndImports(c, std::max(0, options.scale));
+    writeSqliteFile(d.demoBkd, path(kDemoBkdName));
+    detail::addSkeletonTranslations(c);
+    DataSet fresh;
+    detail::runModule(work.path(), c, [&] {
+        detail::writeSources(c, std::max(0, options.scale));
+        detail::fillSourceZeros(d.prevody);
+        fresh = d.prevody;
+        writeSqliteFile(d.prevody, path(kPrevodyName));
+    });
+    readSqliteFile(d.demoBkd, path(kDemoBkdName));
+    readSqliteFile(d.prevody, path(kPrevodyName));
+    c.b.adopt();
+    detail::writeMutation(c);
     detail::writeBrowserAdditions(c);
     detail::writeBigStructures(c, options);
-    detail::writeScaleRows(c, options.scale);
-    detail::fillSourceZeros(d.prevody);
-    if (options.freshPrevody) {
-        detail::undoAdministratorFills(c);
-        for (const auto& [table, column] : writeBackColumns()) {
-            TableData& t = d.prevody.table(table);
-            for (Row& r : t.rows) t.set(r, column, QVariant());
-        }
-    }
+    if (options.freshPrevody) d.prevody = std::move(fresh);
+    detail::writeScaleRows(d.prevody, options.scale);
 
     TableData& bkds = d.bds.table(QStringLiteral("BKDS"));
     bkds.add({{"ID_BKD", kDemoBkdId},
