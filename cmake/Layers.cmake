@@ -23,10 +23,22 @@ function(dm_layer name)
   endif()
   target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} ${scope} ${L_LINKS})
+  dm_layer_entry(${name} "${L_FOLDERS}" "${L_LINKS}")
+endfunction()
 
+# The forms are one library (dm_gui) but keep layers of their own: dm_form_layer(NAME FOLDERS
+# folder... ABOVE layer...) enters NAME in the table for the include check only, reaching the
+# layers it stands on as a library's links would.
+function(dm_form_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 L "" "" "FOLDERS;ABOVE")
+  dm_layer_entry(${name} "${L_FOLDERS}" "${L_ABOVE}")
+endfunction()
+
+# The table entry of a layer: its folders and the folders its files may include.
+function(dm_layer_entry name folders links)
   get_property(layers GLOBAL PROPERTY DM_LAYERS)
-  set(allowed ${L_FOLDERS})
-  foreach(link IN LISTS L_LINKS)
+  set(allowed ${folders})
+  foreach(link IN LISTS links)
     if(link IN_LIST layers)
       get_property(below GLOBAL PROPERTY DM_LAYER_${link}_ALLOWED)
       list(APPEND allowed ${below})
@@ -36,7 +48,7 @@ function(dm_layer name)
   endforeach()
   list(REMOVE_DUPLICATES allowed)
   set_property(GLOBAL APPEND PROPERTY DM_LAYERS ${name})
-  set_property(GLOBAL PROPERTY DM_LAYER_${name}_FOLDERS "${L_FOLDERS}")
+  set_property(GLOBAL PROPERTY DM_LAYER_${name}_FOLDERS "${folders}")
   set_property(GLOBAL PROPERTY DM_LAYER_${name}_ALLOWED "${allowed}")
 endfunction()
 
