@@ -9,13 +9,6 @@ ParameterTreeModel::ParameterTreeModel(QObject* parent) : QAbstractItemModel(par
 
 ParameterTreeModel::~ParameterTreeModel() = default;
 
-TreeNode ParameterTreeModel::makeNode(int32_t id, const QString& caption, bool withPlaceholder) {
-    TreeNode n(id, caption);
-    n.expandable = withPlaceholder;
-    n.placeholderPending = withPlaceholder;
-    return n;
-}
-
 TreeNode* ParameterTreeModel::node(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this) return nullptr;
     return static_cast<TreeNode*>(index.internalPointer());

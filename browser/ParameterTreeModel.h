@@ -22,8 +22,6 @@ public:
     // without it they are initialised one by one.
     std::function<void(const std::vector<TreeNode*>&)> initShown;
 
-    static TreeNode makeNode(int32_t id, const QString& caption, bool withPlaceholder);
-
     TreeNode* root() { return &root_; }
     TreeNode* node(const QModelIndex& index) const;
     QModelIndex indexOf(const TreeNode* node) const;
@@ -39,9 +37,7 @@ public:
     TreeNode* next(TreeNode* node);
     // The child at a row, its placeholder made when needed; null outside the rows.
     TreeNode* child(TreeNode* node, int row);
-    static int childCount(const TreeNode* node) {
-        return int(node->children().size()) + (node->placeholderPending ? 1 : 0);
-    }
+    static int childCount(const TreeNode* node) { return node->childCount(); }
 
     void removeChildren(TreeNode* node);
     void setChildren(TreeNode* node, std::vector<TreeNode> children);

@@ -33,8 +33,8 @@ private slots:
         view.setModel(&model);
         view.resize(220, 200);
         std::vector<TreeNode> nodes;
-        nodes.push_back(ParameterTreeModel::makeNode(100000002, kLong, false));
-        nodes.push_back(ParameterTreeModel::makeNode(100000003, QStringLiteral("Krátky"), false));
+        nodes.push_back(TreeNode::make(100000002, kLong, false));
+        nodes.push_back(TreeNode::make(100000003, QStringLiteral("Krátky"), false));
         model.setChildren(model.root(), std::move(nodes));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -78,10 +78,10 @@ private slots:
         view.setModel(&model);
         view.resize(220, 300);
         std::vector<TreeNode> level;
-        level.push_back(ParameterTreeModel::makeNode(100000001, QStringLiteral("Koreň"), false));
+        level.push_back(TreeNode::make(100000001, QStringLiteral("Koreň"), false));
         model.setChildren(model.root(), std::move(level));
         std::vector<TreeNode> children;
-        for (int i = 0; i < 5000; ++i) children.push_back(ParameterTreeModel::makeNode(100000100 + i, QString(), false));
+        for (int i = 0; i < 5000; ++i) children.push_back(TreeNode::make(100000100 + i, QString(), false));
         TreeNode* parent = model.firstRoot();
         model.setChildren(parent, std::move(children));
         view.expand(model.indexOf(parent));
