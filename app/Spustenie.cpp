@@ -40,20 +40,19 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     hlavne_ = std::make_unique<THlavne_Okno>(session_.start.settings, session_.db, session_.zalohy, echo_, nullptr,
                                              THlavne_Okno::PanelBuild::WhenShown);
     hlavne_->Vloz_Importy(session_.importy);
-    BrowserHooks hooks;
+    auto* browser = new ParameterBrowser(session_.db, session_.store, session_.start.settings, hlavne_->AppMode);
     // A double click on a row of the property list edits it.
-    hooks.P_ZoznamDblClick = [this](int) {
-        if (hlavne_ && hlavne_->basicView()) hlavne_->basicView()->editing().P_Zoznam_Akcia(false);
-    };
+    QObject::connect(browser, &ParameterBrowser::P_ZoznamDblClick, browser,
+                     [browser](int) { browser->editing().P_Zoznam_Akcia(false); });
     // Right clicks open the context menus once the dialogs are due.
-    hooks.Otvor_ponuku_L_Zoznam = [this](const QPoint& at) {
+    QObject::connect(browser, &ParameterBrowser::Otvor_ponuku_L_Zoznam, browser, [this](const QPoint& at) {
         if (ContextMenus* m = menus()) m->Otvor_ponuku_L_Zoznam(at);
-    };
-    hooks.P_ZoznamMouseUp = [this](Qt::MouseButton button, const QPoint& at, int) {
-        if (ContextMenus* m = menus()) m->P_ZoznamMouseUp(button, at);
-    };
-    hlavne_->Vloz_Zakladny_Obraz(
-        new ParameterBrowser(session_.db, session_.store, session_.start.settings, hlavne_->AppMode, hooks));
+    });
+    QObject::connect(browser, &ParameterBrowser::P_ZoznamMouseUp, browser,
+                     [this](Qt::MouseButton button, const QPoint& at, int) {
+                         if (ContextMenus* m = menus()) m->P_ZoznamMouseUp(button, at);
+                     });
+    hlavne_->Vloz_Zakladny_Obraz(browser);
     hlavne_->Vloz_Upravy(session_.upravy);
     hlavne_->Vloz_Import_z_Gridu([this] { return new Import_z_Gridu(session_.db, session_.store); });
     bkd_ = new TBKD_frm(new ChooserView, hlavne_.get());

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& settings, const AppModeT& mode,
-                                   BrowserHooks hooks, QWidget* parent)
-    : QWidget(parent), mode_(mode), hooks_(std::move(hooks)), filler_(db, store.params) {
+                                   QWidget* parent)
+    : QWidget(parent), mode_(mode), filler_(db, store.params) {
     setObjectName(QStringLiteral("ParameterBrowser"));
 
     auto* left = new QWidget;
@@ -73,22 +73,15 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     editing_ = std::make_unique<EditingActions>(*this, db, store, mode);
     tree_->Napln_P_Zoznam = [this](const TreeNode* node) { Napln_P_Zoznam(node); };
     tree_->Zabudni_Zoznam_Jazykov = [this] { filler_.zoznamJazykovBkd = 0; };
-    tree_->Otvor_ponuku_L_Zoznam = [this](const QPoint& at) {
-        if (hooks_.Otvor_ponuku_L_Zoznam) hooks_.Otvor_ponuku_L_Zoznam(at);
-    };
+    tree_->Otvor_ponuku_L_Zoznam = [this](const QPoint& at) { emit Otvor_ponuku_L_Zoznam(at); };
     P_Zoznam->isRedRow = [this](int row) { return isRedRow(row); };
     connect(FINDBUTON, &QToolButton::clicked, this, &ParameterBrowser::FINDBUTONClick);
     connect(FINDTEXT, &QLineEdit::returnPressed, this, &ParameterBrowser::FINDBUTONClick);
-    connect(P_Zoznam, &PropertyList::doubleClickedRow, this, [this](int row) {
-        if (hooks_.P_ZoznamDblClick) hooks_.P_ZoznamDblClick(row);
-    });
-    connect(P_Zoznam, &PropertyList::mouseUp, this, [this](Qt::MouseButton b, const QPoint& at, int row) {
-        if (hooks_.P_ZoznamMouseUp) hooks_.P_ZoznamMouseUp(b, at, row);
-    });
+    connect(P_Zoznam, &PropertyList::doubleClickedRow, this, &ParameterBrowser::P_ZoznamDblClick);
+    connect(P_Zoznam, &PropertyList::mouseUp, this, &ParameterBrowser::P_ZoznamMouseUp);
     // The keyboard's menu request stands for the right button.
-    connect(P_Zoznam, &PropertyList::menuKey, this, [this](const QPoint& at, int row) {
-        if (hooks_.P_ZoznamMouseUp) hooks_.P_ZoznamMouseUp(Qt::RightButton, at, row);
-    });
+    connect(P_Zoznam, &PropertyList::menuKey, this,
+            [this](const QPoint& at, int row) { emit P_ZoznamMouseUp(Qt::RightButton, at, row); });
 }
 
 ParameterBrowser::~ParameterBrowser() = default;

@@ -8,7 +8,6 @@
 #include "browser/core/PropertyFiller.h"
 
 #include <QWidget>
-#include <functional>
 
 class Databases;
 class EditingActions;
@@ -19,23 +18,13 @@ class QTabWidget;
 class QToolButton;
 struct Store;
 
-// What the basic view asks of the window around it.
-struct BrowserHooks {
-    // The tree's context menu at the cursor, for the focused node (never asked in mode 0).
-    std::function<void(const QPoint& globalPos)> Otvor_ponuku_L_Zoznam;
-    // A double click on a data row of the property list (row from 1).
-    std::function<void(int row)> P_ZoznamDblClick;
-    // A mouse button released over the property list (row from 1; 0 below the rows).
-    std::function<void(Qt::MouseButton button, const QPoint& globalPos, int row)> P_ZoznamMouseUp;
-};
-
 class ParameterBrowser : public QWidget {
     Q_OBJECT
 
 public:
     // The mode is read each time it matters (it changes with the window's mode switches).
     ParameterBrowser(Databases& db, Store& store, ModuleSettings& settings, const AppModeT& mode,
-                     BrowserHooks hooks = {}, QWidget* parent = nullptr);
+                     QWidget* parent = nullptr);
     ~ParameterBrowser() override;
 
     QLineEdit* FINDTEXT;
@@ -66,6 +55,16 @@ public:
     // Data row r is drawn red: not mode 0, not a system item, a parameter node focused, editable.
     bool isRedRow(int row) const;
 
+signals:
+    // What the basic view asks of the window around it.
+    // The tree's context menu at the cursor, for the focused node (never asked in mode 0).
+    void Otvor_ponuku_L_Zoznam(const QPoint& globalPos);
+    // A double click on a data row of the property list (row from 1).
+    void P_ZoznamDblClick(int row);
+    // A mouse button released over the property list (row from 1; 0 below the rows); the
+    // keyboard's menu request stands for the right button.
+    void P_ZoznamMouseUp(Qt::MouseButton button, const QPoint& globalPos, int row);
+
 public slots:
     void FINDBUTONClick();
     void Zobraz_Typ_Parametra(bool on);
@@ -77,7 +76,6 @@ private:
     void ZalozkyChange(int index);
 
     const AppModeT& mode_;
-    BrowserHooks hooks_;
     PropertyFiller filler_;
     std::unique_ptr<ParameterTree> tree_;
     std::unique_ptr<EditingActions> editing_;
