@@ -3,7 +3,7 @@
 #include "db/OperationScope.h"
 
 #include "app/QtInteraction.h"
-#include "db/Databases.h"
+#include "app/core/Session.h"
 #include "db/ZalohyTable.h"
 #include "browser/ParameterBrowser.h"
 #include "dialogs/FocusOrder.h"
@@ -34,9 +34,8 @@ bool isOneOf(AppModeT mode, std::initializer_list<int> modes) {
 }
 }  // namespace
 
-THlavne_Okno::THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalohy,
-                           Interaction& ui, QWidget* parent, PanelBuild build)
-    : QMainWindow(parent), settings_(settings), db_(db), zalohy_(zalohy), ui_(ui) {
+THlavne_Okno::THlavne_Okno(Session& session, Interaction& ui, QWidget* parent, PanelBuild build)
+    : QMainWindow(parent), session_(session), ui_(ui) {
     setObjectName(QStringLiteral("Hlavne_Okno"));
     setWindowTitle(kTitle);
     resize(1024, 720);
@@ -67,7 +66,7 @@ THlavne_Okno::~THlavne_Okno() = default;
 
 ::Panel_SQL_Prehliadac* THlavne_Okno::buildSqlBrowser() {
     if (!sqlBrowser_) {
-        sqlBrowser_ = new ::Panel_SQL_Prehliadac(db_, [this] { return AppMode; }, nullptr, &sqlHistory_);
+        sqlBrowser_ = new ::Panel_SQL_Prehliadac(session_.db, [this] { return AppMode; }, nullptr, &sqlHistory_);
         sqlPanel_->layout()->addWidget(sqlBrowser_);
         connect(this, &THlavne_Okno::Aktualizuj_SQL_sipky, sqlBrowser_, &::Panel_SQL_Prehliadac::Aktualizuj_SQL_sipky);
     }
@@ -285,7 +284,7 @@ QString THlavne_Okno::stav(int panel) const {
 }
 
 void THlavne_Okno::Zobraz() {
-    if (settings_.Maximized) showMaximized();
+    if (session_.settings().Maximized) showMaximized();
     else showNormal();
 }
 
@@ -299,10 +298,10 @@ void THlavne_Okno::showEvent(QShowEvent* event) {
 void THlavne_Okno::FormShow() {
     Vymaz_SQL_Historiu();
     Zobraz_Stav(0, QStringLiteral("Konekt: ---"));
-    db_.ImpOtvorena = false;
+    session_.windowShown();
     Prepni_Mod(AppMode);
     if (!isOneOf(AppMode, {10, 20, 19})) emit Inicializuj_L_Zoznam();
-    setWindowState(settings_.Maximized ? (windowState() | Qt::WindowMaximized)
+    setWindowState(session_.settings().Maximized ? (windowState() | Qt::WindowMaximized)
                                        : (windowState() & ~Qt::WindowMaximized));
     if (AppMode == 0) M_OBNOVA->setVisible(false);
 }
@@ -324,7 +323,7 @@ void THlavne_Okno::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void THlavne_Okno::FormClose() { db_.CloseBDS_BKD_IMP(); }
+void THlavne_Okno::FormClose() { session_.close(); }
 
 void THlavne_Okno::KoniecClick() { close(); }
 
@@ -365,7 +364,7 @@ void THlavne_Okno::APP_MOD_31Execute() {
 void THlavne_Okno::Spusti_Zalohu(const ZalohaEntry& entry) {
     // A restore needs the database to itself: the SQL browser lets go of its result first.
     if (entry.needsDatabaseAlone && sqlBrowser_) sqlBrowser_->releaseResult();
-    entry.operation(zalohy_, QCoreApplication::applicationDirPath());
+    entry.operation(session_.zalohy, QCoreApplication::applicationDirPath());
 }
 
 QString THlavne_Okno::OpenDialog1Execute(const FileRequest& request) {

@@ -10,12 +10,11 @@
 #include <QMainWindow>
 #include <functional>
 
-class Databases;
 class Importy;
+class Session;
 class Upravy;
 class ParameterBrowser;
 class Panel_SQL_Prehliadac;
-class Zalohy;
 struct ImportEntry;
 struct UpravaEntry;
 struct ZalohaEntry;
@@ -36,8 +35,8 @@ public:
     // buttons are driven directly), or each when it is first shown (the module's own start; the
     // SQL browser is always built so).
     enum class PanelBuild { AllNow, WhenShown };
-    THlavne_Okno(ModuleSettings& settings, Databases& db, Zalohy& zalohy, Interaction& ui,
-                 QWidget* parent = nullptr, PanelBuild build = PanelBuild::AllNow);
+    // The window works on the session's settings, connections and backups.
+    THlavne_Okno(Session& session, Interaction& ui, QWidget* parent = nullptr, PanelBuild build = PanelBuild::AllNow);
     ~THlavne_Okno() override;
 
     // The mode; changed after start only by Prepni_Mod.
@@ -124,9 +123,7 @@ private:
     void Spusti_Import_Xls(const ImportEntry& entry);
     void Spusti_Upravu(const UpravaEntry& entry);
 
-    ModuleSettings& settings_;
-    Databases& db_;
-    Zalohy& zalohy_;
+    Session& session_;
     Interaction& ui_;
     Upravy* upravy_ = nullptr;
     Importy* importy_ = nullptr;

@@ -37,7 +37,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     installModuleStyle();
     limitPaintThreads();
     // The main window first: it becomes the application's main window.
-    hlavne_ = std::make_unique<THlavne_Okno>(session_.start.settings, session_.db, session_.zalohy, echo_, nullptr,
+    hlavne_ = std::make_unique<THlavne_Okno>(session_, echo_, nullptr,
                                              THlavne_Okno::PanelBuild::WhenShown);
     hlavne_->Vloz_Importy(session_.importy);
     auto* browser = new ParameterBrowser(session_.db, session_.store, session_.start.settings, hlavne_->AppMode);
@@ -65,9 +65,9 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         qt_->fileDialog = [this](const FileRequest& r) { return hlavne_->OpenDialog1Execute(r); };
         qt_->chooserDialog = [this](const ChooserRequest& r) { return bkd_->choose(r); };
     }
-    session_.db.ZobrazKonekt = [this](const QString& text) {
+    session_.showConnectionWith([this](const QString& text) {
         if (hlavne_) hlavne_->Zobraz_Stav(0, text);
-    };
+    });
 
     if (!session_.readSettings(locateModuleIni(executablePath), arguments, executablePath)) return failedStart();
     const StartupSettings& start = session_.start;
@@ -146,7 +146,7 @@ void Spustenie::closeWindows() {
         qt_->chooserDialog = nullptr;
         qt_->valueDialog = nullptr;
     }
-    session_.db.ZobrazKonekt = nullptr;
+    session_.showConnectionWith(nullptr);
     vstup_ = nullptr;
     dialogsDue_ = false;
     bkd_ = nullptr;

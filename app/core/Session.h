@@ -11,11 +11,16 @@
 #include "store/Upravy.h"
 
 #include <QStringList>
+#include <functional>
 
 class Session {
 public:
-    // ui: who shows the operations' messages and answers their questions.
+    // ui: who shows the operations' messages and answers their questions. The connections use
+    // the settings read into `start`.
     explicit Session(Interaction& ui);
+    // A session on settings kept elsewhere (an installation a test has written); readSettings
+    // then does not apply to it.
+    Session(ModuleSettings& settings, Interaction& ui);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -24,16 +29,26 @@ public:
     bool readSettings(const QString& moduleIni, const QStringList& arguments, const QString& executablePath);
     // The system database of the settings read, opened for the mode.
     bool openSystem(AppModeT mode);
+    // The main window's first showing: no conversion database is open yet.
+    void windowShown();
     // Every connection closed.
     void close();
+    // Where the connection's state is told ("Konekt: …"); none: nowhere.
+    void showConnectionWith(std::function<void(const QString&)> show);
+
+    ModuleSettings& settings() { return settings_; }
 
     StartupSettings start;  // ModuleSettings and the mode as read
+
+private:
+    Session(ModuleSettings* given, Interaction& ui);
+    ModuleSettings& settings_;  // start.settings, or the settings given
+    Interaction& ui_;
+
+public:
     Databases db;
     Store store;    // the parameter store of the database form, on db
     Upravy upravy;  // its data adjustments and the emptying of a database
     Zalohy zalohy;
     Importy importy;  // the imports of the database form, on db and store
-
-private:
-    Interaction& ui_;
 };

@@ -68,8 +68,8 @@ inline QStringList oneLineEach(const QStringList& subtree) {
 struct CatalogueBed : ::testing::Test {
     ImportBed bed{DemoFolder::freshPrevody()};
     ScriptedInteraction& ui = bed.ui;
-    std::unique_ptr<Databases>& db = bed.db;
-    std::unique_ptr<Store>& store = bed.store;
+    Databases*& db = bed.db;
+    Store*& store = bed.store;
     std::unique_ptr<Importy>& importy = bed.importy;
 
     QString file(const QString& name) const { return bed.file(name); }

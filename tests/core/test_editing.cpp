@@ -24,8 +24,8 @@ struct DemoBkd : ::testing::Test {
     DemoInstallation installation;
     ModuleSettings& settings = installation.settings;
     ScriptedInteraction& ui = installation.ui;
-    std::unique_ptr<Databases>& db = installation.db;
-    std::unique_ptr<Store>& store = installation.store;
+    Databases*& db = installation.db;
+    Store*& store = installation.store;
 
     void SetUp() override {
         ASSERT_TRUE(db->OpenBDS(demo::kBdsName, 2));

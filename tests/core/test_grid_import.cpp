@@ -25,8 +25,8 @@ struct GridImportTest : ::testing::Test {
         DemoInstallation::Options().only({demo::kDemoBkdName, demo::kPrevodyName}).withoutLogin().withPrevody()};
     ModuleSettings& settings = installation.settings;
     ScriptedInteraction& ui = installation.ui;
-    std::unique_ptr<Databases>& db = installation.db;
-    std::unique_ptr<Store>& store = installation.store;
+    Databases*& db = installation.db;
+    Store*& store = installation.store;
     StringGrid grid;
     int demoMax = 0;  // the demo's own cells are not the import's
 

@@ -23,8 +23,8 @@ struct ImportTest : ::testing::Test {
         DemoInstallation::Options().only({kNova, kDemo, demo::kPrevodyName}).withoutLogin().withPrevody()};
     ModuleSettings& settings = installation.settings;
     ScriptedInteraction& ui = installation.ui;
-    std::unique_ptr<Databases>& db = installation.db;
-    std::unique_ptr<Store>& store = installation.store;
+    Databases*& db = installation.db;
+    Store*& store = installation.store;
     std::unique_ptr<Importy> importy;
 
     void SetUp() override { importy = std::make_unique<Importy>(*db, *store); }

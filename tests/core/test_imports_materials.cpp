@@ -83,8 +83,8 @@ struct MaterialImport : ::testing::Test {
     ImportBed bed;
     ModuleSettings& settings = bed.settings;
     ScriptedInteraction& ui = bed.ui;
-    std::unique_ptr<Databases>& db = bed.db;
-    std::unique_ptr<Store>& store = bed.store;
+    Databases*& db = bed.db;
+    Store*& store = bed.store;
     std::unique_ptr<Importy>& importy = bed.importy;
 
     // A session of its own: PREVODY, once opened, stays open for the whole session.

@@ -22,8 +22,8 @@ namespace n = demo::node;
 struct BranchCommandTest : ::testing::Test {
     DemoInstallation installation;
     ScriptedInteraction& ui = installation.ui;
-    std::unique_ptr<Databases>& db = installation.db;
-    std::unique_ptr<Store>& store = installation.store;
+    Databases*& db = installation.db;
+    Store*& store = installation.store;
     std::unique_ptr<KopirovanieVetiev> k;
     int32_t focused = 0;
 

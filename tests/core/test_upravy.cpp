@@ -27,8 +27,8 @@ struct TitledInteraction : ScriptedInteraction {
 struct UpravyTest : ::testing::Test {
     TitledInteraction ui;
     DemoInstallation installation{DemoInstallation::Options().answeredBy(ui)};
-    std::unique_ptr<Databases>& db = installation.db;
-    std::unique_ptr<Store>& store = installation.store;
+    Databases*& db = installation.db;
+    Store*& store = installation.store;
     std::unique_ptr<Upravy> upravy;
 
     void SetUp() override {

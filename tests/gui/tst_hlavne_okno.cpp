@@ -2,8 +2,7 @@
 // every mode, the mode switches through their real shortcuts, closing with the question, the
 // About box and the backup and restore entries.
 #include "app/Hlavne_frm.h"
-#include "db/Databases.h"
-#include "db/Zalohy.h"
+#include "app/core/Session.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
@@ -46,8 +45,8 @@ class TstHlavneOkno : public QObject {
     QTemporaryDir tmp;
     ModuleSettings settings;
     TitledInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Zalohy> zalohy;
+    std::unique_ptr<Session> session;  // on the settings above
+    Databases* db = nullptr;
     std::unique_ptr<THlavne_Okno> w;
     int treeInits = 0;
 
@@ -55,7 +54,7 @@ class TstHlavneOkno : public QObject {
         w.reset();
         ui = TitledInteraction();
         treeInits = 0;
-        w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui);
+        w = std::make_unique<THlavne_Okno>(*session, ui);
         connect(w.get(), &THlavne_Okno::Inicializuj_L_Zoznam, this, [this] { ++treeInits; });
         w->AppMode = mode;
     }
@@ -82,8 +81,8 @@ private slots:
         QVERIFY(tmp.isValid());
         fixture::makeDatabase(tmp.path(), "SYS", 3, {"CREATE TABLE BKDS (ID_BKD INTEGER, DATABAZA TEXT)"});
         settings.SQLK = fixture::embeddedPrefix(tmp.path());
-        db = std::make_unique<Databases>(settings, ui);
-        zalohy = std::make_unique<Zalohy>(*db, ui);
+        session = std::make_unique<Session>(settings, ui);
+        db = &session->db;
     }
     void cleanup() {
         if (w) w->AppMode = 255;  // no question when the test's window goes
@@ -95,7 +94,7 @@ private slots:
     void hiddenPanelsAreBuiltWhenFirstShown() {
         w.reset();
         ui = TitledInteraction();
-        w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui, nullptr, THlavne_Okno::PanelBuild::WhenShown);
+        w = std::make_unique<THlavne_Okno>(*session, ui, nullptr, THlavne_Okno::PanelBuild::WhenShown);
         int grids = 0;
         w->Vloz_Import_z_Gridu([&grids] {
             ++grids;

@@ -3,7 +3,6 @@
 #include "app/Hlavne_frm.h"
 #include "db/Databases.h"
 #include "db/OperationScope.h"
-#include "db/Zalohy.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
@@ -27,10 +26,9 @@ class TstImportButtons : public QObject {
                                       .withoutSession()};
     ModuleSettings& settings = installation.settings;
     ScriptedInteraction& ui = installation.ui;
-    std::unique_ptr<Databases>& db = installation.db;
-    std::unique_ptr<Store>& store = installation.store;
+    Databases*& db = installation.db;
+    Store*& store = installation.store;
     std::unique_ptr<Importy> importy;
-    std::unique_ptr<Zalohy> zalohy;
     std::unique_ptr<THlavne_Okno> w;
 
     QPushButton* button(const char* name) const { return w->findChild<QPushButton*>(name); }
@@ -42,8 +40,7 @@ private slots:
     void initTestCase() {
         installation.restart();
         importy = std::make_unique<Importy>(*db, *store);
-        zalohy = std::make_unique<Zalohy>(*db, ui);
-        w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui);
+        w = std::make_unique<THlavne_Okno>(*installation.session, ui);
         w->Vloz_Importy(*importy);
     }
     void cleanupTestCase() {

@@ -24,8 +24,8 @@ class TstImportZGridu : public QObject {
                                       .withPrevody()
                                       .withoutSession()};
     ScriptedInteraction& ui = installation.ui;
-    std::unique_ptr<Databases>& db = installation.db;
-    std::unique_ptr<Store>& store = installation.store;
+    Databases*& db = installation.db;
+    Store*& store = installation.store;
     std::unique_ptr<Import_z_Gridu> panel;
 
     // The panel's widgets by their object names.

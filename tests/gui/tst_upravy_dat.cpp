@@ -2,7 +2,6 @@
 // captions, and that a click runs the operation behind them on a demo copy.
 #include "app/Hlavne_frm.h"
 #include "db/Databases.h"
-#include "db/Zalohy.h"
 #include "store/Store.h"
 #include "store/Upravy.h"
 #include "tools/demo/DemoData.h"
@@ -20,10 +19,9 @@ class TstUpravyDat : public QObject {
     DemoInstallation installation{DemoInstallation::Options().withoutSession()};
     ModuleSettings& settings = installation.settings;
     ScriptedInteraction& ui = installation.ui;
-    std::unique_ptr<Databases>& db = installation.db;
-    std::unique_ptr<Store>& store = installation.store;
+    Databases*& db = installation.db;
+    Store*& store = installation.store;
     std::unique_ptr<Upravy> upravy;
-    std::unique_ptr<Zalohy> zalohy;
     std::unique_ptr<THlavne_Okno> w;
 
     void click(const char* name) {
@@ -36,9 +34,8 @@ private slots:
     void initTestCase() {
         installation.restart();
         upravy = std::make_unique<Upravy>(*store);
-        zalohy = std::make_unique<Zalohy>(*db, ui);
         QVERIFY(db->OpenBDS(demo::kBdsName, 21));
-        w = std::make_unique<THlavne_Okno>(settings, *db, *zalohy, ui);
+        w = std::make_unique<THlavne_Okno>(*installation.session, ui);
         w->Vloz_Upravy(*upravy);
         w->AppMode = 21;
         w->Prepni_Mod(21);
@@ -46,7 +43,6 @@ private slots:
     }
     void cleanupTestCase() {
         w.reset();
-        zalohy.reset();
         upravy.reset();
         installation.close();
     }

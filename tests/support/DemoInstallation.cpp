@@ -73,8 +73,9 @@ void DemoInstallation::copy(const QString& name, const QString& from) {
 
 void DemoInstallation::restart() {
     close();
-    db = std::make_unique<Databases>(settings, interaction());
-    store = std::make_unique<Store>(*db);
+    session = std::make_unique<Session>(settings, interaction());
+    db = &session->db;
+    store = &session->store;
 }
 
 void DemoInstallation::renew() {
@@ -84,7 +85,7 @@ void DemoInstallation::renew() {
 }
 
 void DemoInstallation::close() {
-    if (db) db->CloseBDS_BKD_IMP();
-    store.reset();  // it refers to the databases
-    db.reset();
+    db = nullptr;
+    store = nullptr;
+    session.reset();  // its connections closed
 }

@@ -1,11 +1,11 @@
 #pragma once
 // A private copy of the demo installation in a temporary folder (copied from the demo written
 // once per test process, never generated again), with a session of the module on it: the
-// settings of its connections, the answerer, Databases and Store. The variants the tests need
-// are options; the databases are changed and read behind the module's back through sql().
+// settings of its connections, the answerer and a Session (Databases, Store, the operations).
+// The variants the tests need are options; the databases are changed and read behind the
+// module's back through sql().
 #include "settings/ModuleSettings.h"
-#include "db/Databases.h"
-#include "store/Store.h"
+#include "app/core/Session.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqlFile.h"
 
@@ -58,8 +58,10 @@ public:
     Options options;
     ModuleSettings settings;
     ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
+    // The session on the copy's settings; db and store are its parts (null without a session).
+    std::unique_ptr<Session> session;
+    Databases* db = nullptr;
+    Store* store = nullptr;
 
     QString path() const;                    // the folder of the databases
     QString file(const QString& name) const;  // path()/<name>.sqlite
@@ -76,7 +78,7 @@ public:
     // Fresh copies of every database of the installation and a new session: the state after
     // construction again, for a test that runs its cases one after another.
     void renew();
-    // The session closed: every connection, then Store and Databases.
+    // The session closed: every connection, then the session's parts.
     virtual void close();
 
 private:
