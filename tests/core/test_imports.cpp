@@ -6,6 +6,7 @@
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
+#include "tests/support/CatalogueDump.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -125,6 +126,16 @@ TEST_F(ImportTest, SkeletonOfANewBkdIsTheDemoSkeleton) {
     EXPECT_EQ(anchors(file(kNova), 91, 102).join(','),
               "91=,92=,93=,94=,95=,96=,97=,98=,99=,100=,101=,102=")
         << "objects beyond 90 stay without a node";
+    // BKD_DEMO is made by this same operation: its checked-in catalogue is the oracle, node by node
+    // (place, type and value) and object by object.
+    const CatalogueDump nova(file(kNova));
+    const CatalogueDump& expected = demoCatalogue();
+    for (const auto& t : tables)
+        for (int32_t id = t.table * 100000000 + 1; id <= t.table * 100000000 + t.count; ++id)
+            EXPECT_EQ((nova.pathOf(id) + " = " + nova.line(id)).toStdString(),
+                      (expected.pathOf(id) + " = " + expected.line(id)).toStdString())
+                << id;
+    for (int n = 1; n <= 90; ++n) EXPECT_EQ(nova.anchor(n), expected.anchor(n)) << "object " << n;
 
     // Both opening queries first, every identifier given, every object anchored exactly once.
     const QStringList s = sent();

@@ -6,6 +6,7 @@
 #include "imports/SourcePieces.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
+#include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/SqlFile.h"
@@ -145,6 +146,13 @@ TEST_F(MaterialImport, OnANewBkdTheyBuildTheDemosCatalogue) {
         const QStringList mine = items(kNova, o.object);
         EXPECT_EQ(mine.size(), o.items);
         EXPECT_EQ(mine.join('\n').toStdString(), items(kDemo, o.object).join('\n').toStdString());
+        // BKD_DEMO is made by these same imports: its checked-in catalogue is the oracle, apart
+        // from what this run leaves unconverted (the references to stock cards, 131 and 139, and to
+        // the overheads, 116).
+        QSet<int> leftOut = kDemoBrowserTypes;
+        leftOut.unite({131, 139, 116});
+        EXPECT_EQ(CatalogueDump(file(kNova)).object(o.object, leftOut).join('\n').toStdString(),
+                  demoCatalogue().object(o.object, leftOut).join('\n').toStdString());
     }
     // The demo's catalogue is written after its stock cards and hand-entered nodes; here every
     // item and its subtree follow the skeleton in one run of identifiers.

@@ -17,9 +17,6 @@ namespace {
 const QString kNova = demo::kNewBkdName;
 const QString kPrevody = demo::kPrevodyName;
 
-// Nodes BKD_DEMO carries from its browser session after the imports (types no import writes).
-const QSet<int> kByBrowser = {134, 141, 48, 150, 142, 148, 39, 124, 129, 144, 38, 51, 52};
-
 }  // namespace
 
 TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
@@ -96,9 +93,9 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
         if (!ready) continue;
         for (int object : part.objects) {
             SCOPED_TRACE(object);
-            const QStringList mine = nova.object(object, kByBrowser);
+            const QStringList mine = nova.object(object, kDemoBrowserTypes);
             ASSERT_FALSE(mine.isEmpty());
-            EXPECT_EQ(mine.join('\n').toStdString(), demo.object(object, kByBrowser).join('\n').toStdString());
+            EXPECT_EQ(mine.join('\n').toStdString(), demo.object(object, kDemoBrowserTypes).join('\n').toStdString());
             ++compared;
         }
     }
@@ -106,8 +103,8 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
     if (missing.isEmpty()) {
         // Everything: the roots of the four tables.
         for (int root : {demo::node::kVseobecneData, 200000001, demo::node::kProfily, demo::node::kKovanie})
-            EXPECT_EQ(nova.subtree(root, kByBrowser).join('\n').toStdString(),
-                      demo.subtree(root, kByBrowser).join('\n').toStdString())
+            EXPECT_EQ(nova.subtree(root, kDemoBrowserTypes).join('\n').toStdString(),
+                      demo.subtree(root, kDemoBrowserTypes).join('\n').toStdString())
                 << root;
     }
 
