@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace bed {
 
@@ -117,6 +119,30 @@ struct CatalogueBed : ::testing::Test {
         QStringList out;
         for (const QString& id : column(kPrevody, sql)) out << nova.pathOf(id.toInt());
         return out;
+    }
+
+    // An import refused before it writes anything, case by case: the table emptied and the case's
+    // rows written, the questions answered, the refusal naming the row.
+    struct Refusal {
+        const char* what;
+        QList<bool> answers;
+        QStringList rows;
+        QString refusal;  // "riadok n: COLUMN = value"
+    };
+    void expectRefused(const QString& table, bool (Importy::*import)(), const std::vector<Refusal>& cases) {
+        for (const Refusal& c : cases) {
+            SCOPED_TRACE(c.what);
+            change(kPrevody, QStringList{QStringLiteral("DELETE FROM ") + table} + c.rows);
+            record();
+            ui = ScriptedInteraction();
+            ui.answers = c.answers;
+            EXPECT_FALSE(((*importy).*import)());
+            EXPECT_EQ(importy->outcome().refusal.toStdString(),
+                      ("Tabuľka " + table + ", " + c.refusal +
+                       " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.")
+                          .toStdString());
+            EXPECT_TRUE(bkdWrites().isEmpty());
+        }
     }
 };
 

@@ -57,13 +57,7 @@ TEST_F(ProfileAccessories, OneGroupPerDescriptionAndRunWithItsItemsInOrder) {
 }
 
 TEST_F(ProfileAccessories, AccessoriesOfADescriptionThatWasNotImportedAreRefused) {
-    struct Case {
-        const char* what;
-        QList<bool> answers;
-        QStringList rows;
-        QString refusal;
-    };
-    const Case cases[] = {
+    expectRefused(QStringLiteral("PROFILY_DOPLNKY"), &Importy::Import_Doplnkov_k_Profilom, {
         {"converted: a description without a profile list",
          {true, false},
          {accessory(1, "A", 1, "5", "1", "0", "0"), accessory(7, "B", 1, "5", "1", "0", "0")},
@@ -76,20 +70,7 @@ TEST_F(ProfileAccessories, AccessoriesOfADescriptionThatWasNotImportedAreRefused
          {true, true},
          {accessory(1, "A", 1, "5", "1", "0", "0")},
          "riadok 1: ARTIKEL1 = 5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        change(kPrevody, QStringList{"DELETE FROM PROFILY_DOPLNKY"} + c.rows);
-        record();
-        ui = ScriptedInteraction();
-        ui.answers = c.answers;
-        EXPECT_FALSE(importy->Import_Doplnkov_k_Profilom());
-        EXPECT_EQ(importy->outcome().refusal.toStdString(),
-                  ("Tabuľka PROFILY_DOPLNKY, " + c.refusal +
-                   " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.")
-                      .toStdString());
-        EXPECT_TRUE(bkdWrites().isEmpty());
-    }
+    });
 }
 
 TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {

@@ -417,13 +417,7 @@ TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKi
 }
 
 TEST_F(ProfileLists, ArticlesOfADescriptionThatWasNotImportedAreRefused) {
-    struct Case {
-        const char* what;
-        QList<bool> answers;
-        QStringList rows;
-        QString refusal;
-    };
-    const Case cases[] = {
+    expectRefused(QStringLiteral("SYS_PRO3"), &Importy::Import_Zoznamu_Profilov, {
         {"converted: a description number without a profile list",
          {true, false, false},
          {article(1, "R", "1, 1, 1, 1"), article(99, "X", "1, 1, 1, 1")},
@@ -440,20 +434,7 @@ TEST_F(ProfileLists, ArticlesOfADescriptionThatWasNotImportedAreRefused) {
          {true, false, true},
          {article(1, "R", "0, 3, 0, 0")},
          "riadok 1: C_FARBY2 = 3"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        change(kPrevody, QStringList{"DELETE FROM SYS_PRO3"} + c.rows);
-        record();
-        ui = ScriptedInteraction();
-        ui.answers = c.answers;
-        EXPECT_FALSE(importy->Import_Zoznamu_Profilov());
-        EXPECT_EQ(importy->outcome().refusal.toStdString(),
-                  ("Tabuľka SYS_PRO3, " + c.refusal +
-                   " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.")
-                      .toStdString());
-        EXPECT_TRUE(bkdWrites().isEmpty());
-    }
+    });
 }
 
 TEST_F(ProfileLists, SourceQueriesAreTheSystemsOwnWithMissingColoursKept) {
