@@ -4,6 +4,7 @@
 // files and those against the TDS responder.
 #include "db/Databases.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
+#include "sqlbrowser/ResultGrid.h"
 #include "sqlbrowser/ResultModel.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/WidgetByName.h"
@@ -46,4 +47,18 @@ struct SqlBrowserBed {
     }
     ResultModel& model() const { return *panel->DataSourceEditor; }
     QString cell(int row, int column) const { return model().index(row, column).data().toString(); }
+    // The panel shown and its grid scrolled to the bottom again and again, as a user holding
+    // Ctrl+End, until the whole result is read; the cursor never caches more than its bound.
+    void scrollThroughTheResult() {
+        BlockCursor& cursor = panel->ADOQueryEDITOR.cursor();
+        const int bound = cursor.limits().maxBlocks * cursor.limits().blockRows;
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        while (model().canFetchMore({})) {
+            part<ResultGrid>("DBGrid1")->scrollToBottom();
+            QApplication::processEvents();
+            model().fetchMore({});
+            QVERIFY(cursor.cachedRows() <= bound);
+        }
+    }
 };

@@ -327,16 +327,8 @@ private slots:
         const int bound = cursor.limits().maxBlocks * block;
         QCOMPARE(model().rowCount(), block);
         QVERIFY(model().canFetchMore({}));
-
-        // Scrolled to the bottom again and again, as a user holding Ctrl+End.
-        panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-        while (model().canFetchMore({})) {
-            part<ResultGrid>("DBGrid1")->scrollToBottom();
-            QApplication::processEvents();
-            model().fetchMore({});
-            QVERIFY(cursor.cachedRows() <= bound);
-        }
+        scrollThroughTheResult();
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(model().rowCount(), rows);
         QCOMPARE(cell(rows - 1, 1), QString("riadok %1").arg(rows));
         QCOMPARE(cursor.executions(), 1);

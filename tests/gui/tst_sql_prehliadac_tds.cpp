@@ -87,18 +87,10 @@ private slots:
         startWith();
         run(kLong);
         BlockCursor& cursor = panel->ADOQueryEDITOR.cursor();
-        const int block = cursor.limits().blockRows;
-        const int bound = cursor.limits().maxBlocks * block;
-        QCOMPARE(model().rowCount(), block);
+        QCOMPARE(model().rowCount(), cursor.limits().blockRows);
         QVERIFY(model().canFetchMore({}));
-        panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-        while (model().canFetchMore({})) {
-            part<ResultGrid>("DBGrid1")->scrollToBottom();
-            QApplication::processEvents();
-            model().fetchMore({});
-            QVERIFY(cursor.cachedRows() <= bound);
-        }
+        scrollThroughTheResult();
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(model().rowCount(), kRows);
         QCOMPARE(cell(kRows - 1, 1), QString("riadok %1").arg(kRows));
         QCOMPARE(cursor.executions(), 1);
