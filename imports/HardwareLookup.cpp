@@ -72,6 +72,27 @@ Child systemChild(ImportRun& run, int32_t kridlo, int32_t system, int32_t childT
     return Child::Written;
 }
 
+Child SystemWalk::row(ImportRun& run, int32_t& child, bool* started) {
+    const int32_t kridlo = run.integer(QStringLiteral("C_KRIDLO"));
+    const int32_t rowSystem = run.integer(QStringLiteral("C_SYSTEMU"));
+    if (started) *started = false;
+    if (previous_ == 0 || previous_ != kridlo) haveSystem_ = false;
+    if (!haveSystem_ || rowSystem != system_) {
+        system_ = rowSystem;
+        haveSystem_ = true;
+        if (started) *started = true;
+        const Child c = systemChild(run, kridlo, system_, childType_, child_);
+        if (c == Child::Skipped) {
+            run.skip();
+            previous_ = 0;
+        }
+        if (c != Child::Written) return c;
+    }
+    previous_ = kridlo;
+    child = child_;
+    return Child::Written;
+}
+
 bool Items::write(ImportRun& run, int32_t list, int32_t system) {
     const int32_t artikel = run.integer(QStringLiteral("ARTIKEL"));
     if (artikel <= 0) {

@@ -31,6 +31,23 @@ bool useTableOf(ImportRun& run, int32_t node, bool& ok);
 enum class Child { Written, Skipped, Failed };
 Child systemChild(ImportRun& run, int32_t kridlo, int32_t system, int32_t childType, int32_t& child);
 
+// A source ordered by C_KRIDLO and C_SYSTEMU, walked sash system by sash system: the node of
+// `childType` under the system is found or made (systemChild) when a row begins another sash or
+// system; a row whose sash names no hardware node is skipped (counted), and so is the next row
+// of that sash until one is found.
+class SystemWalk {
+public:
+    explicit SystemWalk(int32_t childType) : childType_(childType) {}
+    // The current source row's node in `child`; *started tells whether the row begins a system.
+    Child row(ImportRun& run, int32_t& child, bool* started = nullptr);
+
+private:
+    int32_t childType_;
+    int32_t previous_ = 0;  // the previous row's C_KRIDLO; 0 at the start and after a skipped row
+    bool haveSystem_ = false;
+    int32_t system_ = 0, child_ = 0;
+};
+
 // The hardware items of one list node (type 85), written from the current source row: ARTIKEL,
 // MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA and the row's system number S. A row repeating the
 // article of the item just written with a further system adds that system to the item's system

@@ -116,28 +116,16 @@ bool Importy::Import_Zoznamu_Kov_Kridel() {
     try {
         DbQuery& q = run.source();
         hardware::Items items;
-        int32_t previous = 0;  // the previous row's C_KRIDLO; 0 at the start and after a skipped row
-        bool haveSystem = false;
-        int32_t system = 0, list = 0;
+        hardware::SystemWalk walk(85);
+        int32_t list = 0;
         for (q.first(); !q.eof(); q.next()) {
-            const int32_t kridlo = run.integer(QStringLiteral("C_KRIDLO"));
-            const int32_t rowSystem = run.integer(QStringLiteral("C_SYSTEMU"));
-            if (previous == 0 || previous != kridlo) haveSystem = false;
-            if (!haveSystem || rowSystem != system) {
-                system = rowSystem;
-                haveSystem = true;
-                items.clearGroup();
-                const hardware::Child c = hardware::systemChild(run, kridlo, system, 85, list);
-                if (c == hardware::Child::Failed) return false;
-                if (c == hardware::Child::Skipped) {
-                    run.skip();
-                    previous = 0;
-                    continue;
-                }
-            }
+            bool started = false;
+            const hardware::Child c = walk.row(run, list, &started);
+            if (started) items.clearGroup();
+            if (c == hardware::Child::Failed) return false;
+            if (c == hardware::Child::Skipped) continue;
             if (list < ImportRun::kTableStep) return false;
             if (!items.write(run, list, run.integer(QStringLiteral("C_SYS_PR")))) return false;
-            previous = kridlo;
         }
     } catch (const DbError&) {
         return false;

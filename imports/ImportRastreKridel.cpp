@@ -21,24 +21,12 @@ bool Importy::Import_Rastrov_Kridel() {
 
     try {
         DbQuery& q = run.source();
-        int32_t previous = 0;  // the previous row's C_KRIDLO; 0 at the start and after a skipped row
-        bool haveSystem = false;
-        int32_t system = 0, raster = 0;
+        hardware::SystemWalk walk(89);
+        int32_t raster = 0;
         for (q.first(); !q.eof(); q.next()) {
-            const int32_t kridlo = run.integer(QStringLiteral("C_KRIDLO"));
-            const int32_t rowSystem = run.integer(QStringLiteral("C_SYSTEMU"));
-            if (previous == 0 || previous != kridlo) haveSystem = false;
-            if (!haveSystem || rowSystem != system) {
-                system = rowSystem;
-                haveSystem = true;
-                const hardware::Child c = hardware::systemChild(run, kridlo, system, 89, raster);
-                if (c == hardware::Child::Failed) return false;
-                if (c == hardware::Child::Skipped) {
-                    run.skip();
-                    previous = 0;
-                    continue;
-                }
-            }
+            const hardware::Child c = walk.row(run, raster);
+            if (c == hardware::Child::Failed) return false;
+            if (c == hardware::Child::Skipped) continue;
             if (raster < ImportRun::kTableStep) return false;
             int32_t cell = 0;
             if (!run.raster(raster, 49, run.real(QStringLiteral("DOL_SIR")), run.real(QStringLiteral("HOR_SIR")),
@@ -50,7 +38,6 @@ bool Importy::Import_Rastrov_Kridel() {
                 return false;
             const double vyska = run.real(QStringLiteral("VYS_KLUC"));
             if (vyska > 0 && !run.number(cell, 90, vyska)) return false;
-            previous = kridlo;
         }
     } catch (const DbError&) {
         return false;
