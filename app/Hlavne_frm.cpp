@@ -3,7 +3,7 @@
 #include "db/OperationScope.h"
 
 #include "app/QtInteraction.h"
-#include "app/core/Session.h"
+#include "session/Session.h"
 #include "db/ZalohyTable.h"
 #include "browser/ParameterBrowser.h"
 #include "dialogs/FocusOrder.h"

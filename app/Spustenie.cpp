@@ -7,11 +7,11 @@
 #include "browser/ContextMenus.h"
 #include "browser/EditingActions.h"
 #include "browser/ParameterBrowser.h"
-#include "app/core/Davka.h"
+#include "session/Davka.h"
 #include "settings/ModuleIniSearch.h"
 #include "dialogs/BKD_frm.h"
 #include "dialogs/Vstup_A_frm.h"
-#include "imports/gui/Import_z_Gridu.h"
+#include "gridimport/Import_z_Gridu.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // settings read, the system database opened; then either the interactive module runs until the
 // main window closes, or the batch run does its work and the module ends.
 #include "app/QtInteraction.h"
-#include "app/core/EchoInteraction.h"
-#include "app/core/Session.h"
+#include "session/EchoInteraction.h"
+#include "session/Session.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "cli/CliSession.h"
 
-#include "app/core/Davka.h"
+#include "session/Davka.h"
 #include "settings/ModuleIniSearch.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"

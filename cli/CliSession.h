@@ -3,7 +3,7 @@
 // core (connections, parameter store, adjustments, backups, imports) wired as in the module, and
 // the one command of the options run through the same operations and messages as the
 // functions panel.
-#include "app/core/Session.h"
+#include "session/Session.h"
 #include "cli/CliInteraction.h"
 #include "cli/CliOptions.h"
 

@@ -2,7 +2,7 @@
 
 #include "db/DbError.h"
 #include "base/Interaction.h"
-#include "db/SqlBrowserCommands.h"
+#include "sqlbrowser/core/SqlBrowserCommands.h"
 #include "dialogs/Glyphs.h"
 #include "sqlbrowser/ResultGrid.h"
 #include "sqlbrowser/ResultModel.h"

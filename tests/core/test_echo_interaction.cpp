@@ -1,6 +1,6 @@
 // What a scheduler sees of a start: messages go to standard error while echoing is on, and
 // everything still reaches the real answerer.
-#include "app/core/EchoInteraction.h"
+#include "session/EchoInteraction.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Backups and restores on the embedded engine: the file names, the set of five databases with its
 // collected messages, the ZALOHA record, the restore questions and a real round trip.
-#include "app/core/Davka.h"
+#include "session/Davka.h"
 #include "settings/IniFile.h"
 #include "db/Databases.h"
 #include "db/DbError.h"

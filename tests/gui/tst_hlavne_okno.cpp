@@ -2,7 +2,7 @@
 // every mode, the mode switches through their real shortcuts, closing with the question, the
 // About box and the backup and restore entries.
 #include "app/Hlavne_frm.h"
-#include "app/core/Session.h"
+#include "session/Session.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"

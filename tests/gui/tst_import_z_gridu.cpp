@@ -1,7 +1,7 @@
 // The grid import panel: its controls as the main window shows them, the bounds entered and
 // completed through its buttons, and one import from the grid into a raster of the demo BKD.
 #include "db/Databases.h"
-#include "imports/gui/Import_z_Gridu.h"
+#include "gridimport/Import_z_Gridu.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"

@@ -5,7 +5,7 @@
 // The variants the tests need are options; the databases are changed and read behind the
 // module's back through sql().
 #include "settings/ModuleSettings.h"
-#include "app/core/Session.h"
+#include "session/Session.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqlFile.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/Davka.h"
+#include "session/Davka.h"
 
 #include "db/Databases.h"
 #include "db/DbError.h"

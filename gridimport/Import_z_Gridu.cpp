@@ -1,4 +1,4 @@
-#include "imports/gui/Import_z_Gridu.h"
+#include "gridimport/Import_z_Gridu.h"
 
 #include "db/Databases.h"
 #include "dialogs/FocusOrder.h"

@@ -1,4 +1,4 @@
-#include "app/core/Session.h"
+#include "session/Session.h"
 
 Session::Session(Interaction& ui) : Session(nullptr, ui) {}
 

@@ -1,4 +1,4 @@
-#include "db/SqlBrowserCommands.h"
+#include "sqlbrowser/core/SqlBrowserCommands.h"
 
 #include "db/BlockQuery.h"
 #include "db/Databases.h"

@@ -1,4 +1,4 @@
-#include "app/core/EchoInteraction.h"
+#include "session/EchoInteraction.h"
 
 void EchoInteraction::writeLine(const QString& text) {
     if (!out_) return;
