@@ -193,6 +193,7 @@ QString cliUsage() {
                "  --mutacia M          jazyková mutácia (predvolene 0, základný jazyk)\n"
                "  --yes, --no          odpoveď áno alebo nie na všetky otázky\n"
                "  --answer K=ano|nie   odpoveď na K-tu položenú otázku (má prednosť pred --yes a --no)\n"
+               "  --module-ini SÚBOR   kam príkaz demo zapíše INI súbor modulu\n"
                "  --help, --version\n"
                "\n"
                "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví chybou\n"
