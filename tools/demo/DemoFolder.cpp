@@ -37,8 +37,10 @@ bool writeText(const QString& path, const QString& text, QString* error) {
     int err = 0;
     while (done < bytes.size() && !err) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR) err = errno;
-        if (n > 0) done += n;
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            err = n == 0 ? EIO : errno;
     }
     if (!err && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
