@@ -13,7 +13,7 @@ cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DDM_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build build-package -j "${DM_JOBS:-$(nproc)}"
+cmake --build build-package -j "${DM_JOBS:-$(nproc)}" >&2
 rm -f build-package/package/*.deb
 (cd build-package && cpack -G DEB -B "$PWD/package" >/dev/null)
 deb=$(ls "$PWD"/build-package/package/*.deb)
