@@ -138,7 +138,7 @@ mkdir -p "$home"
 gui="$root/usr/bin/datovy_modul"
 cli="$root/usr/bin/datovy_modul_cli"
 
-# Usage and version need no display; a start without one says so and ends with 1.
+# The usage needs no display (the start without one: tests/smoke/no_display.sh).
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$gui" --help >"$work/help.log" 2>&1 ||
   fail "datovy_modul --help without a display: $(cat "$work/help.log")"
 grep -q "^Použitie: datovy_modul" "$work/help.log" || fail "datovy_modul --help: $(cat "$work/help.log")"
