@@ -109,9 +109,27 @@ PKT_BATCH, PKT_RPC, PKT_REPLY, PKT_ATTENTION, PKT_TM, PKT_LOGIN7, PKT_PRELOGIN =
 DONE_MORE, DONE_ERROR, DONE_COUNT, DONE_ATTN = 0x01, 0x02, 0x10, 0x20
 
 TDS74 = 0x74000004
-LCID_SLOVAK = 0x041B
-SERVER_COLLATION = struct.pack('<I', LCID_SLOVAK | 0x00D00000) + b'\x00'  # Slovak_CI_AS
 SERVER_NAME = 'RESPONDER'
+
+# Collations the responder can announce (--collation): the LCID of the Windows locale and the
+# code page its varchar data are kept in. The flags 0x00D0 are "case-insensitive, accent-sensitive"
+# as the server's collation bytes give them.
+COLLATIONS = {
+    'Slovak_CI_AS': (0x041B, 1250),
+    'Latin1_General_CI_AS': (0x0409, 1252),
+    'Cyrillic_General_CI_AS': (0x0419, 1251),
+}
+COLLATION_NAME = 'Slovak_CI_AS'
+CODE_PAGE = 1250
+SERVER_COLLATION = struct.pack('<I', 0x041B | 0x00D00000) + b'\x00'
+
+
+def set_collation(name):
+    """Makes the collation of that name the server's (and every database's)."""
+    global COLLATION_NAME, CODE_PAGE, SERVER_COLLATION
+    lcid, page = COLLATIONS[name]
+    COLLATION_NAME, CODE_PAGE = name, page
+    SERVER_COLLATION = struct.pack('<I', lcid | 0x00D00000) + b'\x00'
 
 # Where the text, the declaration, the handle and the values are among an RPC's parameters.
 RPC_LAYOUTS = {
@@ -132,7 +150,7 @@ PROC_IDS = {1: 'sp_cursor', 2: 'sp_cursoropen', 3: 'sp_cursorprepare', 4: 'sp_cu
             12: 'sp_execute', 13: 'sp_prepexec', 14: 'sp_prepexecrpc', 15: 'sp_unprepare'}
 
 # Code pages of the Windows locales a collation may name.
-LCID_CODEPAGES = {0x0405: 'cp1250', 0x040E: 'cp1250', 0x0415: 'cp1250', 0x041B: 'cp1250',
+LCID_CODEPAGES = {0x0409: 'cp1252', 0x0405: 'cp1250', 0x040E: 'cp1250', 0x0415: 'cp1250', 0x041B: 'cp1250',
                   0x0424: 'cp1250', 0x041A: 'cp1250', 0x0418: 'cp1250', 0x0419: 'cp1251',
                   0x0408: 'cp1253', 0x041F: 'cp1254', 0x040D: 'cp1255', 0x0401: 'cp1256',
                   0x0425: 'cp1257', 0x0426: 'cp1257', 0x0427: 'cp1257', 0x042A: 'cp1258'}
@@ -616,7 +634,10 @@ class ColType:
             return b'\x08' + struct.pack('<iI', delta.days, round(ms * 3 / 10))
         if v is None:
             return b'\xFF\xFF' if self.length != 0xFFFF else b'\xFF' * 8
-        raw = ucs2(str(v)) if b in ('nvarchar', 'nchar') else str(v).encode(codepage(SERVER_COLLATION))
+        # A varchar holds what its code page can: a letter it lacks was stored as "?" by the
+        # server, as SQL Server converts Unicode text into a varchar column.
+        raw = ucs2(str(v)) if b in ('nvarchar', 'nchar') else \
+            str(v).encode(codepage(SERVER_COLLATION), errors='replace')
         if b in ('nchar', 'char'):
             width = self.length * (2 if b == 'nchar' else 1)
             raw = raw.ljust(width, b' \x00' if b == 'nchar' else b' ')[:width] if b == 'char' else \
@@ -673,6 +694,12 @@ def default_rules():
          'reply': [{'result': {'columns': [['', 'smallint']], 'rows': [[51]]}}]},
         {'name': 'trancount', 'match': r'select\s+@@trancount.*',
          'reply': [{'result': {'columns': [['', 'int']], 'rows': [[0]]}}]},
+        {'name': 'code page',
+         'match': r"SELECT\s+CONVERT\(int,\s*COLLATIONPROPERTY\(.*'CodePage'\)\)\s+AS\s+CP",
+         'reply': [{'result': {'columns': [['CP', 'int']], 'rows': [[CODE_PAGE]]}}]},
+        {'name': 'collation', 'match': r"SELECT\s+DATABASEPROPERTYEX\(DB_NAME\(\),\s*'Collation'\).*",
+         'reply': [{'result': {'columns': [['', 'nvarchar(128)']], 'rows': [[COLLATION_NAME]]}}]},
+        {'name': 'application lock', 'match': r'.*\bsp_getapplock\b.*', 'reply': [{'applock': True}]},
         {'name': 'transaction', 'kind': 'tm', 'match': r'TM_\w+', 'reply': []},
         {'name': 'transaction text', 'kind': 'batch',
          'match': r'\s*(IF\s+@@TRANCOUNT\s*>\s*\d+\s+)?(BEGIN|COMMIT|ROLLBACK)(\s+(TRAN|TRANSACTION|WORK))?'
@@ -715,6 +742,22 @@ class Rules:
                 if m is not None:
                     return rule, 'default:' + rule['name'], m
         return None, None, None
+
+    def find_login(self, database):
+        """The first login rule whose text matches the database a login asks for."""
+        with self.lock:
+            for index, rule in enumerate(self.user):
+                if rule.get('kind') != 'login':
+                    continue
+                m = self._matches(rule, 'login', database or '')
+                if m is None:
+                    continue
+                times = rule.get('times')
+                if times is not None and self.used.get(index, 0) >= times:
+                    continue
+                self.used[index] = self.used.get(index, 0) + 1
+                return rule, rule.get('name', index)
+        return None, None
 
     @staticmethod
     def _matches(rule, kind, text):
@@ -842,6 +885,7 @@ class Connection:
         except (OSError, ValueError) as e:
             self.log.write(self.number, 'fault', text=str(e))
         finally:
+            self.server.release_locks(self.number)
             try:
                 self.sock.close()
             except OSError:
@@ -880,6 +924,20 @@ class Connection:
             self.packet_size = packet_size
         self.log.write(self.number, 'login', user=user, database=database, app=app,
                        tds_version='0x%08X' % tds_version, packet_size=self.packet_size)
+        refusal, refusal_name = self.server.rules.find_login(database)
+        if refusal is not None:
+            # Refused as SQL Server refuses a login: its messages, a DONE with the error flag, and
+            # the connection closed.
+            self.log.write(self.number, 'login-refused', rule=refusal_name, database=database)
+            out = b''
+            for item in refusal.get('reply', []):
+                if 'error' in item or 'info' in item:
+                    error = 'error' in item
+                    out += message_token(error, int(item.get('number', 18456)), item['error' if error else 'info'],
+                                         int(item.get('class', 14 if error else 0)), int(item.get('state', 1)))
+            self.send_message(out + done_token(0xFD, DONE_ERROR, 0, 0))
+            self.closed_by = 'responder'
+            raise Stop('login refused')
         self.database = database or 'master'
         out = [envchange(1, self.database, 'master'),
                message_token(False, 5701, "Changed database context to '%s'." % self.database, 0, 2),
@@ -1022,11 +1080,43 @@ class Connection:
                 old = struct.pack('<Q', self.transaction)
                 tokens.append(envchange(9 if entry['sql'] == 'TM_COMMIT_XACT' else 10, b'', old))
                 self.transaction = 0
+                self.server.release_locks(self.number)
                 if entry.get('continue'):
                     self.transaction = self.next_transaction
                     self.next_transaction += 1
                     tokens.append(envchange(8, struct.pack('<Q', self.transaction), b''))
+            elif entry['sql'] == 'TM_COMMIT_XACT':
+                items = items + [{'error': 'The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.',
+                                  'number': 3902}]
+            elif entry['sql'] == 'TM_ROLLBACK_XACT':
+                # As SQL Server answers a rollback after it has rolled the transaction back itself.
+                items = items + [{'error': 'The ROLLBACK TRANSACTION request has no corresponding BEGIN '
+                                           'TRANSACTION.', 'number': 3903}]
         self.reply('tm', rule, items, None, [], None, prefix=b''.join(tokens))
+
+    def server_rollback(self):
+        """The server rolls the connection's transaction back by itself (a deadlock victim)."""
+        if not self.transaction:
+            return b''
+        old = struct.pack('<Q', self.transaction)
+        self.transaction = 0
+        self.server.release_locks(self.number)
+        return envchange(10, b'', old)
+
+    def applock(self, text):
+        """sp_getapplock as the module calls it: the resource named, exclusive, owned by the
+        transaction, waiting at most @LockTimeout ms. Returns its return code."""
+        m = re.search(r"N'([^']*)'\s*\+\s*DB_NAME\(\)", text)
+        resource = (m.group(1) + self.database) if m else \
+            (re.search(r"@Resource\s*=\s*N?'([^']*)'", text) or [None, 'resource'])[1]
+        t = re.search(r'@LockTimeout\s*=\s*(-?\d+)', text)
+        timeout_ms = int(t.group(1)) if t else -1
+        if not self.transaction:
+            self.log.write(self.number, 'applock', resource=resource, result=-999)
+            return -999
+        result = self.server.take_lock(resource, self.number, timeout_ms, lambda: self.attention)
+        self.log.write(self.number, 'applock', resource=resource, result=result)
+        return result
 
     def rpc_end(self, outputs, values, handle_out, status):
         out = b''
@@ -1137,8 +1227,40 @@ class Connection:
             elif 'drop' in item:
                 flush_done(True)
                 self.drop(writer)
+            elif 'applock' in item:
+                flush_done(True)
+                code = self.applock(match.string if match not in (None, True) else '')
+                cols = [('R', ColType('int'))]
+                writer.add(colmetadata(cols) + b'\xD1' + cols[0][1].value(code))
+                add_done(1)
+            elif 'rollback' in item:
+                flush_done(True)
+                writer.add(self.server_rollback())
+            elif 'progress' in item:
+                # A restore's or backup's progress: "N percent processed." every interval.
+                flush_done(True)
+                p = item['progress']
+                step, interval = int(p.get('step', 10)), float(p.get('interval', 0.5))
+                stopped = False
+                for pct in range(step, 101, step):
+                    writer.add(message_token(False, 3211, '%d percent processed.' % pct, 0, 1))
+                    writer.flush()
+                    if self.wait(interval):
+                        if not ignore_attention:
+                            stopped = True
+                            break
+                        self.ignore_attention_now()
+                if stopped:
+                    break
         if self.attention and not ignore_attention:
-            writer.end_for_attention()
+            if rule.get('attention') == 'reply-then-done' and not writer.started:
+                # The other framing of an early cancel: the request's reply ends first, empty,
+                # and the acknowledgement follows as a message of its own.
+                writer.buf.clear()
+                writer.add(done_token(0xFE if rpc else 0xFD, 0, 0, 0))
+                writer.finish()
+            else:
+                writer.end_for_attention()
             self.acknowledge_attention()
             return
         if rpc:
@@ -1257,6 +1379,30 @@ class Server:
         self.listener.listen(16)
         self.connections = []
         self.count = 0
+        self.locks = {}          # application lock resource -> connection number holding it
+        self.lock_changed = threading.Condition()
+
+    def take_lock(self, resource, conn, timeout_ms, cancelled):
+        """0 granted at once, 1 granted after waiting, -1 timed out, -2 cancelled."""
+        end = None if timeout_ms < 0 else time.monotonic() + timeout_ms / 1000.0
+        waited = False
+        with self.lock_changed:
+            while self.locks.get(resource, conn) != conn:
+                if cancelled():
+                    return -2
+                left = 0.2 if end is None else min(0.2, end - time.monotonic())
+                if left <= 0 or self.stopping.is_set():
+                    return -1
+                waited = True
+                self.lock_changed.wait(left)
+            self.locks[resource] = conn
+        return 1 if waited else 0
+
+    def release_locks(self, conn):
+        with self.lock_changed:
+            for r in [r for r, c in self.locks.items() if c == conn]:
+                del self.locks[r]
+            self.lock_changed.notify_all()
 
     def serve(self):
         print('listening', flush=True)
@@ -1289,7 +1435,9 @@ def main():
     parser.add_argument('--rules', required=True)
     parser.add_argument('--log', required=True)
     parser.add_argument('--time-limit', type=float, default=60.0)
+    parser.add_argument('--collation', default='Slovak_CI_AS', choices=sorted(COLLATIONS))
     args = parser.parse_args()
+    set_collation(args.collation)
     server = Server(args.port, Rules(args.rules), Log(args.log), args.time_limit)
     server.serve()
     sys.stdout.flush()
