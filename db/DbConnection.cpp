@@ -311,11 +311,12 @@ void DbConnection::readCodePage() {
     QSqlQuery q(database());
     q.setForwardOnly(true);
     applyCommandTimeout(q);
-    if (q.exec(QStringLiteral("SELECT CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), "
-                              "DATABASEPROPERTYEX(DB_NAME(), 'Collation')), 'CodePage')) AS CP")) &&
-        q.next())
-        codePage_ = q.value(0).toInt();
-    q.finish();
+    if (!q.exec(QStringLiteral("SELECT CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), "
+                               "DATABASEPROPERTYEX(DB_NAME(), 'Collation')), 'CodePage')) AS CP")))
+        return;
+    // Read to its end: a result closed earlier would be cancelled on the server (an ATTENTION).
+    while (q.next()) codePage_ = q.value(0).toInt();
+    while (q.nextResult()) {}
 }
 
 void DbConnection::enterTransaction() {
