@@ -120,6 +120,10 @@ void DbConnection::statementFailed(const DbError& error) {
     } else if (error.duplicateKey() && scopeFailure_.isEmpty()) {
         scopeFailure_ = QStringLiteral("Nový identifikátor bol medzitým obsadený: iný používateľ práve zapisoval; "
                                        "skúste znova.");
+    } else if (scopeFailure_.isEmpty() && error.number() != 0) {
+        // Any other refusal of the server's (a full transaction log, a database set to single
+        // user): its own words.
+        scopeFailure_ = error.text();
     }
 }
 
@@ -401,13 +405,18 @@ bool DbConnection::leaveServerTransaction(bool commit) {
     qtTxBegun_ = false;
     txOpen_ = false;
     if (lost_ || !QSqlDatabase::contains(qtName_)) return false;
-    QSqlDatabase db = database();
-    if (commit && db.commit()) return true;
-    // After a rollback of the server's own (a deadlock victim) a rollback would be answered with
-    // 3903 and leave the driver in manual-commit mode; a rollback the server refuses leaves the
-    // same doubt. The connection is closed then (the server rolls back what it held) and the
-    // next statement opens it anew.
-    if (serverEndedTx_ || !db.rollback()) markLost();
+    bool rolledBack = false;
+    {
+        QSqlDatabase db = database();
+        if (commit && db.commit()) return true;
+        // After a rollback of the server's own (a deadlock victim) a rollback would be answered
+        // with 3903 and leave the driver in manual-commit mode; a rollback the server refuses
+        // leaves the same doubt.
+        rolledBack = !serverEndedTx_ && db.rollback();
+    }
+    // The connection is closed then (the server rolls back what it held) and the next statement
+    // opens it anew.
+    if (!rolledBack) markLost();
     return false;
 }
 
