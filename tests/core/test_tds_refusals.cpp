@@ -213,6 +213,40 @@ TEST_F(TdsRefusals, AnEarlyCancelInEitherFramingEndsOnlyTheStatement) {
     }
 }
 
+// What a restore can meet on a real server, as the responder plays it (the restore itself reads
+// it through the layer as any statement): progress between silences, 3101 before any progress, a
+// protected file, and a restore silent for longer than the time-out.
+TEST_F(TdsRefusals, ARestoreAsTheServerAnswersIt) {
+    const QString restore = asSent(Dialect::restoreDatabase());
+    const struct Case {
+        const char* reply;
+        const char* error;  // empty: the statement succeeds
+    } cases[] = {
+        {R"([{"progress": {"step": 25, "interval": 0.3}}, {"info": "RESTORE DATABASE successfully processed 350 pages.", "number": 3014}])", ""},
+        {R"([{"error": "Exclusive access could not be obtained because the database is in use.", "number": 3101}, {"error": "RESTORE DATABASE is terminating abnormally.", "number": 3013}])",
+         "(chyba 3101)"},
+        {R"([{"progress": {"step": 50, "interval": 0.1}}, {"error": "The operating system returned the error '5(Access is denied.)' while attempting 'RestoreContainer::ValidateTargetForCreation' on 'D:\\DATA\\KATALOG.mdf'.", "number": 4030}])",
+         "(chyba 4030)"},
+        {R"([{"delay": 10}, {"info": "RESTORE DATABASE successfully processed 350 pages.", "number": 3014}])", "Timeout expired"},
+    };
+    for (const Case& c : cases) {
+        start("[" + versionRule(4) + "," + TdsResponder::rule(restore, c.reply) + "]", 1);
+        ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
+        QString error;
+        try {
+            db->Exec(db->ADOQuery13, Dialect::restoreDatabase(), {QStringLiteral("KATALOG"), QStringLiteral("D:\\zálohy\\KATALOG_1.bak")});
+        } catch (const DbError& e) {
+            error = e.text();
+        }
+        if (*c.error) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.error))) << c.reply << ": " << error.toStdString();
+        } else {
+            EXPECT_TRUE(error.isEmpty()) << "each message resets the time-out: " << error.toStdString();
+        }
+        EXPECT_EQ(params(server->requests().last()), (QStringList{"KATALOG", "D:\\zálohy\\KATALOG_1.bak"}));
+    }
+}
+
 // Under a Latin1 collation (code page 1252: no ľ, ...) a text bound the way Qt binds it by itself
 // is refused by FreeTDS before it leaves; the module's texts arrive whole, and it says once that
 // the database cannot hold Slovak letters in its varchar data.

@@ -2,6 +2,7 @@
 """A SQL Server stand-in for tests: speaks enough TDS 7.4 for FreeTDS's ODBC driver.
 
     python3 tests/tds/responder.py --port P --rules FILE --log FILE [--time-limit SECONDS]
+                                   [--collation Slovak_CI_AS|Latin1_General_CI_AS|Cyrillic_General_CI_AS]
 
 Listens on 127.0.0.1:P only, prints "listening" on stdout once it accepts connections, and ends
 by itself after the time limit (60 s unless given): every connection is dropped then. Python 3
@@ -10,12 +11,17 @@ standard library only.
 What it speaks
   PRELOGIN (no encryption), LOGIN7 answered by a LOGINACK naming "Microsoft SQL Server" 7.4 with
   ENVCHANGEs for the database asked for, the language, the packet size and the collation
-  Slovak_CI_AS (LCID 0x041B, code page 1250); SQL batches; RPC requests by name and by ProcID
+  (--collation: Slovak_CI_AS, LCID 0x041B, code page 1250, unless another is given; every
+  database has the server's collation, varchar values travel in its code page and a letter the
+  page lacks comes back as "?", as a real server stored it; FreeTDS then refuses such a letter
+  in a varchar parameter itself); SQL batches; RPC requests by name and by ProcID
   (sp_executesql 10, sp_prepare 11, sp_execute 12, sp_prepexec 13, sp_unprepare 15, and
   sp_cursoropen 2 / sp_cursorclose 9 for statements without rows, which run directly as SQL
   Server does it: Qt opens such a cursor for its own SET statement); transaction manager
-  requests (begin, commit, rollback, with ENVCHANGEs carrying a transaction descriptor);
-  ATTENTION, acknowledged with DONE(ATTN) unless the rule being answered ignores it.
+  requests (begin, commit, rollback, with ENVCHANGEs carrying a transaction descriptor; a commit
+  or rollback without a transaction gets 3902 / 3903, as after the server's own rollback);
+  ATTENTION, acknowledged with DONE(ATTN) unless the rule being answered ignores it;
+  sp_getapplock as the module calls it, with real exclusive locks between the connections.
 
 What FreeTDS 1.3 sends through Qt's ODBC driver, as seen here: a text without bound values
 prepared by Qt goes out as sp_prepexec all the same, and Qt binds its values anew for every run,
@@ -38,6 +44,9 @@ The log (--log): one JSON object per line, written and flushed as it happens. Ev
                                  carries (0 outside a transaction), "rule" the rule that answered
                                  (its "name", its index in the rules file, "default:<name>", or
                                  null when none did and an error was sent)
+  login-refused                  a login a "login" rule refused ("rule", "database")
+  applock                        sp_getapplock: "resource" and "result" (0 granted, 1 after a wait,
+                                 -1 timed out, -2 cancelled, -999 outside a transaction)
   attention                      the client cancelled; "acknowledged": true/false
   unprepare                      a prepared handle was released
   time-limit                     the responder ended at its time limit
@@ -52,11 +61,17 @@ the default rules only. Rules are tried in order before the defaults; the first 
 request answers it. A rule:
   "sql":   exact text of the request ("?" form, surrounding blanks ignored), or
   "match": a regular expression that must match the whole text (case-insensitive)
-  "kind":  optional "batch", "rpc" or "tm"
+  "kind":  optional "batch", "rpc" or "tm"; "login" makes it a rule for logins: its text is the
+           database the login asks for, and its reply's "error" (and "info") items refuse the
+           login as SQL Server does (18456 login failed, 4060 database not available, 924
+           single-user), then the connection is closed
   "times": optional, how many requests it answers at most
   "name":  optional, shown in the log
   "ignore_attention": true: an ATTENTION that arrives while this reply is sent or stalls is
            neither acknowledged nor stops it
+  "attention": how an ATTENTION that arrives before anything of the reply was sent (an early
+           cancel) is answered: "done" (default) with DONE(ATTN) as the reply; "reply-then-done"
+           with the request's reply ended empty, then DONE(ATTN) as a message of its own
   "reply": a list of items, sent in order (default: nothing but the final DONE):
     {"result": {"columns": [["NAME", "int"], ...], "rows": [[1], ...]}}
         a result set and its DONE with the row count. Types: int, bigint, smallint, tinyint,
@@ -81,11 +96,21 @@ request answers it. A rule:
   A reply answers one request: the statement text of a batch, the prepared text of an
   sp_prepexec, or the procedure's name of an RPC by name (matched with "kind": "rpc").
     {"drop": true}                      sends what is ready, then closes the connection
+    {"rollback": true}                  the server rolls the connection's transaction back by
+                                        itself (a deadlock victim's 1205): ENVCHANGE 10 in the
+                                        same reply, its locks released
+    {"progress": {"step": 10, "interval": 0.5}}
+                                        INFO 3211 "N percent processed." every step percent,
+                                        one per interval (a backup's or restore's STATS)
+    {"applock": true}                   sp_getapplock of the request's text: a result R with its
+                                        return code (the default rule for the module's lock)
   Every DONE but the last of a reply carries the more-results flag; inside an RPC the DONEs are
   DONEINPROCs and the last is a DONEPROC.
 
 Default rules answer what the driver stack sends by itself: SET options, USE, the type probe
-sp_datatype_info, "select 'test'", @@VERSION-like probes, and transactions. Any request that no
+sp_datatype_info, "select 'test'", @@VERSION-like probes, and transactions; and the module's own
+questions: the code page of the database's collation (COLLATIONPROPERTY ... 'CodePage') and its
+write lock (sp_getapplock). Any request that no
 rule matches gets ERROR 50000 "No rule for: <text>" - never silence.
 """
 
