@@ -167,33 +167,45 @@ TEST_F(TdsRefusals, ALinkLostInsideAnOperationFailsItWhole) {
     EXPECT_EQ(second, (QStringList{"TM_BEGIN_XACT", "TM_COMMIT_XACT", "TM_ROLLBACK_XACT"}));
 }
 
-TEST_F(TdsRefusals, AFullTransactionLogFailsTheImportWholeAndSaysWhy) {
+// An import the server refuses halfway ends whole and says why: a full transaction log in the
+// server's words, a key another writer took (a program without the module's lock) in the module's.
+TEST_F(TdsRefusals, AnImportTheServerRefusesEndsWholeAndSaysWhy) {
     const QByteArray maxId = R"([["MAX", "int"], ["ID", "int"]])";
-    start("[" + versionRule(4) + "," +
-          R"({"match": "select MAX\\(ID_TYP_HODN\\).*", "reply": [)" +
-          TdsResponder::result(maxId, "[[50, 1], [200, 2], [10, 3], [20, 4], [100000076, 5]]") + "]}," +
-          R"({"match": "select MAX\\(ID_PARAM\\) AS MAX, 1 AS ID .*", "reply": [)" +
-          TdsResponder::result(maxId, "[[100000100, 1], [3, 2]]") + "]}," +
-          TdsResponder::rule("select * from SYS_FARB ORDER BY C_FARBY",
-                             "[" + TdsResponder::result(R"j([["C_FARBY", "int"], ["NAZOV", "nvarchar(50)"], ["RED", "int"],
-                                                            ["GREEN", "int"], ["BLUE", "int"], ["RAL", "int"]])j",
-                                                        "[[7, " + jsonText(kText) + ", 1, 2, 3, 0]]") + "]") +
-          "," + R"({"match": "INSERT INTO .*", "reply": [{"error": "The transaction log for database 'KATALOG' is full due to 'LOG_BACKUP'.", "number": 9002, "class": 17}]}])");
-    settings.SQLI = server->prefix() + "PREVODY";
-    Store store(*db);
-    ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
-    Importy importy(*db, store);
-    EXPECT_FALSE(importy.Import_Farieb());
-    EXPECT_TRUE(importy.outcome().refusal.endsWith(
-        "The transaction log for database 'KATALOG' is full due to 'LOG_BACKUP'. (chyba 9002) Nič nebolo importované."))
-        << importy.outcome().refusal.toStdString();
-    QStringList ends;
-    for (const QJsonObject& r : server->requests())
-        if (r["event"].toString() == "tm" && r["sql"].toString() != "TM_BEGIN_XACT") ends << r["sql"].toString();
-    EXPECT_FALSE(ends.contains("TM_COMMIT_XACT")) << "neither database commits";
-    QStringList locks;
-    for (const QJsonObject& e : server->events("applock")) locks << e["resource"].toString();
-    EXPECT_EQ(locks, (QStringList{"DM_ID:PREVODY", "DM_ID:KATALOG"})) << "both databases' writers are held off";
+    const struct Case {
+        const char* error;
+        const char* refusal;
+    } cases[] = {
+        {R"({"error": "The transaction log for database 'KATALOG' is full due to 'LOG_BACKUP'.", "number": 9002, "class": 17})",
+         "The transaction log for database 'KATALOG' is full due to 'LOG_BACKUP'. (chyba 9002) Nič nebolo importované."},
+        {R"({"error": "Violation of PRIMARY KEY constraint 'PK_H010'. Cannot insert duplicate key in object 'dbo.HODN_010'.", "number": 2627, "class": 14})",
+         "Nový identifikátor bol medzitým obsadený: iný používateľ práve zapisoval; skúste znova. Nič nebolo importované."},
+    };
+    for (const Case& c : cases) {
+        start("[" + versionRule(4) + "," +
+              R"({"match": "select MAX\\(ID_TYP_HODN\\).*", "reply": [)" +
+              TdsResponder::result(maxId, "[[50, 1], [200, 2], [10, 3], [20, 4], [100000076, 5]]") + "]}," +
+              R"({"match": "select MAX\\(ID_PARAM\\) AS MAX, 1 AS ID .*", "reply": [)" +
+              TdsResponder::result(maxId, "[[100000100, 1], [3, 2]]") + "]}," +
+              TdsResponder::rule("select * from SYS_FARB ORDER BY C_FARBY",
+                                 "[" + TdsResponder::result(R"j([["C_FARBY", "int"], ["NAZOV", "nvarchar(50)"], ["RED", "int"],
+                                                                ["GREEN", "int"], ["BLUE", "int"], ["RAL", "int"]])j",
+                                                            "[[7, " + jsonText(kText) + ", 1, 2, 3, 0]]") + "]") +
+              "," + R"({"match": "INSERT INTO .*", "reply": [)" + c.error + "]}]");
+        settings.SQLI = server->prefix() + "PREVODY";
+        Store store(*db);
+        ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
+        Importy importy(*db, store);
+        EXPECT_FALSE(importy.Import_Farieb());
+        EXPECT_TRUE(importy.outcome().refusal.endsWith(QString::fromUtf8(c.refusal))) << importy.outcome().refusal.toStdString();
+        QStringList ends;
+        for (const QJsonObject& r : server->requests())
+            if (r["event"].toString() == "tm" && r["sql"].toString() != "TM_BEGIN_XACT") ends << r["sql"].toString();
+        EXPECT_FALSE(ends.contains("TM_COMMIT_XACT")) << "neither database commits";
+        QStringList locks;
+        for (const QJsonObject& e : server->events("applock")) locks << e["resource"].toString();
+        EXPECT_EQ(locks, (QStringList{"DM_ID:PREVODY", "DM_ID:KATALOG"})) << "both databases' writers are held off";
+        db->CloseBDS_BKD_IMP();
+    }
 }
 
 TEST_F(TdsRefusals, AnEarlyCancelInEitherFramingEndsOnlyTheStatement) {
