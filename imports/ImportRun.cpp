@@ -59,7 +59,7 @@ bool ImportRun::begin() {
     } catch (const DbError& e) {
         prevody_.reset();
         // On SQL Server: the write lock another administrator holds, a lost link.
-        refuse(e.text() + QStringLiteral(" Nič nebolo importované."));
+        if (db_.ADOConnection1.engine() == Engine::SqlServer) refuse(e.text() + QStringLiteral(" Nič nebolo importované."));
         return false;
     }
 }
