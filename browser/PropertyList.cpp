@@ -94,7 +94,7 @@ PropertyList::CellColours PropertyList::cellColours(const QPalette& palette) {
     const QColor base = palette.color(QPalette::Active, QPalette::Base);
     if (base.lightness() >= 128) return {Qt::white, Qt::black, QColor(255, 0, 0)};
     // A dark palette: its own background and text, and a red light enough to read on it.
-    return {base, palette.color(QPalette::Active, QPalette::Text), QColor(255, 110, 110)};
+    return {base, palette.color(QPalette::Active, QPalette::Text), QColor(255, 80, 80)};
 }
 
 void PropertyList::Tab_TextOut(QPainter* painter, const QString& text, bool bold, const QColor& background,

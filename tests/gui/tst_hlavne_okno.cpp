@@ -132,7 +132,7 @@ private slots:
 
         const QList<QAction*> menus = w->findChild<QMenuBar*>("MainMenu1")->actions();
         QStringList titles;
-        for (QAction* m : menus) titles << m->text();
+        for (QAction* m : menus) titles << QString(m->text()).remove(u'&');  // the mnemonics aside
         QCOMPARE(titles, (QStringList{"Okno", "Nastavenia", "Akcie", "Nápoveda"}));
         QCOMPARE(menus[0]->toolTip(), QString("Zavrie modul"));
         QCOMPARE(captions(menus[0]->menu()), QStringList{"U&konč modul"});
@@ -164,8 +164,11 @@ private slots:
         QVERIFY(!w->sqlBrowser()->findChild<QToolButton*>("PRIKAZ_PRED")->isEnabled());
         w->Prepni_Mod(2);
 
-        const QList<QLabel*> sbar = w->findChild<QStatusBar*>("SBar")->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(sbar.size(), 3);
+        QList<QLabel*> sbar = w->findChild<QStatusBar*>("SBar")->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        // The three panels, then a notice of the module's own (empty until one is shown).
+        QCOMPARE(sbar.size(), 4);
+        QCOMPARE(sbar.takeLast()->objectName(), QStringLiteral("SBar_Oznam"));
+        QCOMPARE(w->oznam(), QString());
         QCOMPARE(sbar[0]->width(), 120);
         QCOMPARE(sbar[1]->width(), 70);
         QCOMPARE(sbar[2]->width(), 50);
