@@ -207,7 +207,17 @@ QRect AccessibleResultGrid::rect() const {
 
 void* AccessibleResultGrid::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
+}
+
+QStringList AccessibleResultGrid::actionNames() const {
+    const ResultGrid* g = grid();
+    return g && g->isEnabled() && g->focusPolicy() != Qt::NoFocus ? QStringList{setFocusAction()} : QStringList{};
+}
+
+void AccessibleResultGrid::doAction(const QString& actionName) {
+    if (actionName == setFocusAction() && actionNames().contains(actionName)) grid()->setFocus(Qt::OtherFocusReason);
 }
 
 QString AccessibleResultGrid::columnDescription(int column) const {

@@ -36,7 +36,7 @@ void currentChanged(ResultGrid* grid, const QModelIndex& current);
 void selectionChanged(ResultGrid* grid, const QItemSelection& selected, const QItemSelection& deselected);
 }  // namespace resultgridaccess
 
-class AccessibleResultGrid : public QAccessibleObject, public QAccessibleTableInterface {
+class AccessibleResultGrid : public QAccessibleObject, public QAccessibleTableInterface, public QAccessibleActionInterface {
 public:
     explicit AccessibleResultGrid(ResultGrid* grid);
     ~AccessibleResultGrid() override;
@@ -85,6 +85,11 @@ public:
     bool unselectRow(int row) override;
     bool unselectColumn(int column) override;
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
+
+    // QAccessibleActionInterface: the focus to the grid, as a reader's "focus this" asks.
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // Releases every cell; releases the cells of rows from `first` on.
     void releaseCells();

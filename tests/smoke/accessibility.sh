@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real executable under Xvfb with a session bus and the accessibility bus, and reads it
 # there as a screen reader does (tests/smoke/accessibility_reader.py, pyatspi): in mode 11 a
-# SELECT's result from the grid's table (rows, columns, headers, cells), in mode 21 the question of
+# SELECT's result from the grid's table (rows, columns, headers, cells) and the focus events of its
+# cells as the arrow keys move through them, in mode 21 the question of
 # "Záloha jednej databázy" from the value field's description.
 # Arguments: <path of datovy_modul> <build dir>. Ends with 77 (skipped) when the buses or the
 # reader cannot be had here, and says why.
@@ -17,7 +18,7 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 unset QT_QPA_PLATFORM
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run dbus-run-session dbus-send "$python"; do
+  for tool in xvfb-run dbus-run-session dbus-send xdotool "$python"; do
     command -v "$tool" >/dev/null || skip "no $tool"
   done
   [ -x "$launcher" ] || skip "no $launcher (at-spi2-core)"

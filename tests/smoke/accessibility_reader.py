@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Reads the running module on the accessibility bus as a screen reader does (pyatspi).
 
-    accessibility_reader.py sql       -- mode 11: connects, runs a SELECT, reads the result grid
+    accessibility_reader.py sql       -- mode 11: connects, runs a SELECT, reads the result grid and
+                                         hears the focus go from cell to cell
     accessibility_reader.py question  -- mode 21: asks for one database's backup, reads the question
 
 Prints what it read, one "name: value" a line; ends with code 0 when everything was as expected,
 1 with the reason on standard error otherwise.
 """
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 MAIN_TITLE = "Dátový modul"
 DEADLINE = 30.0  # seconds for each wait
@@ -98,6 +101,26 @@ def window_with_text(app, text):
     return None
 
 
+def pump(seconds):
+    """Lets the events that arrived reach the listeners."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def keyboard_to_main_window():
+    """There is no window manager: the X keyboard focus is given to the main window by hand."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + MAIN_TITLE + "$"],
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        fail("no X window of the main window")
+    subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=False)
+    time.sleep(0.3)
+
+
 def set_text(edit, text):
     editable = edit.queryEditableText()
     editable.setTextContents(text)
@@ -140,6 +163,27 @@ def sql():
     last = t.getAccessibleAt(t.nRows - 1, 1)
     if last is None or not last.name.isdigit():
         fail("the last row's cell reads %r" % (last.name if last else None))
+
+    # The keys in the grid: a reader hears the focus move from cell to cell.
+    focused = []
+
+    def listener(event):
+        try:
+            if event.source is not None and event.source.getRole() == pyatspi.ROLE_TABLE_CELL:
+                focused.append(event.source.name)
+        except Exception:
+            pass
+    pyatspi.Registry.registerEventListener(listener, "focus:")
+    pump(1.0)  # the module learns of the listener
+    keyboard_to_main_window()
+    table.queryComponent().grabFocus()
+    heard_cell = lambda name: name in focused or None
+    wait_for("the focus on cell 0,0 (%s)" % cell.name, lambda: pump(0.2) or heard_cell(cell.name))
+    second = t.getAccessibleAt(1, 0).name
+    subprocess.run(["xdotool", "key", "Down"], check=True)
+    wait_for("the focus on cell 1,0 (%s)" % second, lambda: pump(0.2) or heard_cell(second))
+    pyatspi.Registry.deregisterEventListener(listener, "focus:")
+    print("focus heard on: " + ", ".join(focused))
 
 
 def question():
