@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
         QCOMPARE(ok->actionInterface()->localizedActionDescription(QAccessibleActionInterface::pressAction()),
                  QStringLiteral("Vykoná akciu"));
-        // The paste button, which takes no focus, from the keyboard.
+        // The paste button from the keyboard, without leaving the edit line.
         QGuiApplication::clipboard()->setText(QStringLiteral("345"));
         auto* edit = vstup->findChild<QLineEdit*>(QStringLiteral("Text2"));
         QApplication::setActiveWindow(vstup);
