@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -61,7 +62,15 @@ THlavne_Okno::THlavne_Okno(Session& session, Interaction& ui, QWidget* parent, P
         clientLayout->addWidget(panel);
         panel->hide();
     }
-    setCentralWidget(client);
+    // On a screen smaller than a panel's least size (a scaled one) the panel scrolls, and the
+    // window with its status bar stays on the screen; otherwise the panel fills the window.
+    auto* clientScroll = new QScrollArea(this);
+    clientScroll->setObjectName(QStringLiteral("ClientScroll"));
+    clientScroll->setFrameShape(QFrame::NoFrame);
+    clientScroll->setFocusPolicy(Qt::NoFocus);
+    clientScroll->setWidgetResizable(true);
+    clientScroll->setWidget(client);
+    setCentralWidget(clientScroll);
     if (build == PanelBuild::AllNow) buildFunctions();
 
     buildMenu();
