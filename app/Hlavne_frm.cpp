@@ -2,14 +2,19 @@
 
 #include "db/OperationScope.h"
 
+#include "app/PanelFocus.h"
 #include "app/QtInteraction.h"
+#include "app/StatusNotice.h"
 #include "session/Session.h"
 #include "db/ZalohyTable.h"
 #include "browser/ParameterBrowser.h"
+#include "browser/ParameterTreeView.h"
 #include "dialogs/FocusOrder.h"
+#include "dialogs/WindowPlacement.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -20,12 +25,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
 const QString kTitle = QStringLiteral("Dátový modul");
 const int kSBarWidths[] = {120, 70, 50};
+const QString kNoMenu = QStringLiteral("Pre tento uzol nie je ponuka.");
+constexpr int kNoticeTime = 3000;  // ms
 
 bool isOneOf(AppModeT mode, std::initializer_list<int> modes) {
     for (int m : modes)
@@ -38,7 +46,8 @@ THlavne_Okno::THlavne_Okno(Session& session, Interaction& ui, QWidget* parent, P
     : QMainWindow(parent), session_(session), ui_(ui) {
     setObjectName(QStringLiteral("Hlavne_Okno"));
     setWindowTitle(kTitle);
-    resize(1024, 720);
+    // The start size, smaller on a small (or scaled) screen: the status bar stays on it.
+    resize(fittedToScreen(this, QSize(1024, 720)));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -53,7 +62,15 @@ THlavne_Okno::THlavne_Okno(Session& session, Interaction& ui, QWidget* parent, P
         clientLayout->addWidget(panel);
         panel->hide();
     }
-    setCentralWidget(client);
+    // On a screen smaller than a panel's least size (a scaled one) the panel scrolls, and the
+    // window with its status bar stays on the screen; otherwise the panel fills the window.
+    auto* clientScroll = new QScrollArea(this);
+    clientScroll->setObjectName(QStringLiteral("ClientScroll"));
+    clientScroll->setFrameShape(QFrame::NoFrame);
+    clientScroll->setFocusPolicy(Qt::NoFocus);
+    clientScroll->setWidgetResizable(true);
+    clientScroll->setWidget(client);
+    setCentralWidget(clientScroll);
     if (build == PanelBuild::AllNow) buildFunctions();
 
     buildMenu();
@@ -116,6 +133,14 @@ void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
     connect(Zobraz_Adresu_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Adresu_Parametra);
     connect(Zobraz_Typ_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Hodnoty);
     connect(Zobraz_Popis_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Popis_Hodnoty);
+    // The tree's menu asked for from the keyboard where there is none (a database or a language,
+    // mode 0): a beep and a word, instead of silence. Connected after the tree's own handler, so
+    // a menu it opened is open by now.
+    connect(browser->L_ZOZNAM_V, &ParameterTreeView::menuKey, this, [this] {
+        if (QApplication::activePopupWidget()) return;
+        QApplication::beep();
+        notice_->show(kNoMenu, kNoticeTime);
+    });
 }
 
 void THlavne_Okno::Vloz_Import_z_Gridu(std::function<QWidget*()> create) { createGridImport_ = std::move(create); }
@@ -159,13 +184,14 @@ void THlavne_Okno::buildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu* okno = MainMenu1->addMenu(QStringLiteral("Okno"));
+    QMenu* okno = MainMenu1->addMenu(QStringLiteral("&Okno"));
     okno->setObjectName(QStringLiteral("Okno"));
     okno->menuAction()->setToolTip(QStringLiteral("Zavrie modul"));
     QAction* koniec = okno->addAction(QStringLiteral("U&konč modul"), this, &THlavne_Okno::KoniecClick);
     koniec->setObjectName(QStringLiteral("Koniec"));
+    koniec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* nastavenia = MainMenu1->addMenu(QStringLiteral("Nastavenia"));
+    QMenu* nastavenia = MainMenu1->addMenu(QStringLiteral("&Nastavenia"));
     nastavenia->setObjectName(QStringLiteral("Nastavenia"));
     auto option = [nastavenia](const QString& name, const QString& caption) {
         QAction* a = nastavenia->addAction(caption);
@@ -178,7 +204,7 @@ void THlavne_Okno::buildMenu() {
     Zobraz_Typ_Hodnoty = option(QStringLiteral("Zobraz_Typ_Hodnoty"), QStringLiteral("Zobraz typ hodnoty"));
     Zobraz_Popis_Hodnoty = option(QStringLiteral("Zobraz_Popis_Hodnoty"), QStringLiteral("Zobraz popis hodnoty"));
 
-    QMenu* akcie = MainMenu1->addMenu(QStringLiteral("Akcie"));
+    QMenu* akcie = MainMenu1->addMenu(QStringLiteral("&Akcie"));
     akcie->setObjectName(QStringLiteral("Akcie"));
     // The same operations as the backup buttons of the functions panel.
     for (const ZalohaEntry& e : zalohytable::all()) {
@@ -187,10 +213,13 @@ void THlavne_Okno::buildMenu() {
         if (e.needsDatabaseAlone) M_OBNOVA = a;
     }
 
-    QMenu* napoveda = MainMenu1->addMenu(QStringLiteral("Nápoveda"));
+    QMenu* napoveda = MainMenu1->addMenu(QStringLiteral("Ná&poveda"));
     napoveda->setObjectName(QStringLiteral("Napoveda"));
     QAction* omodule1 = napoveda->addAction(QStringLiteral("O module"), this, &THlavne_Okno::Omodule1Click);
     omodule1->setObjectName(QStringLiteral("Omodule1"));
+
+    // The titles carry Alt mnemonics; a screen reader reads them without the "&".
+    for (QMenu* menu : {okno, nastavenia, akcie, napoveda}) menu->setAccessibleName(QString(menu->title()).remove(u'&'));
 }
 
 void THlavne_Okno::buildActions() {
@@ -242,6 +271,7 @@ void THlavne_Okno::buildStatusBar() {
         sbar->addWidget(label);
         sbarPanels_.append(label);
     }
+    notice_ = new StatusNotice(sbar);
 }
 
 QString THlavne_Okno::panelForMode(AppModeT mode) {
@@ -270,6 +300,9 @@ void THlavne_Okno::Prepni_Mod(AppModeT mode) {
     for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_})
         panel->setVisible(panel->objectName() == shown);
     if (sqlPanel_->objectName() == shown) emit Aktualizuj_SQL_sipky();
+    // The keys go on in the panel shown, never in the one just hidden.
+    for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_})
+        if (panel->objectName() == shown) focusFirstControl(panel);
     if (basicPanel_->objectName() == shown && !isOneOf(mode, {0, 1, 2})) AppMode = 0;
     Zobraz_Stav(1, QStringLiteral("Mod: ") + letterForMode(AppMode) + QStringLiteral(" (") +
                        QString::number(AppMode) + QLatin1Char(')'));
@@ -282,6 +315,8 @@ void THlavne_Okno::Zobraz_Stav(int panel, const QString& text) {
 QString THlavne_Okno::stav(int panel) const {
     return panel >= 0 && panel < sbarPanels_.size() ? sbarPanels_[panel]->text() : QString();
 }
+
+QString THlavne_Okno::oznam() const { return notice_ ? notice_->text() : QString(); }
 
 void THlavne_Okno::Zobraz() {
     if (session_.settings().Maximized) showMaximized();

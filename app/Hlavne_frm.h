@@ -26,6 +26,7 @@ class QLabel;
 class QMenuBar;
 class QPushButton;
 class QVBoxLayout;
+class StatusNotice;
 
 class THlavne_Okno : public QMainWindow {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
     // Sets the text of one status-bar panel (0, 1 or 2).
     void Zobraz_Stav(int panel, const QString& text);
     QString stav(int panel) const;
+    // The notice after the status bar's panels (empty when none is shown).
+    QString oznam() const;
     // Shows the window as the settings ask (maximised or normal); the first showing runs FormShow.
     void Zobraz();
 
@@ -155,6 +158,7 @@ private:
     QAction* M_OBNOVA = nullptr;
     QFileDialog* OpenDialog1 = nullptr;  // see openDialog()
     QList<QLabel*> sbarPanels_;
+    StatusNotice* notice_ = nullptr;  // a notice of its own after the three panels
     bool shown_ = false;
     bool functionsBuilt_ = false;
     bool gridImportBuilt_ = false;

@@ -30,7 +30,7 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
     FINDBUTON->setAccessibleName(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
-    FINDBUTON->setIcon(glyphs::find());
+    FINDBUTON->setIcon(glyphs::find(FINDBUTON));
     L_ZOZNAM_V = new ParameterTreeView;
     auto* findRow = new QHBoxLayout;
     findRow->setContentsMargins(0, 0, 0, 0);

@@ -53,7 +53,7 @@ TBKD_frm::TBKD_frm(ChooserList* list, QWidget* owner) : QDialog(owner), zoznam_(
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
     FINDBUTON->setAccessibleName(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
-    FINDBUTON->setIcon(glyphs::find());
+    FINDBUTON->setIcon(glyphs::find(FINDBUTON));
     OK = new QPushButton(QStringLiteral("OK"), Panel);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -69,7 +70,7 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     PRIKAZ_DALSI = speedButton(this, QStringLiteral("PRIKAZ_DALSI"));
     PRIKAZ_DALSI->setArrowType(Qt::RightArrow);
     SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"));
-    SpeedButton1->setIcon(glyphs::clear());
+    SpeedButton1->setIcon(glyphs::clear(SpeedButton1));
 
     SQL_PRIKAZ = new QPlainTextEdit(this);
     SQL_PRIKAZ->setObjectName(QStringLiteral("SQL_PRIKAZ"));
@@ -120,6 +121,12 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     connect(PRIKAZ_PRED, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::PRIKAZ_PREDClick);
     connect(PRIKAZ_DALSI, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::PRIKAZ_DALSIClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::SpeedButton1Click);
+    // The run keys of other SQL tools, anywhere in the panel: as a press of "Vykonaj".
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* run = new QShortcut(key, this, VYKONAJ, &QPushButton::click, Qt::WidgetWithChildrenShortcut);
+        run->setObjectName(QStringLiteral("RunKey"));
+    }
 
     loadPreparedCommands();
     Aktualizuj_SQL_sipky();

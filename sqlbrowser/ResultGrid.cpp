@@ -1,5 +1,6 @@
 #include "sqlbrowser/ResultGrid.h"
 
+#include "sqlbrowser/ResultGridAccessible.h"
 #include "sqlbrowser/ResultModel.h"
 
 #include <QAbstractButton>
@@ -267,6 +268,7 @@ void ResultGrid::reset() {
     numbersWidthRows_ = -1;
     updateGeometries();
     rowNumbers_->update();
+    resultgridaccess::resultShown(this);
 }
 
 int ResultGrid::rowNumbersWidth() const {
@@ -587,11 +589,13 @@ bool ResultGrid::viewportEvent(QEvent* event) {
 void ResultGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QAbstractItemView::selectionChanged(selected, deselected);
     rowNumbers_->update();
+    resultgridaccess::selectionChanged(this, selected, deselected);
 }
 
 void ResultGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QAbstractItemView::currentChanged(current, previous);
     rowNumbers_->update();
+    resultgridaccess::currentChanged(this, current);
 }
 
 void ResultGrid::selectRow(int row, bool anchor) { selectSections(true, row, anchor); }

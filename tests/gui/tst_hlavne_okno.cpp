@@ -19,6 +19,9 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -66,7 +69,11 @@ class TstHlavneOkno : public QObject {
     QString mode() const { return w->stav(1); }
     // The window's parts by their object names.
     QWidget* workPanel(const char* name) const {
-        return w->centralWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        return clientArea()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    }
+    // The area the panels fill (inside the scroll area that keeps a small screen's window on it).
+    QWidget* clientArea() const {
+        return w->findChild<QWidget*>("ClientArea");
     }
     QAction* action(const char* name) const { return w->findChild<QAction*>(name); }
     QPushButton* button(const char* name) const { return w->findChild<QPushButton*>(name); }
@@ -77,6 +84,23 @@ class TstHlavneOkno : public QObject {
     }
 
 private slots:
+    // The window fits the screen, status bar included, even where the functions panel needs more
+    // height than the screen has: the panel scrolls.
+    void windowFitsTheScreen() {
+        make(21);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QRect screen = w->screen()->availableGeometry();
+        // The window's own area (the window system's frame comes around it).
+        QVERIFY(w->height() <= screen.height() && w->width() <= screen.width());
+        QWidget* functions = workPanel("Panel_Funkcie_uprav");
+        QVERIFY2(functions->minimumSizeHint().height() > screen.height(), "the panel fits anyway: no test of scrolling");
+        auto* scroll = w->findChild<QScrollArea*>("ClientScroll");
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QWidget* status = w->findChild<QWidget*>("SBar");
+        QVERIFY(w->rect().contains(status->geometry()));
+    }
+
     void initTestCase() {
         QVERIFY(tmp.isValid());
         fixture::makeDatabase(tmp.path(), "SYS", 3, {"CREATE TABLE BKDS (ID_BKD INTEGER, DATABAZA TEXT)"});
@@ -132,7 +156,7 @@ private slots:
 
         const QList<QAction*> menus = w->findChild<QMenuBar*>("MainMenu1")->actions();
         QStringList titles;
-        for (QAction* m : menus) titles << m->text();
+        for (QAction* m : menus) titles << QString(m->text()).remove(u'&');  // the mnemonics aside
         QCOMPARE(titles, (QStringList{"Okno", "Nastavenia", "Akcie", "Nápoveda"}));
         QCOMPARE(menus[0]->toolTip(), QString("Zavrie modul"));
         QCOMPARE(captions(menus[0]->menu()), QStringList{"U&konč modul"});
@@ -164,8 +188,11 @@ private slots:
         QVERIFY(!w->sqlBrowser()->findChild<QToolButton*>("PRIKAZ_PRED")->isEnabled());
         w->Prepni_Mod(2);
 
-        const QList<QLabel*> sbar = w->findChild<QStatusBar*>("SBar")->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(sbar.size(), 3);
+        QList<QLabel*> sbar = w->findChild<QStatusBar*>("SBar")->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        // The three panels, then a notice of the module's own (empty until one is shown).
+        QCOMPARE(sbar.size(), 4);
+        QCOMPARE(sbar.takeLast()->objectName(), QStringLiteral("SBar_Oznam"));
+        QCOMPARE(w->oznam(), QString());
         QCOMPARE(sbar[0]->width(), 120);
         QCOMPARE(sbar[1]->width(), 70);
         QCOMPARE(sbar[2]->width(), 50);
@@ -218,7 +245,7 @@ private slots:
                            workPanel("Panel_Import_z_Gridu")})
             shown += p->isVisible() ? 1 : 0;
         QCOMPARE(shown, 1);
-        QCOMPARE(w->visiblePanel()->geometry(), w->centralWidget()->rect()) ;
+        QCOMPARE(w->visiblePanel()->geometry(), clientArea()->rect());
         QTEST(mode(), "status");
         QCOMPARE(w->stav(0), QString("Konekt: ---"));
         QCOMPARE(w->stav(2), QString());

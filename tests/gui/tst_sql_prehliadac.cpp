@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -341,6 +342,34 @@ private slots:
         QCOMPARE(cell(rows / 2, 0), QString::number(rows / 2 + 1));
         QVERIFY(cursor.cachedRows() <= bound);
         QCOMPARE(panel->ADOQueryEDITOR.readingConnection().statementCount(), cursor.executions());
+    }
+
+    // F5 and Ctrl+Return run the editor's text as "Vykonaj" does, from anywhere in the panel; Return
+    // alone is a line break in the editor.
+    void runKeys() {
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QApplication::setActiveWindow(panel.get());
+        auto* editor = part<QPlainTextEdit>("SQL_PRIKAZ");
+        editor->setPlainText("SELECT ID FROM T");
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(model().rowCount(), 0);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("SELECT ID FROM T\n"));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(model().rowCount(), 3);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("SELECT ID FROM T\n"));
+
+        editor->setPlainText("SELECT ID FROM T WHERE ID > 1");
+        auto* grid = part<ResultGrid>("DBGrid1");
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F5);
+        QCOMPARE(model().rowCount(), 2);
+        QCOMPARE(panel->history().entries().size(), 2);
+        QCOMPARE(ui.messages, QStringList());
     }
 };
 
