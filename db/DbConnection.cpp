@@ -18,6 +18,7 @@
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
+std::atomic<bool> g_identityCheckOff{false};
 
 // A connection waits this long for a restore of its database to end before it fails.
 constexpr int kRestoreWaitMs = 2000;
@@ -93,9 +94,17 @@ void DbConnection::attach(DbQuery* q) {
 
 void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
 
-void DbConnection::checkFileIdentity() const {
+void DbConnection::setIdentityCheck(IdentityCheck check) {
+    g_identityCheckOff.store(check == IdentityCheck::Off);
+    FileWatch::allowWatches(check == IdentityCheck::Watched);
+}
+
+void DbConnection::checkFileIdentity() {
+    // While the watch has heard nothing the file is the one opened: no stat needed.
+    if (!watch_.possiblyChanged() || g_identityCheckOff.load(std::memory_order_relaxed)) return;
     if (!(FileIdentity::of(fileNative_.constData()) == identity_))
         throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
+    watch_.settle();  // an event that changed nothing that counts (an attribute, a file beside it)
 }
 
 std::optional<RestoreRequirement> DbConnection::takeRestoreRequirement() {
@@ -116,6 +125,7 @@ void DbConnection::dropQtConnection() {
     }
     // SQLite has let go of the file: only now may a restore take it.
     lock_.release();
+    watch_.stop();
     file_.clear();
     fileNative_.clear();
     identity_ = FileIdentity();
@@ -183,6 +193,14 @@ void DbConnection::openEmbedded() {
         if (!identity_.valid) {
             lock_.release();
             throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
+        }
+        // The watch follows the path: compared once more after it is set, so that a file
+        // replaced in between is not taken for the one opened. Without a watch every statement
+        // compares the identity itself.
+        if (watch_.start(file) && !(FileIdentity::of(file) == identity_)) {
+            watch_.stop();
+            lock_.release();
+            throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
         }
     }
 
