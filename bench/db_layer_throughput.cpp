@@ -99,16 +99,13 @@ int main(int argc, char** argv) {
 
     ModuleSettings settings;
     settings.SQLK = fixture::embeddedPrefix(dir.path());
-    ScriptedInteraction ui, uiOff;
-    // The connection without the check first: the mode holds for connections opened after it.
-    DbConnection::setIdentityCheck(DbConnection::IdentityCheck::Off);
-    Databases without(settings, uiOff);
-    const bool openedWithout = without.Open_BKD("BKD", 1, false);
-    DbConnection::setIdentityCheck(check == "off"    ? DbConnection::IdentityCheck::Off
-                                   : check == "stat" ? DbConnection::IdentityCheck::Stat
-                                                     : DbConnection::IdentityCheck::Watched);
+    ScriptedInteraction ui;
+    const DbConnection::IdentityCheck mode = check == "off"    ? DbConnection::IdentityCheck::Off
+                                             : check == "stat" ? DbConnection::IdentityCheck::Stat
+                                                               : DbConnection::IdentityCheck::Watched;
+    DbConnection::setIdentityCheck(mode);
     Databases d(settings, ui);
-    if (!openedWithout || !d.Open_BKD("BKD", 1, false)) {
+    if (!d.Open_BKD("BKD", 1, false)) {
         std::fprintf(stderr, "cannot open the database\n");
         return 1;
     }
@@ -122,9 +119,15 @@ int main(int argc, char** argv) {
     const bench::Pairs selects = bench::alternate(
         rounds, 1, [&] { return 1000.0 * kRows / layerStream(d, ui, 0, true); },
         [&] { return 1000.0 * kRows / rawStream(file, 0, true); });
+    // The same connection with its check and without it.
     const bench::Pairs checked = bench::alternate(
         rounds, 1, [&] { return 1000.0 * kRows / layerStream(d, ui, 0, true); },
-        [&] { return 1000.0 * kRows / layerStream(without, uiOff, 0, true); });
+        [&] {
+            DbConnection::setIdentityCheck(DbConnection::IdentityCheck::Off);
+            const double ms = 1000.0 * kRows / layerStream(d, ui, 0, true);
+            DbConnection::setIdentityCheck(mode);
+            return ms;
+        });
 
     std::printf("statements: %d of each kind per side and round, WAL + synchronous=NORMAL, autocommit\n", kRows);
     std::printf("floor: the same statement stream prepared, stepped and finalized through SQLite's C API on the same "

@@ -18,7 +18,7 @@
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
-std::atomic<bool> g_identityCheckOff{false};
+std::atomic<int> g_identityCheck{int(DbConnection::IdentityCheck::Watched)};
 
 // A connection waits this long for a restore of its database to end before it fails.
 constexpr int kRestoreWaitMs = 2000;
@@ -94,14 +94,13 @@ void DbConnection::attach(DbQuery* q) {
 
 void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
 
-void DbConnection::setIdentityCheck(IdentityCheck check) {
-    g_identityCheckOff.store(check == IdentityCheck::Off);
-    FileWatch::allowWatches(check == IdentityCheck::Watched);
-}
+void DbConnection::setIdentityCheck(IdentityCheck check) { g_identityCheck.store(int(check)); }
 
 void DbConnection::checkFileIdentity() {
+    const auto check = IdentityCheck(g_identityCheck.load(std::memory_order_relaxed));
+    if (check == IdentityCheck::Off) return;
     // While the watch has heard nothing the file is the one opened: no stat needed.
-    if (!watch_.possiblyChanged() || g_identityCheckOff.load(std::memory_order_relaxed)) return;
+    if (check == IdentityCheck::Watched && !watch_.possiblyChanged()) return;
     if (!(FileIdentity::of(fileNative_.constData()) == identity_))
         throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
     watch_.settle();  // an event that changed nothing that counts (an attribute, a file beside it)

@@ -87,7 +87,7 @@ public:
     // Measurements only: the check of the file's identity before statements outside transactions
     // as the module does it (Watched: compared when the file's watch heard of a change, or
     // before every statement where no watch can be set), always by stat (Stat), or none (Off).
-    // Takes effect for connections opened afterwards.
+    // Takes effect at once, for every connection.
     enum class IdentityCheck { Watched, Stat, Off };
     static void setIdentityCheck(IdentityCheck check);
 

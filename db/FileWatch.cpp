@@ -22,7 +22,6 @@ constexpr uint32_t kFileEvents = IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr uint32_t kFolderEvents = IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
 std::atomic<bool> g_pending{false};
-std::atomic<bool> g_allowed{true};
 struct sigaction g_previous {};
 
 void onSignal(int sig, siginfo_t* info, void* context) {
@@ -122,11 +121,8 @@ struct FileWatchRegistry {
 
 std::atomic<bool>& FileWatch::pending() { return g_pending; }
 
-void FileWatch::allowWatches(bool allowed) { g_allowed.store(allowed); }
-
 bool FileWatch::start(const QString& file) {
     stop();
-    if (!g_allowed.load()) return false;
     const QFileInfo info(file);
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());

@@ -34,9 +34,6 @@ public:
     // The identity was compared and found unchanged (an attribute change, e.g. a chmod).
     void settle() { changed_.store(false, std::memory_order_relaxed); }
 
-    // Measurements only: every watch inactive from now on (false), or allowed again (true).
-    static void allowWatches(bool allowed);
-
 private:
     friend struct FileWatchRegistry;
     static std::atomic<bool>& pending();  // set by the signal: events wait to be read
