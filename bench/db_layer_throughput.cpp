@@ -35,7 +35,9 @@ double rawStream(const QString& file, int offset, bool select) {
     bool failed = false;
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // The pragmas the layer sets on its own connections.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456", nullptr,
+                 nullptr, nullptr);
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < kRows; ++i) {
@@ -129,7 +131,8 @@ int main(int argc, char** argv) {
             return ms;
         });
 
-    std::printf("statements: %d of each kind per side and round, WAL + synchronous=NORMAL, autocommit\n", kRows);
+    std::printf("statements: %d of each kind per side and round, WAL + synchronous=NORMAL + mmap_size=256 MiB, "
+                "autocommit\n", kRows);
     std::printf("floor: the same statement stream prepared, stepped and finalized through SQLite's C API on the same "
                 "file (its connection opened before its timing starts)\n");
     std::printf("identity check of the measured connection: %s%s\n", check.c_str(),

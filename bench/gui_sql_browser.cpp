@@ -90,6 +90,7 @@ double rawFirstRow(const QByteArray& file, int64_t& sink) {
     const double ms = bench::timeMs([&] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);  // as the layer's connections
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
         row = st && sqlite3_step(st) == SQLITE_ROW;
@@ -109,6 +110,7 @@ double tableFloor(const QByteArray& file, QTableView& view, int rows, const QLis
     const double ms = bench::timeMs([&] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);  // as the layer's connections
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
         const int columns = st ? sqlite3_column_count(st) : 0;

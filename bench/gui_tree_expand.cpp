@@ -279,7 +279,8 @@ int main(int argc, char** argv) {
     if (!beside) {
         bench::printLoad("at start");
         std::printf("floor: the level's fill statement, prepared, stepped through both columns and finalized through "
-                    "SQLite's C API on the same file (WAL, synchronous=NORMAL)\n");
+                    "SQLite's C API on the same file, with the module's pragmas (WAL, synchronous=NORMAL, "
+                    "mmap_size=256 MiB)\n");
         std::printf("caches: warm (one uncounted round of both sides first: the file in the system's cache, "
                     "each connection's page cache filled by the same statement)\n");
         std::printf("verdict: the median of the per-round ratios expand-to-first-paint / floor, on %s; targets <= "
@@ -290,7 +291,8 @@ int main(int argc, char** argv) {
     Bed bed(folder);
     sqlite3* raw = nullptr;
     sqlite3_open(bkdFile(folder).toUtf8().constData(), &raw);
-    exec(raw, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
+    // The pragmas the module's own connections set.
+    exec(raw, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456"));
     int64_t sink = 0;
 
     bool ok = true;

@@ -50,7 +50,8 @@ sqlite3* openFloor(const QString& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
         std::exit((std::fprintf(stderr, "cannot open %s\n", qPrintable(file)), 1));
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456", nullptr,
+                 nullptr, nullptr);
     return db;
 }
 

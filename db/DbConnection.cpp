@@ -3,6 +3,7 @@
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "db/DbQuery.h"
+#include "db/OdbcCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,12 @@
 namespace {
 std::atomic<int> g_connectionNumber{0};
 std::atomic<int> g_identityCheck{int(DbConnection::IdentityCheck::Watched)};
+
+// Pages of the database file are read through a memory map of up to this size instead of being
+// copied into the connection's page cache: a large level read once costs no heap for its pages.
+// (Pages still in the WAL are read as before.) A file replaced by a restore is a new file: the map
+// of the old one stays valid until the connection closes.
+constexpr qint64 kMmapBytes = 256LL * 1024 * 1024;
 
 // A connection waits this long for a restore of its database to end before it fails.
 constexpr int kRestoreWaitMs = 2000;
@@ -60,7 +67,7 @@ void DbConnection::applyCommandTimeout(QSqlQuery& query) const {
         return;
     SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
     if (stmt)
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
+        odbc::setStatementAttribute(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
 }
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(qtName_, false); }
@@ -215,7 +222,8 @@ void DbConnection::openEmbedded() {
     // A file that is no database fails here; WAL is kept in the file, synchronous per open.
     QSqlQuery q(db);
     const bool ok = master || (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                               q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")));
+                               q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
+                               q.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMmapBytes)));
     if (!ok) {
         const QString text = q.lastError().text();
         q = QSqlQuery();
