@@ -3,7 +3,6 @@
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "db/DbQuery.h"
-#include "db/OdbcCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +66,7 @@ void DbConnection::applyCommandTimeout(QSqlQuery& query) const {
         return;
     SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
     if (stmt)
-        odbc::setStatementAttribute(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
 }
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(qtName_, false); }
