@@ -19,6 +19,13 @@
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
+std::atomic<int> g_identityCheck{int(DbConnection::IdentityCheck::Watched)};
+
+// Pages of the database file are read through a memory map of up to this size instead of being
+// copied into the connection's page cache: a large level read once costs no heap for its pages.
+// (Pages still in the WAL are read as before.) A file replaced by a restore is a new file: the map
+// of the old one stays valid until the connection closes.
+constexpr qint64 kMmapBytes = 256LL * 1024 * 1024;
 
 // A connection waits this long for a restore of its database to end before it fails.
 constexpr int kRestoreWaitMs = 2000;
@@ -149,9 +156,16 @@ void DbConnection::attach(DbQuery* q) {
 
 void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
 
-void DbConnection::checkFileIdentity() const {
+void DbConnection::setIdentityCheck(IdentityCheck check) { g_identityCheck.store(int(check)); }
+
+void DbConnection::checkFileIdentity() {
+    const auto check = IdentityCheck(g_identityCheck.load(std::memory_order_relaxed));
+    if (check == IdentityCheck::Off) return;
+    // While the watch has heard nothing the file is the one opened: no stat needed.
+    if (check == IdentityCheck::Watched && !watch_.possiblyChanged()) return;
     if (!(FileIdentity::of(fileNative_.constData()) == identity_))
         throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
+    watch_.settle();  // an event that changed nothing that counts (an attribute, a file beside it)
 }
 
 std::optional<RestoreRequirement> DbConnection::takeRestoreRequirement() {
@@ -172,6 +186,7 @@ void DbConnection::dropQtConnection() {
     }
     // SQLite has let go of the file: only now may a restore take it.
     lock_.release();
+    watch_.stop();
     file_.clear();
     fileNative_.clear();
     identity_ = FileIdentity();
@@ -243,6 +258,14 @@ void DbConnection::openEmbedded() {
             lock_.release();
             throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
         }
+        // The watch follows the path: compared once more after it is set, so that a file
+        // replaced in between is not taken for the one opened. Without a watch every statement
+        // compares the identity itself.
+        if (watch_.start(file) && !(FileIdentity::of(file) == identity_)) {
+            watch_.stop();
+            lock_.release();
+            throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
+        }
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
@@ -257,7 +280,8 @@ void DbConnection::openEmbedded() {
     // A file that is no database fails here; WAL is kept in the file, synchronous per open.
     QSqlQuery q(db);
     const bool ok = master || (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                               q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")));
+                               q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
+                               q.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMmapBytes)));
     if (!ok) {
         const QString text = q.lastError().text();
         q = QSqlQuery();

@@ -2,6 +2,7 @@
 // One connection to a database of either engine. The connection string chooses the engine; the
 // login is given at open time only and is never kept in the configured string.
 #include "db/Dialect.h"
+#include "db/FileWatch.h"
 #include "db/RestoreRequirement.h"
 #include "db/SidecarLock.h"
 
@@ -102,6 +103,12 @@ public:
     // replaced underneath: writes nobody would ever read), and when the statement belongs to an
     // operation scope whose transaction is no longer open (it would commit on its own).
     void noteStatement(const QString& sql, const QVariantList& params);
+    // Measurements only: the check of the file's identity before statements outside transactions
+    // as the module does it (Watched: compared when the file's watch heard of a change, or
+    // before every statement where no watch can be set), always by stat (Stat), or none (Off).
+    // Takes effect at once, for every connection.
+    enum class IdentityCheck { Watched, Stat, Off };
+    static void setIdentityCheck(IdentityCheck check);
 
     // Transactions of operation scopes (see OperationScope): the outermost enter begins one, the
     // matching leave commits (ok and not doomed) or rolls back; an inner leave that is not ok
@@ -118,7 +125,7 @@ public:
 
 private:
     void openEmbedded();
-    void checkFileIdentity() const;
+    void checkFileIdentity();
     void openOdbc(const QString& user, const QString& password);
     void dropQtConnection();
     void beginTransaction();
@@ -139,6 +146,7 @@ private:
     QString file_;            // embedded: the database file, empty for MASTER
     QByteArray fileNative_;   // the same, encoded once for the check before every statement
     FileIdentity identity_;   // embedded: the file as it was opened
+    FileWatch watch_;         // embedded: tells when identity_ must be compared again
     SidecarLock lock_;        // embedded: shared for the connection's lifetime
     std::optional<RestoreRequirement> restoreRequirement_;
     QString user_, password_;  // the login of the open connection, kept only while it is open

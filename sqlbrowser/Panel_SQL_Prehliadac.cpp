@@ -4,6 +4,7 @@
 #include "base/Interaction.h"
 #include "sqlbrowser/core/SqlBrowserCommands.h"
 #include "dialogs/Glyphs.h"
+#include "sqlbrowser/ColumnWidths.h"
 #include "sqlbrowser/ResultGrid.h"
 #include "sqlbrowser/ResultModel.h"
 
@@ -30,7 +31,6 @@ const QString kNotConnected = QStringLiteral("Príkaz sa  nemôžete vykonať, l
 const QString kRestoreRefused = QStringLiteral(
     "Restore môžete vykonávať len pred vstupom do databáz. Príkaz nebude vykonaný. Ak ho chcete "
     "vykonať zatvorte a otvorte znovu modul.");
-constexpr int kMaxInitialColumnWidth = 400;
 
 // Hides the progress window when the command ends, however it ends.
 class ProgressScope {
@@ -88,6 +88,7 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     DataSourceEditor = new ResultModel(ADOQueryEDITOR.cursor(), this);
     DataSourceEditor->setObjectName(QStringLiteral("DataSourceEditor"));
     DBGrid1 = new ResultGrid(this);
+    columnWidths_ = new ColumnWidths(DBGrid1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(DataSourceEditor);
     DBGrid1->setAccessibleName(QStringLiteral("Výsledok príkazu"));
@@ -242,9 +243,5 @@ void Panel_SQL_Prehliadac::runCommand(const QString& text) {
 
 void Panel_SQL_Prehliadac::showResult() {
     DataSourceEditor->reload();
-    DBGrid1->resizeColumnsToContents();
-    QHeaderView* header = DBGrid1->horizontalHeader();
-    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
-    for (int i = 0; i < header->count(); ++i)
-        header->resizeSection(i, std::clamp(header->sectionSize(i) + 8, minimum, kMaxInitialColumnWidth));
+    columnWidths_->fit();
 }

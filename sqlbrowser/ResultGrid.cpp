@@ -663,6 +663,20 @@ int ResultGrid::sizeHintForColumn(int column) const {
     return hint + 1;  // the grid line
 }
 
+int ResultGrid::contentWidth(int column, int firstRow, int lastRow) const {
+    if (!model()) return 0;
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex root = rootIndex();
+    int hint = 0;
+    for (int row = std::max(0, firstRow); row <= lastRow && row < rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, column, root);
+        hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return hint + 1;  // the grid line
+}
+
 void ResultGrid::resizeColumnToContents(int column) {
     const int content = sizeHintForColumn(column);
     const int header = columns_->sectionSizeHint(column);

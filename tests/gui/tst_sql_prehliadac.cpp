@@ -1,6 +1,7 @@
 // The SQL browser panel on real SQLite files: the command words, the history and its arrows, the
 // messages, and the grid reading a long result in blocks.
 #include "SqlBrowserBed.h"
+#include "sqlbrowser/ColumnWidths.h"
 #include "sqlbrowser/ResultGrid.h"
 #include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QPushButton>
@@ -313,6 +315,46 @@ private slots:
         sel->select(model().index(2, 0), QItemSelectionModel::Select);
         QTest::keyClick(part<ResultGrid>("DBGrid1"), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QString("\tprvá\t\n\t\t\"a\tb\"\n3\t\t\n"));
+    }
+
+    void columnWidthsComeFromTheRowsOnScreenAndOnlyWiden() {
+        fixture::makeDatabase(dir->path(), "SIRKA", 2,
+                              {"CREATE TABLE W (N INTEGER PRIMARY KEY, TXT TEXT)",
+                               "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300) "
+                               "INSERT INTO W SELECT n, CASE n WHEN 200 THEN printf('%.25c', 'x') "
+                               "WHEN 250 THEN printf('%.300c', 'y') ELSE 'a' END FROM c"});
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        run("CONECT SIRKA");
+        run("SELECT N, TXT FROM W ORDER BY N");
+        auto* grid = part<ResultGrid>("DBGrid1");
+        QHeaderView* header = grid->horizontalHeader();
+        const int minimum = grid->fontMetrics().horizontalAdvance("0000000000");
+        const int medium = grid->fontMetrics().horizontalAdvance(QString(25, 'x'));
+        QVERIFY(grid->rowsInViewport() < 150);
+        // Before the first paint, from the rows on screen: the long texts further down are not read.
+        QCOMPARE(header->sectionSize(1), minimum);
+
+        grid->scrollTo(model().index(199, 1), QAbstractItemView::PositionAtTop);
+        QTRY_VERIFY(header->sectionSize(1) >= medium);
+        const int widened = header->sectionSize(1);
+        QVERIFY(widened < ColumnWidths::kMaxWidth);
+        grid->scrollToTop();
+        QTest::qWait(3 * ColumnWidths::kIdleMs);
+        QCOMPARE(header->sectionSize(1), widened);  // never narrower again
+
+        grid->scrollTo(model().index(249, 1), QAbstractItemView::PositionAtTop);
+        QTRY_COMPARE(header->sectionSize(1), ColumnWidths::kMaxWidth);  // the longest up to the maximum
+
+        // A width set by hand stays while the result is scrolled ...
+        header->resizeSection(1, 30);
+        grid->scrollTo(model().index(199, 1), QAbstractItemView::PositionAtTop);
+        QTest::qWait(3 * ColumnWidths::kIdleMs);
+        QCOMPARE(header->sectionSize(1), 30);
+        // ... and the next result is sized anew.
+        run("SELECT N, TXT FROM W WHERE N = 200");
+        QVERIFY(header->sectionSize(1) >= medium + ColumnWidths::kPadding);
+        QVERIFY(header->sectionSize(1) < ColumnWidths::kMaxWidth);
     }
 
     void longResultIsReadInBlocks() {
