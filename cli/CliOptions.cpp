@@ -1,6 +1,6 @@
 #include "cli/CliOptions.h"
 
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 
 namespace {
 
@@ -25,6 +25,34 @@ struct Arity {
 const Arity kCommands[] = {{"backup", 0, 1}, {"restore", 2, 2}, {"truncate", 1, 1}, {"skeleton", 1, 1},
                            {"import", 1, 1000}, {"adjust", 1, 1}, {"list", 0, 0}};
 
+// A kind the command import runs: one of the imports from PREVODY.
+bool isImportKind(const QString& kind) {
+    const FunctionEntry* e = functiontable::byKind(kind);
+    return e && e->group == FunctionGroup::Importy;
+}
+
+// The column where the descriptions of the commands and options begin.
+constexpr int kDescriptionColumn = 23;
+
+// Lines longer than the width broken at blanks; an indented line goes on at the column of the
+// descriptions.
+QString wrapped(const QString& text, int width) {
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QString rest = line;
+        const QString indent(line.startsWith(QLatin1String("  ")) ? kDescriptionColumn : 0, QLatin1Char(' '));
+        while (rest.size() > width) {
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
+            if (cut <= indent.size()) cut = rest.indexOf(QLatin1Char(' '), width);
+            if (cut < 0) break;
+            out << rest.left(cut);
+            rest = indent + rest.mid(cut + 1);
+        }
+        out << rest;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString& error) {
@@ -41,14 +69,14 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         QString value;
-        if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
+        if (optionsEnded || !(a.startsWith(QLatin1String("--")) || a == QLatin1String("-h"))) {
             if (o.command.isEmpty())
                 o.command = a;
             else
                 o.arguments << a;
         } else if (a == QLatin1String("--")) {
             optionsEnded = true;
-        } else if (a == QLatin1String("--help")) {
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
         } else if (a == QLatin1String("--version")) {
             o.version = true;
@@ -132,7 +160,7 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
     }
     if (o.command == QLatin1String("import")) {
         for (const QString& kind : o.arguments)
-            if (!importtable::byKind(kind)) {
+            if (!isImportKind(kind)) {
                 error = QStringLiteral("Neznámy druh importu: ") + kind;
                 return std::nullopt;
             }
@@ -153,9 +181,9 @@ QString questionCount(int n) {
 
 QString cliUsage() {
     QStringList kinds;
-    for (const ImportEntry& e : importtable::all())
-        kinds << QString::fromLatin1(e.kind) + (e.questions ? QStringLiteral(" (") + questionCount(e.questions) + ')' : QString());
-    return QStringLiteral(
+    for (const FunctionEntry* e : functiontable::imports())
+        kinds << QString::fromLatin1(e->kind) + (e->questions ? QStringLiteral(" (") + questionCount(e->questions) + ')' : QString());
+    return wrapped(QStringLiteral(
                "Použitie: datovy_modul_cli [VOĽBY] PRÍKAZ [ARGUMENTY]\n"
                "Panel funkcií Dátového modulu z terminálu, pre skripty a plánované úlohy.\n"
                "\n"
@@ -183,9 +211,10 @@ QString cliUsage() {
                "  --mutacia M          jazyková mutácia (predvolene 0, základný jazyk)\n"
                "  --yes, --no          odpoveď áno alebo nie na všetky otázky\n"
                "  --answer K=ano|nie   odpoveď na K-tu položenú otázku (má prednosť pred --yes a --no)\n"
-               "  --help, --version\n"
+               "  -h, --help, --version\n"
                "\n"
                "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví chybou\n"
-               "použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup, priebeh na\n"
-               "chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné použitie.\n");
+               "použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup, chyby\n"
+               "a priebeh na chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné použitie.\n"),
+                   kCliUsageWidth);
 }

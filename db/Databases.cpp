@@ -51,16 +51,26 @@ bool Databases::Query_Sub(DbQuery& query, const QString& sql) {
         query.setSql(sql);
         query.open();
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        noteError(e);
         return false;
     }
 }
 
 void Databases::Exec(DbQuery& query, const QString& statement, const QVariantList& params) {
-    query.close();
-    query.setSql(statement);
-    query.setParams(params);
-    query.execSql();
+    try {
+        query.close();
+        query.setSql(statement);
+        query.setParams(params);
+        query.execSql();
+    } catch (const DbError& e) {
+        noteError(e);
+        throw;
+    }
+}
+
+void Databases::noteError(const DbError& e) {
+    if (!e.text().isEmpty()) lastError_ = e.text();
 }
 
 QString Databases::connectionStringFor(const QString& prefix, const QString& name) const {

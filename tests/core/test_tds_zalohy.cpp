@@ -71,7 +71,7 @@ TEST_F(TdsZalohy, SuccessIsShownOnlyAfterEveryProgressMessage) {
               TdsResponder::rule(backup, backupReply(0.0)) + "]");
     QElapsedTimer t;
     t.start();
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_GE(t.elapsed(), 1000) << "the first backup's messages take a second";
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{kOk});
@@ -95,7 +95,7 @@ TEST_F(TdsZalohy, AnErrorAmongTheMessagesFailsThatBackupAndRecordsNoDate) {
     const QString backup = Dialect::backupDatabase();
     startWith("[" + TdsResponder::rule(backup, backupReply(0.3, true), 1) +
               "," + TdsResponder::rule(backup, backupReply(0.0)) + "]");
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní "
                                        "databázy: SYS, preto nebola zálohovaná. "});
@@ -119,7 +119,7 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
     ui.files = {file};
     ui.values = {QStringLiteral("KATALOG_3")};
 
-    const ZalohaVysledok r = z->Obnov_Jednu(tmp.path());
+    const Outcome r = z->Obnov_Jednu(tmp.path());
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{"Databáza: KATALOG_3 bola úspešne načítaná."});
     EXPECT_FALSE(ui.progressVisible);

@@ -135,7 +135,7 @@ TEST_F(ZalohyTest, BackupOfOneDatabaseTakesTheNextNumberAndNeverOverwrites) {
 }
 
 TEST_F(ZalohyTest, CompleteRunBacksUpAllFiveInOrderAndRecordsTheDate) {
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(backupFiles(), (QStringList{"KATALOG_1.bak", "OBJ_1.bak", "SYS_1.bak", "UCT_1.bak", "ZAK_1.bak"}));
     QStringList order;
@@ -181,7 +181,7 @@ TEST_F(ZalohyTest, MissingNamesAndFailedBackupsAreCollectedAndNoDateIsWritten) {
         ui = ScriptedInteraction();
         s = original;
         c.change(s);
-        const ZalohaVysledok r = z->Zalohuj_Vsetky();
+        const Outcome r = z->Zalohuj_Vsetky();
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: " + c.errors});
         EXPECT_EQ(backupFiles().size(), c.backedUp) << "a failure does not stop the others";
@@ -196,7 +196,7 @@ TEST_F(ZalohyTest, BackupFolderMustExist) {
         ui = ScriptedInteraction();
         s.ZALOHY = folder;
         EXPECT_FALSE(z->Zalohuj_Vsetky().ok);
-        EXPECT_EQ(z->Zalohuj_Jednu().sprava, "Neexistuje cesta: " + folder);
+        EXPECT_EQ(z->Zalohuj_Jednu().message, "Neexistuje cesta: " + folder);
         EXPECT_EQ(ui.messages, (QStringList{"Neexistuje cesta: " + folder, "Neexistuje cesta: " + folder}));
         EXPECT_TRUE(ui.prompts.isEmpty());
     }
@@ -212,10 +212,10 @@ TEST_F(ZalohyTest, BackupFolderMustExist) {
 TEST_F(ZalohyTest, AFolderTheServerCannotWriteIsAFailedBackup) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     QFile::setPermissions(dir.filePath("zalohy"), QFile::ReadOwner | QFile::ExeOwner);
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     QFile::setPermissions(dir.filePath("zalohy"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.sprava.startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní databázy: SYS"));
+    EXPECT_TRUE(r.message.startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní databázy: SYS"));
 }
 
 TEST_F(ZalohyTest, CentralIniThatVanishedOrIsReadOnlyGetsItsMessageAndTheBackupStillSucceeds) {
@@ -364,7 +364,7 @@ TEST_F(ZalohyTest, BatchRunLearnsTheBkdFromTheListAndBacksUpEverything) {
     fixture::makeDatabase(dir.filePath("servery"), "SYS", 3,
                           {"INSERT INTO BKDS (ID_BKD, DATABAZA) VALUES (2, 'INY')",
                            "UPDATE BKDS SET DATABAZA = 'KATALOG  ' WHERE ID_BKD = 1"});
-    ZalohaVysledok r = Davkove_Spracovanie(101, *db, *z);
+    Outcome r = Davkove_Spracovanie(101, *db, *z);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.shown);
     EXPECT_EQ(s.BKD_DATABAZA, "KATALOG") << "the matching row, trimmed";
@@ -391,7 +391,7 @@ TEST_F(ZalohyTest, BatchRunLearnsTheBkdFromTheListAndBacksUpEverything) {
     r = Davkove_Spracovanie(101, *db, *z);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.shown);
-    EXPECT_FALSE(r.sprava.isEmpty());
+    EXPECT_FALSE(r.message.isEmpty());
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -441,7 +441,7 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
         const QStringList before = fixture::dump(serverFile(dir, c.target));
         ui = ScriptedInteraction();
         db->ADOConnection1.clearRecorded();
-        const ZalohaVysledok r = z->Obnov_Databazu(backups + c.file, c.target);
+        const Outcome r = z->Obnov_Databazu(backups + c.file, c.target);
         EXPECT_FALSE(r.ok);
         ASSERT_EQ(ui.messages.size(), 2);
         EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8(c.reason))) << ui.messages[0].toStdString();
