@@ -16,7 +16,8 @@ void CliInteraction::writeLine(std::FILE* to, const QString& text) {
 
 void CliInteraction::print(const QString& text) { writeLine(streams_.out, text); }
 
-void CliInteraction::message(const QString& text, const QString&) {
+void CliInteraction::message(const QString& text, const QString& title) {
+    if (messagesAreFailures_) return failure(text, title);
     ++messages_;
     print(text);
 }

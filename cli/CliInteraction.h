@@ -49,6 +49,9 @@ public:
 
     // A line of the command's own on standard output.
     void print(const QString& text);
+    // While on, every message is told as a failure: the start of a command says something only
+    // when it cannot go on.
+    void setMessagesAreFailures(bool on) { messagesAreFailures_ = on; }
 
 private:
     void writeLine(std::FILE* to, const QString& text);
@@ -60,4 +63,5 @@ private:
     ProgressLine progress_;
     int asked_ = 0;
     int messages_ = 0;
+    bool messagesAreFailures_ = false;
 };

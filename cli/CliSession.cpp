@@ -69,7 +69,10 @@ int CliSession::run() {
 
 bool CliSession::start(AppModeT mode) {
     const QString ini = o_.ini.isEmpty() ? locateModuleIni(executable_, kModuleIni) : o_.ini;
-    return session_.readSettings(ini, {QString::number(mode)}, executable_) && session_.openSystem(mode);
+    ui_.setMessagesAreFailures(true);
+    const bool started = session_.readSettings(ini, {QString::number(mode)}, executable_) && session_.openSystem(mode);
+    ui_.setMessagesAreFailures(false);
+    return started;
 }
 
 int CliSession::dispatch() {

@@ -58,7 +58,7 @@ TEST(ImportIntegrity, ARunStoppedAtItsFirstMiddleOrLastRowLeavesBothDatabasesAsT
         EXPECT_FALSE(in.importy->Import_Farieb());
         EXPECT_EQ(in.both(), before);
         EXPECT_EQ(functiontable::told(in.importy->outcome(), "OK.", "Chyba.").text(),
-                  QStringLiteral("Chyba.\nNič nebolo importované."));
+                  QStringLiteral("Chyba.\nNič nebolo importované.\ndisk full"));
         EXPECT_FALSE(OperationScope::active());
     }
 }

@@ -97,8 +97,10 @@ TEST_F(TdsZalohy, AnErrorAmongTheMessagesFailsThatBackupAndRecordsNoDate) {
               "," + TdsResponder::rule(backup, backupReply(0.0)) + "]");
     const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní "
-                                       "databázy: SYS, preto nebola zálohovaná. "});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní "
+                                          "databázy: SYS, preto nebola zálohovaná. \nSYS: "))
+        << "the server's reason on the line after, named by its database: " << ui.messages[0].toStdString();
     EXPECT_TRUE(central().contains("ZALOHA=1. 1. 2020")) << "no date after a failed backup";
     EXPECT_EQ(backups().size(), 5) << "a failure does not stop the other backups";
 }
@@ -162,10 +164,11 @@ TEST_F(TdsZalohy, AFailedStepFailsTheRestoreWithTheServersReason) {
                   TdsResponder::rule(Dialect::restoreDatabase(), c.restoreReply) + "," + TdsResponder::rule(users[0]) +
                   "," + TdsResponder::rule(users[1], c.grantReply) + "," + TdsResponder::rule(users[2]) + "]");
         ui.messages.clear();
-        EXPECT_FALSE(z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG")) << c.reason.toStdString();
+        const Outcome r = z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG");
+        EXPECT_FALSE(r) << c.reason.toStdString();
         EXPECT_FALSE(ui.progressVisible);
-        ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_TRUE(ui.messages[0].endsWith(c.reason)) << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages.isEmpty()) << "the caller tells the reason after its message";
+        EXPECT_TRUE(r.reason.endsWith(c.reason)) << r.reason.toStdString();
         EXPECT_EQ(server->statements().size(), c.statements) << "nothing runs after the failure";
         EXPECT_FALSE(db->ADOConnection1.connected());
     }

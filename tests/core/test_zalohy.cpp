@@ -26,6 +26,7 @@
 namespace {
 
 const QString kOk = QStringLiteral("Zálohovanie prebehlo v poriadku.");
+const QString kNoNikde = QStringLiteral("Databáza neexistuje: NIKDE");
 const QByteArray kCentral =
     "; centralny INI systemu\r\n[DATABAZY]\r\nSQLK=x\r\nBDS=SYS\r\nZALOHA=1. 1. 2020\r\nBOD = BOD \r\n"
     "\r\n[INE]\r\nKLUC=hodnota\r\n";
@@ -171,7 +172,7 @@ TEST_F(ZalohyTest, MissingNamesAndFailedBackupsAreCollectedAndNoDateIsWritten) {
         {"BDS and BDZ empty", [](ModuleSettings& m) { m.BDS.clear(); m.BDZ.clear(); },
          "Chýba názov BDS databázy, preto nebola zálohovaná. Chýba názov BDZ databázy, preto nebola zálohovaná. ", 3},
         {"BDU unknown to the server", [](ModuleSettings& m) { m.BDU = "NIKDE"; },
-         "Nastala chyba pri načítavaní databázy: NIKDE, preto nebola zálohovaná. ", 4},
+         "Nastala chyba pri načítavaní databázy: NIKDE, preto nebola zálohovaná. \nNIKDE: " + kNoNikde, 4},
     };
     const ModuleSettings original = s;
     for (const Case& c : cases) {
@@ -183,7 +184,8 @@ TEST_F(ZalohyTest, MissingNamesAndFailedBackupsAreCollectedAndNoDateIsWritten) {
         c.change(s);
         const Outcome r = z->Zalohuj_Vsetky();
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: " + c.errors});
+        EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: " + c.errors})
+            << ui.messages.join(" | ").toStdString();
         EXPECT_EQ(backupFiles().size(), c.backedUp) << "a failure does not stop the others";
         EXPECT_EQ(readFile(s.CONFIG), kCentral);
         EXPECT_FALSE(ui.progressVisible);
@@ -272,7 +274,8 @@ TEST_F(ZalohyTest, BackupOfOneDatabaseAsksForItsName) {
                                           "progress text: Vytváranie zálohy databázy: OBJ", "progress hide",
                                           "message: " + kOk}));
     EXPECT_FALSE(z->Zalohuj_Jednu().ok);
-    EXPECT_EQ(ui.messages.last(), "Nastala chyba pri načítavaní databázy: NIKDE. ");
+    EXPECT_EQ(ui.messages.last(), "Nastala chyba pri načítavaní databázy: NIKDE. \n" + kNoNikde)
+        << "the engine's reason on the line after: " << ui.messages.last().toStdString();
     EXPECT_EQ(readFile(s.CONFIG), kCentral) << "one database leaves no ZALOHA record";
 }
 
@@ -318,8 +321,9 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
         ui.files = {backups + (QString(name) == "KATALOG" ? "KATALOG_2.bak" : "KATALOG_1.bak")};
         ui.values = {QString(name)};
         EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
-        ASSERT_EQ(ui.messages.size(), 2);
-        EXPECT_EQ(ui.messages[1], "Nastala chyba pri načítavaní databázy: " + QString(name));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].startsWith("Nastala chyba pri načítavaní databázy: " + QString(name) + "\n"))
+            << ui.messages[0].toStdString();
         EXPECT_FALSE(ui.progressVisible);
         EXPECT_FALSE(db->ADOConnection1.connected());
     }
@@ -443,9 +447,11 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
         db->ADOConnection1.clearRecorded();
         const Outcome r = z->Obnov_Databazu(backups + c.file, c.target);
         EXPECT_FALSE(r.ok);
-        ASSERT_EQ(ui.messages.size(), 2);
-        EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8(c.reason))) << ui.messages[0].toStdString();
-        EXPECT_EQ(ui.messages[1], "Nastala chyba pri načítavaní databázy: " + QString(c.target));
+        // One message: the restore's own sentence first, the layer's reason on the line after.
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].startsWith("Nastala chyba pri načítavaní databázy: " + QString(c.target) + "\n"))
+            << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages[0].section('\n', 1).contains(QString::fromUtf8(c.reason))) << ui.messages[0].toStdString();
         EXPECT_EQ(fixture::dump(serverFile(dir, c.target)), before) << "the database is untouched";
         EXPECT_TRUE(QDir(dir.filePath("servery")).entryList({"*.obnova"}, QDir::Files).isEmpty());
         EXPECT_FALSE(ui.progressVisible);
@@ -487,7 +493,7 @@ TEST_F(ZalohyTest, RestoreNeedsExclusiveAccessToTheDatabase) {
     ASSERT_TRUE(db->OpenBDS("SYS", 21));
     const QStringList sys = fixture::dump(serverFile(dir, "SYS"));
     EXPECT_FALSE(z->Obnov_Databazu(backups + "SYS_1.bak", "SYS").ok);
-    ASSERT_EQ(ui.messages.size(), 2);
+    ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(inUse)) << ui.messages[0].toStdString();
     EXPECT_EQ(fixture::dump(serverFile(dir, "SYS")), sys);
 
