@@ -2,6 +2,7 @@
 // exit codes and messages; and the faults a real office meets, with real processes killed, run
 // at once, holding a database open, or writing to a full disk.
 #include "tests/support/DemoInstallation.h"
+#include "tests/support/FailureRows.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
@@ -464,6 +465,49 @@ TEST_F(Cli, AFullDiskDuringARestoreLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(lines[2], before) << "the database as it was";
     EXPECT_EQ(lines[3], "ok");
     EXPECT_EQ(lines[4], "0") << "no temporary file is left";
+}
+
+// Each operation the database refuses fails with its own message on standard error and the
+// database's text on the line after it; nothing of it among the messages of success.
+TEST_F(Cli, TheDatabasesTextFollowsTheFailureOnStandardError) {
+    using failurerows::Refusal;
+    for (const failurerows::Row& row : failurerows::rows()) {
+        SCOPED_TRACE(row.what);
+        installation.renew();
+        QStringList args = row.command;
+        for (QString& a : args)
+            if (a.startsWith("zalohy/")) a = folder + "/" + a;
+        QString err;
+        if (row.refusal == Refusal::Trigger) {
+            installation.sql().run(row.triggers);
+            const Result r = run(args);
+            EXPECT_EQ(r.code, 1) << show(r);
+            EXPECT_FALSE(r.out.contains(row.message)) << show(r);
+            err = r.err;
+        } else {
+            if (row.refusal == Refusal::DatabaseFolder) {
+                ASSERT_EQ(run({"backup", "BOD"}).code, 0);
+            }
+            const QString readOnly = row.refusal == Refusal::BackupFolder ? backups : folder;
+            QStringList quoted;
+            for (const QString& a : QStringList{kCli, "--ini", ini} + args) quoted << "'" + a + "'";
+            const Result r = inMountNamespace(
+                QStringLiteral("mount --bind '%1' '%1' && mount -o remount,ro,bind '%1' '%1' || exit 99; %2; echo \"rc=$?\"")
+                    .arg(readOnly, quoted.join(' ')));
+            if (mountFailed(r)) GTEST_SKIP() << "no read-only mount can be made here: " << show(r);
+            EXPECT_TRUE(r.out.endsWith("rc=1\n")) << show(r);
+            EXPECT_FALSE(r.out.contains(row.message)) << show(r);
+            err = r.err;
+        }
+        const qsizetype at = err.indexOf(row.message + "\n");
+        ASSERT_GE(at, 0) << "the message, unchanged, on standard error: " << err.toStdString();
+        const QString reason = err.mid(at + row.message.size() + 1);
+        if (row.refusal == Refusal::Trigger) {
+            EXPECT_TRUE(reason.startsWith(failurerows::kRaised)) << "the trigger's text on the next line: " << err.toStdString();
+        } else {
+            EXPECT_TRUE(reason.section('\n', 0, 0).contains(folder)) << "the folder that refused: " << err.toStdString();
+        }
+    }
 }
 
 }  // namespace
