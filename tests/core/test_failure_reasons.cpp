@@ -122,7 +122,7 @@ TEST_F(FailureReasons, TheDatabasesTextFollowsTheMessageOfEveryOperation) {
         const QString reason = text.mid(row.message.size() + 1);
         EXPECT_FALSE(reason.trimmed().isEmpty()) << text.toStdString();
         if (row.refusal == Refusal::Trigger) {
-            EXPECT_TRUE(reason.contains(failurerows::kRaised)) << "the trigger's own text: " << text.toStdString();
+            EXPECT_EQ(reason, failurerows::kRaised) << "the trigger's own text, and nothing after it";
         } else {
             EXPECT_TRUE(reason.contains(in.path())) << "the folder that refused: " << text.toStdString();
         }

@@ -99,8 +99,7 @@ const Operation kOperations[] = {
          i.upravy->TRUNCClick();
          return said(i);
      },
-     // The emptying runs on QtSql, whose text follows the trigger's.
-     "Databázy premazané.", "Nastala chyba pri premazávaní databáz." + kUnchanged + kWriteFault + " Unable to fetch row"},
+     "Databázy premazané.", "Nastala chyba pri premazávaní databáz." + kUnchanged + kWriteFault},
 };
 
 struct WholeOperations : ::testing::Test {
