@@ -35,13 +35,22 @@ bool isImportKind(const QString& kind) {
 // The column where the descriptions of the commands and options begin.
 constexpr int kDescriptionColumn = 23;
 
-// Lines longer than the width broken at blanks; an indented line goes on at the column of the
-// descriptions.
+// The text with its lines at most `width` long: a line that goes on at the column of the
+// descriptions continues the one before it, and each is broken at blanks anew, going on at that
+// column when it is indented.
 QString wrapped(const QString& text, int width) {
-    QStringList out;
+    const QString column(kDescriptionColumn, QLatin1Char(' '));
+    QStringList joined;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(column) && !joined.isEmpty() && joined.last().startsWith(QLatin1String("  ")))
+            joined.last() += QLatin1Char(' ') + line.mid(kDescriptionColumn);
+        else
+            joined << line;
+    }
+    QStringList out;
+    for (const QString& line : joined) {
         QString rest = line;
-        const QString indent(line.startsWith(QLatin1String("  ")) ? kDescriptionColumn : 0, QLatin1Char(' '));
+        const QString indent = line.startsWith(QLatin1String("  ")) ? column : QString();
         while (rest.size() > width) {
             qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
             if (cut <= indent.size()) cut = rest.indexOf(QLatin1Char(' '), width);
@@ -224,8 +233,9 @@ QString cliUsage() {
                "  --module-ini SÚBOR   kam príkaz demo zapíše INI súbor modulu\n"
                "  -h, --help, --version\n"
                "\n"
-               "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví chybou\n"
-               "použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup, chyby\n"
-               "a priebeh na chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné použitie.\n"),
+               "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví\n"
+               "chybou použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup,\n"
+               "chyby a priebeh na chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné\n"
+               "použitie.\n"),
                    kCliUsageWidth);
 }
