@@ -105,7 +105,7 @@ int Databases::Verzia_Struktury(DbConnection& connection) {
 bool Databases::OpenBDS(const QString& name, AppModeT mode) {
     if (mode == 19) return true;
     if (name.isEmpty()) {
-        ui_.message(QStringLiteral("Neplatný názov databázy BDS."));
+        ui_.failure(QStringLiteral("Neplatný názov databázy BDS."));
         return false;
     }
     BdsNazov = name;
@@ -118,12 +118,12 @@ bool Databases::OpenBDS(const QString& name, AppModeT mode) {
         version = Verzia_Struktury(ADOConnection5);
     } catch (const DbError&) {
         ADOConnection5.close();
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť BDS databázu: ") + name);
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť BDS databázu: ") + name);
         return false;
     }
     if (!kBdsVersions.accepts(version)) {
         ADOConnection5.close();
-        ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name);
+        ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name);
         return false;
     }
     checkCodePage(ADOConnection5, name);
@@ -163,7 +163,7 @@ bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) 
         }
         if (!kBkdVersions.accepts(version)) {
             ADOConnection1.close();
-            ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
+            ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
                         QStringLiteral(" a preto nebude táto databáza prístupná."));
             return false;
         }
@@ -172,7 +172,7 @@ bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) 
         checkCodePage(ADOConnection1, name);
     }
     if (nacitajObjekty && Nacitaj_Objekty_BKD && !Nacitaj_Objekty_BKD()) {
-        ui_.message(QStringLiteral("Nedajú sa načítať objekty BKD"));
+        ui_.failure(QStringLiteral("Nedajú sa načítať objekty BKD"));
         return false;
     }
     if (ZobrazKonekt) ZobrazKonekt(QStringLiteral("Konekt: ") + AktBKD.name);
@@ -183,7 +183,7 @@ bool Databases::Open_2BKD(const QString& name) {
     if (!name.isEmpty() && name == DruhaBKD) return true;
     DruhaBKD.clear();
     if (name.isEmpty()) {
-        ui_.message(QStringLiteral("Neplatný názov databázy BKD."));
+        ui_.failure(QStringLiteral("Neplatný názov databázy BKD."));
         return false;
     }
     int version = 0;
@@ -192,12 +192,12 @@ bool Databases::Open_2BKD(const QString& name) {
         version = Verzia_Struktury(ADOConnection_1);
     } catch (const DbError&) {
         ADOConnection_1.close();
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť BKD databázu: ") + name);
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť BKD databázu: ") + name);
         return false;
     }
     if (!kBkdVersions.accepts(version)) {
         ADOConnection_1.close();
-        ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
+        ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
                     QStringLiteral(" a preto nebude vyvolaná ackia vykonaná."));
         return false;
     }
@@ -218,7 +218,7 @@ bool Databases::Open_IMP() {
         checkCodePage(ADOConnection6, QStringLiteral("PREVODY"));
         return true;
     } catch (const DbError&) {
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť importovaciu databázu. Program sa nespustí."));
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť importovaciu databázu. Program sa nespustí."));
         return false;
     }
 }
