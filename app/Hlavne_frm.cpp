@@ -6,7 +6,8 @@
 #include "app/QtInteraction.h"
 #include "app/StatusNotice.h"
 #include "session/Session.h"
-#include "db/ZalohyTable.h"
+#include "app/FunctionButtons.h"
+#include "session/FunctionTable.h"
 #include "browser/ParameterBrowser.h"
 #include "browser/ParameterTreeView.h"
 #include "dialogs/FocusOrder.h"
@@ -153,10 +154,12 @@ QWidget* THlavne_Okno::makeContainer(const QString& name) {
     return panel;
 }
 
-QPushButton* THlavne_Okno::functionButton(QWidget* group, const char* objectName, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), group);
-    b->setObjectName(QString::fromLatin1(objectName));
+QPushButton* THlavne_Okno::functionButton(QWidget* group, const FunctionEntry& entry) {
+    const FunctionButton* shown = functionbuttons::byKind(entry.kind);
+    auto* b = new QPushButton(shown ? QString::fromUtf8(shown->caption) : QString::fromLatin1(entry.kind), group);
+    b->setObjectName(QString::fromLatin1(shown ? shown->objectName : entry.kind));
     b->setMinimumWidth(200);
+    connect(b, &QPushButton::clicked, this, [this, &entry] { Spusti_Funkciu(entry); });
     return b;
 }
 
@@ -171,11 +174,8 @@ void THlavne_Okno::buildFunctionsPanel() {
     functionsLayout_ = new QVBoxLayout(functionsPanel_);
     databasesGroup_ = functionGroup(QStringLiteral("Uprava_Databaz"), QStringLiteral("Úprava databáz:"));
     databasesLayout_ = new QVBoxLayout(databasesGroup_);
-    for (const ZalohaEntry& e : zalohytable::all()) {
-        QPushButton* b = functionButton(databasesGroup_, e.objectName, e.caption);
-        databasesLayout_->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, &e] { Spusti_Zalohu(e); });
-    }
+    for (const FunctionEntry& e : functiontable::all())
+        if (e.group == FunctionGroup::Databazy) databasesLayout_->addWidget(functionButton(databasesGroup_, e));
     functionsLayout_->addWidget(databasesGroup_, 0, Qt::AlignLeft | Qt::AlignTop);
     functionsLayout_->addStretch(1);
 }
@@ -207,9 +207,11 @@ void THlavne_Okno::buildMenu() {
     QMenu* akcie = MainMenu1->addMenu(QStringLiteral("&Akcie"));
     akcie->setObjectName(QStringLiteral("Akcie"));
     // The same operations as the backup buttons of the functions panel.
-    for (const ZalohaEntry& e : zalohytable::all()) {
-        QAction* a = akcie->addAction(QString::fromUtf8(e.menuCaption), this, [this, &e] { Spusti_Zalohu(e); });
-        a->setObjectName(QString::fromLatin1(e.menuObjectName));
+    for (const FunctionEntry& e : functiontable::all()) {
+        const FunctionButton* item = functionbuttons::byKind(e.kind);
+        if (e.group != FunctionGroup::Databazy || !item || !item->menuObjectName) continue;
+        QAction* a = akcie->addAction(QString::fromUtf8(item->menuCaption), this, [this, &e] { Spusti_Funkciu(e); });
+        a->setObjectName(QString::fromLatin1(item->menuObjectName));
         if (e.needsDatabaseAlone) M_OBNOVA = a;
     }
 
@@ -396,10 +398,15 @@ void THlavne_Okno::APP_MOD_31Execute() {
     Prepni_Mod(isOneOf(AppMode, {10, 20}) ? 30 : 31);
 }
 
-void THlavne_Okno::Spusti_Zalohu(const ZalohaEntry& entry) {
+void THlavne_Okno::Spusti_Funkciu(const FunctionEntry& entry) {
     // A restore needs the database to itself: the SQL browser lets go of its result first.
     if (entry.needsDatabaseAlone && sqlBrowser_) sqlBrowser_->releaseResult();
-    entry.operation(session_.zalohy, QCoreApplication::applicationDirPath());
+    FunctionContext context;
+    context.zalohy = &session_.zalohy;
+    context.upravy = upravy_;
+    context.importy = importy_;
+    context.fallbackFolder = QCoreApplication::applicationDirPath();
+    functiontable::run(entry, context, ui_);
 }
 
 QString THlavne_Okno::OpenDialog1Execute(const FileRequest& request) {

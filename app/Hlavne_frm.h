@@ -15,9 +15,7 @@ class Session;
 class Upravy;
 class ParameterBrowser;
 class Panel_SQL_Prehliadac;
-struct ImportEntry;
-struct UpravaEntry;
-struct ZalohaEntry;
+struct FunctionEntry;
 class QAction;
 class QFileDialog;
 class QGridLayout;
@@ -107,8 +105,8 @@ private:
     // Builds the content of a panel about to be shown, once.
     void buildPanel(const QString& name);
     void buildFunctions();
-    // A button of the functions panel in its group, and a group of the panel.
-    QPushButton* functionButton(QWidget* group, const char* objectName, const char* caption);
+    // The button of an operation of the functions panel in its group, and a group of the panel.
+    QPushButton* functionButton(QWidget* group, const FunctionEntry& entry);
     QGroupBox* functionGroup(const QString& objectName, const QString& title);
     void buildFunctionsPanel();
     void buildImportButtons();
@@ -119,12 +117,9 @@ private:
     bool FormCloseQuery();
     void Vymaz_SQL_Historiu();
 
-    // One handler for each kind of button of the functions panel: the row of its table says
-    // what it runs and what it shows.
-    void Spusti_Zalohu(const ZalohaEntry& entry);
-    void Spusti_Import(const ImportEntry& entry);
-    void Spusti_Import_Xls(const ImportEntry& entry);
-    void Spusti_Upravu(const UpravaEntry& entry);
+    // The one handler of the functions panel's buttons and the menu's items: the row of the
+    // table says what it runs and what it shows.
+    void Spusti_Funkciu(const FunctionEntry& entry);
 
     Session& session_;
     Interaction& ui_;

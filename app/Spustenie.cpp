@@ -99,9 +99,9 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         return 0;
     }
 
-    const ZalohaVysledok outcome = Davkove_Spracovanie(AppMode, session_.db, session_.zalohy);
+    const Outcome outcome = Davkove_Spracovanie(AppMode, session_.db, session_.zalohy);
     // Message boxes were echoed as they were shown; an outcome without one is told here.
-    if (!outcome.shown && !outcome.sprava.isEmpty()) echo_.writeLine(outcome.sprava);
+    if (!outcome.shown && !outcome.text().isEmpty()) echo_.writeLine(outcome.text());
     closeWindows();
     return outcome.ok ? 0 : 1;
 }

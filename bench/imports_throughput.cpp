@@ -25,8 +25,8 @@
 #include "Rounds.h"
 #include "db/Databases.h"
 #include "imports/GridImport.h"
-#include "imports/ImportTable.h"
 #include "imports/Importy.h"
+#include "session/FunctionTable.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/NewDatabaseFlow.h"
@@ -141,13 +141,18 @@ int main(int argc, char** argv) {
     int measured = 0;
     for (const newdb::Step& step : newdb::steps()) {
         const QString kind = QString::fromLatin1(step.kind);
-        const ImportEntry* entry = importtable::byKind(kind);
+        const FunctionEntry* entry = functiontable::byKind(kind);
         if (!entry || (step.needs && !ran.contains(QString::fromLatin1(step.needs)))) {
             std::printf("%-24s not measured: %s\n", step.kind,
                         entry ? "the import whose write-backs it needs is missing" : "not in the table of imports");
             continue;
         }
-        const ImportEntry& e = *entry;
+        const FunctionEntry& e = *entry;
+        const auto run = [&e](Importy& importy) {
+            FunctionContext context;
+            context.importy = &importy;
+            return bool(e.operation(context));
+        };
         ran << kind;
         if (step.before) {  // the administrator's fills, part of the starting state of both sides
             f.reset();
@@ -162,7 +167,7 @@ int main(int argc, char** argv) {
             {
                 Session s(f.work);
                 s.ui.answers = kAnswers;
-                (s.importy.get()->*e.operation)();
+                run(*s.importy);
             }
             f.keep();
             continue;
@@ -181,7 +186,7 @@ int main(int argc, char** argv) {
                 s.db->ADOConnection6.setRecording(round == 0);
                 QElapsedTimer t;
                 t.start();
-                const bool ok = (s.importy.get()->*e.operation)();
+                const bool ok = run(*s.importy);
                 const double elapsed = double(t.nsecsElapsed()) / 1e9;
                 if (!ok) std::exit((std::fprintf(stderr, "%s failed\n", e.kind), 1));
                 rows = s.db->ADOQuery61.recordCount();
@@ -224,7 +229,7 @@ int main(int argc, char** argv) {
         {
             Session s(f.work);
             s.ui.answers = kAnswers;
-            (s.importy.get()->*e.operation)();
+            run(*s.importy);
         }
         f.keep();
         ++measured;

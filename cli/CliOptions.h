@@ -24,7 +24,8 @@ struct CliOptions {
 // `error` and no options.
 std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString& error);
 
-// The text of --help.
+// The text of --help (and -h), its lines at most kCliUsageWidth characters.
 QString cliUsage();
+constexpr int kCliUsageWidth = 80;
 // "1 otázka", "2 otázky", "5 otázok".
 QString questionCount(int n);

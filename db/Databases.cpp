@@ -51,16 +51,26 @@ bool Databases::Query_Sub(DbQuery& query, const QString& sql) {
         query.setSql(sql);
         query.open();
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        noteError(e);
         return false;
     }
 }
 
 void Databases::Exec(DbQuery& query, const QString& statement, const QVariantList& params) {
-    query.close();
-    query.setSql(statement);
-    query.setParams(params);
-    query.execSql();
+    try {
+        query.close();
+        query.setSql(statement);
+        query.setParams(params);
+        query.execSql();
+    } catch (const DbError& e) {
+        noteError(e);
+        throw;
+    }
+}
+
+void Databases::noteError(const DbError& e) {
+    if (!e.text().isEmpty()) lastError_ = e.text();
 }
 
 QString Databases::connectionStringFor(const QString& prefix, const QString& name) const {
@@ -95,7 +105,7 @@ int Databases::Verzia_Struktury(DbConnection& connection) {
 bool Databases::OpenBDS(const QString& name, AppModeT mode) {
     if (mode == 19) return true;
     if (name.isEmpty()) {
-        ui_.message(QStringLiteral("Neplatný názov databázy BDS."));
+        ui_.failure(QStringLiteral("Neplatný názov databázy BDS."));
         return false;
     }
     BdsNazov = name;
@@ -108,12 +118,12 @@ bool Databases::OpenBDS(const QString& name, AppModeT mode) {
         version = Verzia_Struktury(ADOConnection5);
     } catch (const DbError&) {
         ADOConnection5.close();
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť BDS databázu: ") + name);
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť BDS databázu: ") + name);
         return false;
     }
     if (!kBdsVersions.accepts(version)) {
         ADOConnection5.close();
-        ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name);
+        ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name);
         return false;
     }
     checkCodePage(ADOConnection5, name);
@@ -153,7 +163,7 @@ bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) 
         }
         if (!kBkdVersions.accepts(version)) {
             ADOConnection1.close();
-            ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
+            ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
                         QStringLiteral(" a preto nebude táto databáza prístupná."));
             return false;
         }
@@ -162,7 +172,7 @@ bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) 
         checkCodePage(ADOConnection1, name);
     }
     if (nacitajObjekty && Nacitaj_Objekty_BKD && !Nacitaj_Objekty_BKD()) {
-        ui_.message(QStringLiteral("Nedajú sa načítať objekty BKD"));
+        ui_.failure(QStringLiteral("Nedajú sa načítať objekty BKD"));
         return false;
     }
     if (ZobrazKonekt) ZobrazKonekt(QStringLiteral("Konekt: ") + AktBKD.name);
@@ -173,7 +183,7 @@ bool Databases::Open_2BKD(const QString& name) {
     if (!name.isEmpty() && name == DruhaBKD) return true;
     DruhaBKD.clear();
     if (name.isEmpty()) {
-        ui_.message(QStringLiteral("Neplatný názov databázy BKD."));
+        ui_.failure(QStringLiteral("Neplatný názov databázy BKD."));
         return false;
     }
     int version = 0;
@@ -182,12 +192,12 @@ bool Databases::Open_2BKD(const QString& name) {
         version = Verzia_Struktury(ADOConnection_1);
     } catch (const DbError&) {
         ADOConnection_1.close();
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť BKD databázu: ") + name);
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť BKD databázu: ") + name);
         return false;
     }
     if (!kBkdVersions.accepts(version)) {
         ADOConnection_1.close();
-        ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
+        ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
                     QStringLiteral(" a preto nebude vyvolaná ackia vykonaná."));
         return false;
     }
@@ -208,7 +218,7 @@ bool Databases::Open_IMP() {
         checkCodePage(ADOConnection6, QStringLiteral("PREVODY"));
         return true;
     } catch (const DbError&) {
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť importovaciu databázu. Program sa nespustí."));
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť importovaciu databázu. Program sa nespustí."));
         return false;
     }
 }

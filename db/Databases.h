@@ -12,6 +12,7 @@
 #include <QSet>
 #include <functional>
 
+class DbError;
 class Interaction;
 
 using QuerySlot = uint8_t;
@@ -66,6 +67,11 @@ public:
     // Runs a statement without rows; errors are thrown (DbError) for the caller to report.
     void Exec(DbQuery& query, const QString& statement, const QVariantList& params = {});
     DbQuery* slot(QuerySlot slot);
+    // The text of the last database error that Query, Exec or a caller noted: the reason an
+    // operation that ended with false gives its user. An operation clears it when it begins.
+    const QString& lastError() const { return lastError_; }
+    void clearLastError() { lastError_.clear(); }
+    void noteError(const DbError& e);
 
     bool OpenBDS(const QString& name, AppModeT mode);
     bool Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty);
@@ -92,4 +98,5 @@ private:
     ModuleSettings& settings_;
     Interaction& ui_;
     QSet<QString> codePageTold_;
+    QString lastError_;
 };

@@ -25,9 +25,10 @@ const QString kHodn031 = QStringLiteral("HODN_031");
 const QString kHodn032 = QStringLiteral("HODN_032");
 }  // namespace
 
-ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, ImportOutcome* outcome)
+ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, Outcome* outcome)
     : db_(db), store_(store), progressText_(progressText), outcome_(outcome ? outcome : &ownOutcome_) {
-    *outcome_ = ImportOutcome();
+    *outcome_ = Outcome();
+    db_.clearLastError();
     db_.ui().progressShow(QStringLiteral("Importy"), progressText);
     shown_.start();
 }
@@ -58,9 +59,13 @@ bool ImportRun::begin() {
         return true;
     } catch (const DbError& e) {
         prevody_.reset();
-        // On SQL Server: the write lock another administrator holds, a lost link.
-        if (db_.ADOConnection1.engine() == Engine::SqlServer) refuse(e.text() + QStringLiteral(" Nič nebolo importované."));
-        return false;
+        // On SQL Server: the write lock another administrator holds, a lost link; the sentence
+        // says it, and no reason follows it a second time.
+        if (db_.ADOConnection1.engine() == Engine::SqlServer) {
+            refuse(e.text() + QStringLiteral(" Nič nebolo importované."));
+            return false;
+        }
+        return failed(e);
     }
 }
 
@@ -75,7 +80,13 @@ bool ImportRun::finish() {
 }
 
 void ImportRun::refuse(const QString& sentence) {
-    if (outcome_->refusal.isEmpty()) outcome_->refusal = sentence;
+    if (outcome_->message.isEmpty()) outcome_->message = sentence;
+}
+
+bool ImportRun::failed(const DbError& e) {
+    db_.noteError(e);
+    outcome_->because(e.text());
+    return false;
 }
 
 void ImportRun::skip(int rows) { outcome_->skipped += rows; }
@@ -106,8 +117,8 @@ bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idch
         if (!unknown) return true;
         refuse(idcheck::refusal(sourceTable, *unknown, db_.AktBKD.name));
         return false;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -131,8 +142,8 @@ bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn
             }
         }
         q.first();
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
     return refuseUnknown(sourceTable, seen);
 }
@@ -158,8 +169,8 @@ bool ImportRun::checkConversion(const QString& sourceTable, const QString& colum
             seen.push_back({key, column, QString::number(raw), m < INT32_MIN || m > INT32_MAX ? 0 : int32_t(m), &r});
         }
         q.close();
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
     return refuseUnknown(sourceTable, seen);
 }
@@ -180,8 +191,8 @@ bool ImportRun::maxima(const QString& sql, int count, std::vector<int32_t>& out)
         out.clear();
         for (const auto& [id, max] : byId) out.push_back(max);
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -248,8 +259,8 @@ bool ImportRun::highestId(const QString& table) {
         if (max < kTableStep) return false;
         useTable(table, max);
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -283,8 +294,8 @@ bool ImportRun::openSource(const QString& sql, const QVariantList& params) {
         q.setParams(params);
         q.open();
         return sourceOpen_ = true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -316,8 +327,8 @@ bool ImportRun::writeBack(const QString& statement, const QVariantList& params) 
     try {
         db_.Exec(db_.ADOQuery62, statement, params);
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 

@@ -18,15 +18,23 @@ using storesql::num;
 BranchOperations::BranchOperations(ParameterStore& store, ValueWriters& writers)
     : store_(store), writers_(writers), db_(store.db()) {}
 
-bool BranchOperations::Zmaz_Vetvu(int32_t idParam, bool ajUzol) {
+Outcome BranchOperations::ended(bool ok) { return ok ? Outcome::success() : Outcome::failure(QString(), db_.lastError()); }
+
+Outcome BranchOperations::failed(const DbError& e) {
+    db_.noteError(e);
+    return Outcome::failure(QString(), e.text());
+}
+
+Outcome BranchOperations::Zmaz_Vetvu(int32_t idParam, bool ajUzol) {
+    db_.clearLastError();
     try {
         DbConnection* target = db_.ADOQuery13.connection();
-        if (!target) return false;
+        if (!target) return Outcome::failure();
         OperationScope scope(*target);
         Deletion d;
-        return deleteBranch(idParam, ajUzol, d) && scope.commit();
-    } catch (const DbError&) {
-        return false;
+        return ended(deleteBranch(idParam, ajUzol, d) && scope.commit());
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -79,7 +87,8 @@ bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {
             db_.Exec(db_.ADOQuery13,
                      QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')');
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db_.noteError(e);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "base/Interaction.h"
+#include "base/Outcome.h"
 #include "db/Konverzie.h"
 #include "db/OperationScope.h"
 #include "store/SameDatabase.h"
@@ -56,6 +57,10 @@ QString errorText(const std::exception& e) {
 
 KopirovanieVetiev::KopirovanieVetiev(Store& store, Databases& db, Interaction& ui, BranchTreeHooks tree)
     : store_(store), db_(db), ui_(ui), tree_(std::move(tree)) {}
+
+QString KopirovanieVetiev::copyFailed() const {
+    return Outcome::failure(storesql::unchanged(kCopyFailed), db_.lastError()).text();
+}
 
 std::optional<QString> KopirovanieVetiev::ask(const QString& prompt, int kind, const QString& initial) {
     ValuePrompt p;
@@ -135,6 +140,7 @@ BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
                 source.attachSecond();
             }
             OperationScope scope(db_.ADOConnection1);
+            db_.clearLastError();
             ok = copyByKind(kind, *s, f) && scope.commit();
         } catch (const std::exception& e) {
             source.restore();
@@ -144,7 +150,7 @@ BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
         }
     }
     finishCopy();
-    ui_.message(ok ? kCopyOk : storesql::unchanged(kCopyFailed));
+    ui_.message(ok ? kCopyOk : copyFailed());
     return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
 }
 
@@ -174,7 +180,7 @@ bool KopirovanieVetiev::copyWithContents(const QString& zdrojTabulka, int32_t s,
     if (!store_.branches.Kopiruj_Parameter(zdrojTabulka, s, target, n)) return false;
     if (n <= 0) return false;
     created = true;
-    return store_.branches.Kopiruj_Vetvu(s, n);
+    return bool(store_.branches.Kopiruj_Vetvu(s, n));
 }
 
 bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
@@ -182,11 +188,11 @@ bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
     BranchOperations& b = store_.branches;
     bool created = false;
     switch (kind) {
-        case 1: return b.Kopiruj_Vetvu(s, f);
+        case 1: return bool(b.Kopiruj_Vetvu(s, f));
         case 2: return copyWithContents(zdrojTabulka, s, f, created);
         case 5: {
             int32_t n = 0;
-            return b.Kopiruj_Parameter(zdrojTabulka, s, f, n);
+            return bool(b.Kopiruj_Parameter(zdrojTabulka, s, f, n));
         }
         case 4: {
             const QString t = Tabulka_Parametra(f);
@@ -221,6 +227,7 @@ BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
         SourceSlot source(db_);
         try {
             OperationScope scope(db_.ADOConnection1);
+            db_.clearLastError();
             const QString t = Tabulka_Parametra(f.id);
             const bool called = !t.isEmpty() && store_.branches.Kopiruj_Parameter(t, f.id, f.parentId, n);
             ok = kind == 6 ? called : called && n > 0 && store_.branches.Kopiruj_Vetvu(f.id, n);
@@ -243,7 +250,7 @@ BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
         tree_.refreshFocused();
         tree_.jump(n);
     }
-    ui_.message(ok ? kCopyOk : storesql::unchanged(kCopyFailed));
+    ui_.message(ok ? kCopyOk : copyFailed());
     return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
 }
 

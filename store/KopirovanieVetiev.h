@@ -59,6 +59,8 @@ private:
     // nothing when cancelled or left empty.
     std::optional<QString> ask(const QString& prompt, int kind, const QString& initial);
     void finishCopy();
+    // "Pri kopírovaní sa vyskytla chyba", that nothing changed, and the database's text.
+    QString copyFailed() const;
 
     Store& store_;
     Databases& db_;

@@ -234,7 +234,7 @@ TEST_F(BranchCommandTest, FillingEveryChildOfTheTarget) {
          " BEGIN SELECT RAISE(ABORT, 'nie'); END"});
     answer({demo::kDemoBkdName, QString("100000196")});
     EXPECT_EQ(k->Kopirovanie_Vetvy(4, {n::kPolohaKovania, n::kVseobecneData}), BranchOutcome::Failed);
-    EXPECT_EQ(ui.messages, L{kCopyFailed});
+    EXPECT_EQ(ui.messages, L{kCopyFailed + "\nnie"}) << "the trigger's text follows the message";
     for (const QString& c : deti) {
         EXPECT_EQ(children(c.toInt()).size(), 1) << c.toStdString();
     }

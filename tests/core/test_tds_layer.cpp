@@ -86,7 +86,7 @@ struct Truncation : TdsTest {
         Upravy upravy(store);
         ui.answers = {true, true};
         upravy.TRUNCClick();
-        EXPECT_EQ(ui.messages, QStringList{expected}) << reply.constData();
+        EXPECT_EQ(ui.messages, QStringList{expected}) << reply.constData() << " " << ui.messages.join(" | ").toStdString();
         const QList<QJsonObject> requests = server->requests();
         ASSERT_EQ(server->statements().last(), "RX_TRUNC");
         if (noAttention) {
@@ -109,7 +109,7 @@ TEST_F(Truncation, AResultSetInTheMiddleDoesNotEndTheStatement) {
 
 TEST_F(Truncation, AnErrorAfterTheFirstResultFailsIt) {
     run("[" + kRows + R"(, {"count": 5}, {"error": "The DELETE statement conflicted with the REFERENCE constraint.", "number": 547}])",
-        "Nastala chyba pri premazávaní databáz.");
+        "Nastala chyba pri premazávaní databáz.\n[FreeTDS][SQL Server]The DELETE statement conflicted with the REFERENCE constraint. (chyba 547)");
 }
 
 TEST_F(TdsLayer, EveryColumnTypeTheModuleReads) {

@@ -196,7 +196,7 @@ TEST_F(TdsRefusals, AnImportTheServerRefusesEndsWholeAndSaysWhy) {
         ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
         Importy importy(*db, store);
         EXPECT_FALSE(importy.Import_Farieb());
-        EXPECT_TRUE(importy.outcome().refusal.endsWith(QString::fromUtf8(c.refusal))) << importy.outcome().refusal.toStdString();
+        EXPECT_TRUE(importy.outcome().message.endsWith(QString::fromUtf8(c.refusal))) << importy.outcome().message.toStdString();
         QStringList ends;
         for (const QJsonObject& r : server->requests())
             if (r["event"].toString() == "tm" && r["sql"].toString() != "TM_BEGIN_XACT") ends << r["sql"].toString();

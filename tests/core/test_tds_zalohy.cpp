@@ -71,7 +71,7 @@ TEST_F(TdsZalohy, SuccessIsShownOnlyAfterEveryProgressMessage) {
               TdsResponder::rule(backup, backupReply(0.0)) + "]");
     QElapsedTimer t;
     t.start();
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_GE(t.elapsed(), 1000) << "the first backup's messages take a second";
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{kOk});
@@ -95,10 +95,12 @@ TEST_F(TdsZalohy, AnErrorAmongTheMessagesFailsThatBackupAndRecordsNoDate) {
     const QString backup = asSent(Dialect::backupDatabase());
     startWith("[" + TdsResponder::rule(backup, backupReply(0.3, true), 1) +
               "," + TdsResponder::rule(backup, backupReply(0.0)) + "]");
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní "
-                                       "databázy: SYS, preto nebola zálohovaná. "});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní "
+                                          "databázy: SYS, preto nebola zálohovaná. \nSYS: "))
+        << "the server's reason on the line after, named by its database: " << ui.messages[0].toStdString();
     EXPECT_TRUE(central().contains("ZALOHA=1. 1. 2020")) << "no date after a failed backup";
     EXPECT_EQ(backups().size(), 5) << "a failure does not stop the other backups";
 }
@@ -119,7 +121,7 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
     ui.files = {file};
     ui.values = {QStringLiteral("KATALOG_3")};
 
-    const ZalohaVysledok r = z->Obnov_Jednu(tmp.path());
+    const Outcome r = z->Obnov_Jednu(tmp.path());
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{"Databáza: KATALOG_3 bola úspešne načítaná."});
     EXPECT_FALSE(ui.progressVisible);
@@ -162,10 +164,11 @@ TEST_F(TdsZalohy, AFailedStepFailsTheRestoreWithTheServersReason) {
                   TdsResponder::rule(asSent(Dialect::restoreDatabase()), c.restoreReply) + "," + TdsResponder::rule(users[0]) +
                   "," + TdsResponder::rule(users[1], c.grantReply) + "," + TdsResponder::rule(users[2]) + "]");
         ui.messages.clear();
-        EXPECT_FALSE(z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG")) << c.reason.toStdString();
+        const Outcome r = z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG");
+        EXPECT_FALSE(r) << c.reason.toStdString();
         EXPECT_FALSE(ui.progressVisible);
-        ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_TRUE(ui.messages[0].endsWith(c.reason)) << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages.isEmpty()) << "the caller tells the reason after its message";
+        EXPECT_TRUE(r.reason.endsWith(c.reason)) << r.reason.toStdString();
         EXPECT_EQ(server->statements().size(), c.statements) << "nothing runs after the failure";
         EXPECT_FALSE(db->ADOConnection1.connected());
     }

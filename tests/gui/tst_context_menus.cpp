@@ -158,7 +158,7 @@ private slots:
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(choose(menus, QStringLiteral("Zmaž položku")));
         QCOMPARE(bed.ui.messages,
-                 QStringList{QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny.")});
+                 QStringList{QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny.\nnie")});
         QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 3);
         QCOMPARE(bed.stored("select count(*) from HODN_010 where ID_HODN between 99001 and 99003").toInt(), 3);
         QVERIFY(bed.tree().L_Zoznam_Pripraveny);

@@ -1,7 +1,9 @@
 // The main window on real widgets: its components and captions, the panel and status text of
 // every mode, the mode switches through their real shortcuts, closing with the question, the
 // About box and the backup and restore entries.
+#include "app/FunctionButtons.h"
 #include "app/Hlavne_frm.h"
+#include "session/FunctionTable.h"
 #include "session/Session.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -11,6 +13,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -177,6 +180,17 @@ private slots:
             auto* b = group->findChild<QPushButton*>(name);
             QVERIFY2(b, name);
             QCOMPARE(b->text(), QString(caption));
+        }
+        // The group top down, as the core's table orders its rows.
+        QStringList order;
+        for (int i = 0; i < group->layout()->count(); ++i)
+            if (QWidget* b = group->layout()->itemAt(i)->widget()) order << b->objectName();
+        QCOMPARE(order, (QStringList{"TRUNC", "KOSTRA", "Backups", "Backup", "RESTORE"}));
+        // Every operation of the core's table has its button, named by the forms' table.
+        for (const FunctionEntry& e : functiontable::all()) {
+            const FunctionButton* shown = functionbuttons::byKind(e.kind);
+            QVERIFY2(shown, e.kind);
+            QVERIFY2(workPanel("Panel_Funkcie_uprav")->findChild<QPushButton*>(shown->objectName), e.kind);
         }
         // The SQL browser is built when its panel is first shown; its history is the window's.
         QVERIFY(!w->sqlBrowser() && !workPanel("Panel_SQL_Prehliadac")->findChild<QWidget*>("VYKONAJ"));
