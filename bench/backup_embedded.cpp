@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         for (const QString& f : QDir(backups).entryList({QStringLiteral("*.bak")}, QDir::Files)) QFile::remove(backups + f);
         QElapsedTimer t;
         t.start();
-        const bool ok = zalohy.Backup_DB(QStringLiteral("BKD_DEMO"), backups);
+        const bool ok = zalohy.Backup_DB(QStringLiteral("BKD_DEMO"), backups).ok;
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const bool published = QFileInfo::exists(backups + QStringLiteral("BKD_DEMO_1.bak"));
         for (const QString& f : QDir(backups).entryList({QStringLiteral("*.bak")}, QDir::Files)) QFile::remove(backups + f);
