@@ -39,8 +39,12 @@ public:
     THlavne_Okno(Session& session, Interaction& ui, QWidget* parent = nullptr, PanelBuild build = PanelBuild::AllNow);
     ~THlavne_Okno() override;
 
-    // The mode; changed after start only by Prepni_Mod.
-    AppModeT AppMode = 0;
+    // The mode. The window holds it; the parts behind the panels follow modeChanged.
+    AppModeT mode() const { return mode_; }
+    // Sets the mode without showing its panel: the start mode before the first showing (which
+    // switches to it), or appmode::kEnded when a run ends, so that closing asks nothing. After
+    // the start the mode changes only by Prepni_Mod.
+    void setMode(AppModeT mode);
 
     // Switches to the mode: its panel fills the window, the others are hidden, the status bar
     // shows it. An unknown mode shows the basic view as mode 0.
@@ -78,6 +82,8 @@ public:
     CommandHistory& sqlHistory() { return sqlHistory_; }
 
 signals:
+    // The mode is now `mode` (after a switch, also when the basic view made it 0).
+    void modeChanged(AppModeT mode);
     // The parameter tree is to build its root level.
     void Inicializuj_L_Zoznam();
     // The SQL browser's panel was shown: its history arrows are to be brought up to date.
@@ -125,6 +131,7 @@ private:
 
     Session& session_;
     Interaction& ui_;
+    AppModeT mode_ = 0;
     Upravy* upravy_ = nullptr;
     Importy* importy_ = nullptr;
     ParameterBrowser* basicView_ = nullptr;

@@ -24,9 +24,9 @@ private:
 };
 }  // namespace
 
-ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings, const AppModeT& mode,
-                             ParameterTreeView* view, QObject* parent)
-    : QObject(parent), ui_(db.ui()), store_(store), mode_(mode), reader_(db, store, settings), view_(view) {
+ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings,
+                             std::function<AppModeT()> mode, ParameterTreeView* view, QObject* parent)
+    : QObject(parent), ui_(db.ui()), store_(store), mode_(std::move(mode)), reader_(db, store, settings), view_(view) {
     reader_.languagesRead = [this] {
         if (Zabudni_Zoznam_Jazykov) Zabudni_Zoznam_Jazykov();
     };
@@ -50,9 +50,10 @@ ParameterTree::~ParameterTree() {
 TreeNode* ParameterTree::focusedNode() const { return view_ ? model_.node(view_->currentIndex()) : nullptr; }
 
 void ParameterTree::Inicializuj_L_Zoznam() {
-    if (mode_ == 10 || mode_ == 20) return;
+    const AppModeT mode = mode_();
+    if (appmode::startsWithoutSystemDatabase(mode)) return;
     std::vector<TreeNode> roots;
-    if (!reader_.readDatabases(mode_, roots)) return;
+    if (!reader_.readDatabases(mode, roots)) return;
     model_.removeChildren(model_.root());
     model_.setChildren(model_.root(), std::move(roots));
     L_Zoznam_Pripraveny = true;
@@ -181,6 +182,6 @@ QString ParameterTree::L_ZOZNAM_VGetText(TreeNode* node) {
 }
 
 void ParameterTree::L_ZOZNAM_VMouseUp(Qt::MouseButton button, const QPoint& globalPos) {
-    if (button != Qt::RightButton || mode_ == 0) return;
+    if (button != Qt::RightButton || appmode::isBrowseOnly(mode_())) return;
     if (Otvor_ponuku_L_Zoznam && focusedNode()) Otvor_ponuku_L_Zoznam(globalPos);
 }

@@ -19,7 +19,8 @@ class ParameterTree : public QObject {
     Q_OBJECT
 
 public:
-    ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings, const AppModeT& mode,
+    // mode: the main window's mode, read each time it matters (the basic view hands it in).
+    ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings, std::function<AppModeT()> mode,
                   ParameterTreeView* view, QObject* parent = nullptr);
     ~ParameterTree() override;
 
@@ -61,7 +62,7 @@ public:
 private:
     Interaction& ui_;
     ParameterStore& store_;
-    const AppModeT& mode_;
+    std::function<AppModeT()> mode_;
     ChildReader reader_;
     ParameterTreeModel model_;
     ParameterTreeView* view_;

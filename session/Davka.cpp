@@ -6,7 +6,7 @@
 #include "base/Trim.h"
 
 ZalohaVysledok Davkove_Spracovanie(AppModeT mode, Databases& db, Zalohy& zalohy) {
-    if (mode != 101) return {true, QString(), false};
+    if (!appmode::isBatchBackup(mode)) return {true, QString(), false};
     ModuleSettings& s = db.settings();
     db.OpenBDS(s.BDS, mode);
     if (!db.Query(51, QStringLiteral("SELECT * FROM BKDS ORDER BY ID_BKD")))

@@ -282,7 +282,7 @@ private slots:
         for (QToolButton* b : browser()->Zalozky->tabBar()->findChildren<QToolButton*>()) scroll << b->accessibleName();
         QCOMPARE(QSet<QString>(scroll.begin(), scroll.end()),
                  (QSet<QString>{QStringLiteral("Posunúť vľavo"), QStringLiteral("Posunúť vpravo")}));
-        const AppModeT mode = window()->AppMode;
+        const AppModeT mode = window()->mode();
         for (int m : {2, 11, 21, 31}) {
             window()->Prepni_Mod(AppModeT(m));
             QCoreApplication::processEvents();

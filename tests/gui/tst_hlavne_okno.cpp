@@ -56,7 +56,7 @@ class TstHlavneOkno : public QObject {
         treeInits = 0;
         w = std::make_unique<THlavne_Okno>(*session, ui);
         connect(w.get(), &THlavne_Okno::Inicializuj_L_Zoznam, this, [this] { ++treeInits; });
-        w->AppMode = mode;
+        w->setMode(mode);
     }
     void showAndActivate() {
         w->Zobraz();
@@ -85,7 +85,7 @@ private slots:
         db = &session->db;
     }
     void cleanup() {
-        if (w) w->AppMode = 255;  // no question when the test's window goes
+        if (w) w->setMode(appmode::kEnded);  // no question when the test's window goes
         w.reset();
         db->CloseBDS_BKD_IMP();
     }
@@ -102,7 +102,7 @@ private slots:
             content->setObjectName("Obsah");
             return content;
         });
-        w->AppMode = 2;
+        w->setMode(2);
         showAndActivate();
         QCOMPARE(mode(), QString("Mod: A (2)"));
         QVERIFY(!button("TRUNC") && !w->findChild<QGroupBox*>("Uprava_Databaz") && !w->sqlBrowser());

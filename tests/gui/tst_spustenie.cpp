@@ -172,7 +172,7 @@ private slots:
         auto s = std::make_unique<Spustenie>(&ui);
         const int code = s->run(args, exe, false);
         QTEST(code, "exitCode");
-        QTEST(int(s->AppMode), "mode");
+        QTEST(int(s->startMode()), "mode");
         QTEST(ui.messages, "messages");
         QVERIFY2(!ui.log.join('\n').contains("question:"), "no close question at start");
         QTEST(s->databases().ADOConnection5.connected(), "bdsOpen");
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(w->stav(1), status);
         QCOMPARE(int(s->settings().DBVIEWS_NAZOV.size()), commands);
         QTEST(w->visiblePanel()->objectName(), "panel");
-        QCOMPARE(w->windowTitle(), QString(s->AppMode == 19 ? "datovy_modul" : "Dátový modul"));
+        QCOMPARE(w->windowTitle(), QString(s->startMode() == 19 ? "datovy_modul" : "Dátový modul"));
         s.reset();
         QVERIFY(!ui.log.join('\n').contains("question:"));
     }

@@ -37,7 +37,7 @@ private slots:
         QVERIFY(db->OpenBDS(demo::kBdsName, 21));
         w = std::make_unique<THlavne_Okno>(*installation.session, ui);
         w->Vloz_Upravy(*upravy);
-        w->AppMode = 21;
+        w->setMode(21);
         w->Prepni_Mod(21);
         w->show();
     }
