@@ -59,11 +59,8 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     bkd_->sprava = [this](const QString& text) { echo_.message(text); };
     if (qt_) {
         qt_->setParent(hlavne_.get());
-        qt_->progressShowHook = [this](const QString& c, const QString& t) { bkd_->progressShow(c, t); };
-        qt_->progressTextHook = [this](const QString& t) { bkd_->progressText(t); };
-        qt_->progressHideHook = [this] { bkd_->progressHide(); };
+        qt_->setDatabaseForm(bkd_);
         qt_->fileDialog = [this](const FileRequest& r) { return hlavne_->OpenDialog1Execute(r); };
-        qt_->chooserDialog = [this](const ChooserRequest& r) { return bkd_->choose(r); };
     }
     session_.showConnectionWith([this](const QString& text) {
         if (hlavne_) hlavne_->Zobraz_Stav(0, text);
@@ -135,11 +132,8 @@ void Spustenie::closeWindows() {
     session_.close();
     if (qt_) {
         qt_->setParent(nullptr);
-        qt_->progressShowHook = nullptr;
-        qt_->progressTextHook = nullptr;
-        qt_->progressHideHook = nullptr;
+        qt_->setDatabaseForm(nullptr);
         qt_->fileDialog = nullptr;
-        qt_->chooserDialog = nullptr;
         qt_->valueDialog = nullptr;
     }
     session_.showConnectionWith(nullptr);

@@ -27,9 +27,7 @@ private:
 ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings,
                              std::function<AppModeT()> mode, ParameterTreeView* view, QObject* parent)
     : QObject(parent), ui_(db.ui()), store_(store), mode_(std::move(mode)), reader_(db, store, settings), view_(view) {
-    reader_.languagesRead = [this] {
-        if (Zabudni_Zoznam_Jazykov) Zabudni_Zoznam_Jazykov();
-    };
+    connect(&reader_, &ChildReader::languagesRead, this, &ParameterTree::Zabudni_Zoznam_Jazykov);
     model_.initNode = [this](TreeNode* n) { L_ZOZNAM_VInitNode(n); };
     model_.initShown = [this](const std::vector<TreeNode*>& nodes) { L_ZOZNAM_VInitNodes(nodes); };
     if (!view_) return;
@@ -88,7 +86,7 @@ void ParameterTree::Obnov_L_Zoznam(int kind) {
         // Read in the node's own language: expanding a node of another one since the node was
         // selected made that one current.
         if (node->level() < 2 || reader_.makeLanguageCurrent(node)) model_.setCaption(node, reader_.caption(node));
-        if (Napln_P_Zoznam) Napln_P_Zoznam(node);
+        emit Napln_P_Zoznam(node);
     }
 }
 
@@ -119,7 +117,7 @@ void ParameterTree::FINDBUTONClick(const QString& findText) {
     TreeNode* found = TreeViewSearch(view_, 1, upperAsciiOnly(findText), 0);
     if (found) focusNode(found);
     L_Zoznam_Pripraveny = true;
-    if (Napln_P_Zoznam) Napln_P_Zoznam(focusedNode());
+    emit Napln_P_Zoznam(focusedNode());
 }
 
 void ParameterTree::Skok_na_polozku(int32_t p) {
@@ -154,7 +152,7 @@ void ParameterTree::Skok_na_polozku(int32_t p) {
         }
     }
     ui_.progressHide();
-    if (Napln_P_Zoznam) Napln_P_Zoznam(focusedNode());
+    emit Napln_P_Zoznam(focusedNode());
 }
 
 void ParameterTree::L_ZOZNAM_VExpanding(const QModelIndex& index) {
@@ -169,7 +167,7 @@ void ParameterTree::L_ZOZNAM_VExpanding(const QModelIndex& index) {
 
 void ParameterTree::L_ZOZNAM_VChange(const QModelIndex& current) {
     if (!L_Zoznam_Pripraveny) return;
-    if (Napln_P_Zoznam) Napln_P_Zoznam(model_.node(current));
+    emit Napln_P_Zoznam(model_.node(current));
 }
 
 void ParameterTree::L_ZOZNAM_VInitNode(TreeNode* node) { reader_.initCaption(node); }
@@ -183,5 +181,5 @@ QString ParameterTree::L_ZOZNAM_VGetText(TreeNode* node) {
 
 void ParameterTree::L_ZOZNAM_VMouseUp(Qt::MouseButton button, const QPoint& globalPos) {
     if (button != Qt::RightButton || appmode::isBrowseOnly(mode_())) return;
-    if (Otvor_ponuku_L_Zoznam && focusedNode()) Otvor_ponuku_L_Zoznam(globalPos);
+    if (focusedNode()) emit Otvor_ponuku_L_Zoznam(globalPos);
 }

@@ -28,12 +28,6 @@ public:
     // is true. Branch deletion clears it while it deletes.
     bool L_Zoznam_Pripraveny = false;
 
-    // Filled in by the basic view: the property list's fill for a node (or none), the property
-    // list's note of which database's language list slot 52 holds, the tree context menu.
-    std::function<void(const TreeNode*)> Napln_P_Zoznam;
-    std::function<void()> Zabudni_Zoznam_Jazykov;
-    std::function<void(const QPoint& globalPos)> Otvor_ponuku_L_Zoznam;
-
     ParameterTreeModel& model() { return model_; }
     ParameterTreeView* view() const { return view_; }
     TreeNode* focusedNode() const;
@@ -58,6 +52,15 @@ public:
 
     // Focuses and selects a node; parents it lies under expand with the children they have.
     void focusNode(TreeNode* node);
+
+signals:
+    // What the tree asks of the basic view around it.
+    // The property list is to be filled for the node (or emptied for none).
+    void Napln_P_Zoznam(const TreeNode* node);
+    // A language list was read on slot 52: the property list forgets which database's it held.
+    void Zabudni_Zoznam_Jazykov();
+    // The tree's context menu at the cursor, for the focused node (never in mode 0).
+    void Otvor_ponuku_L_Zoznam(const QPoint& globalPos);
 
 private:
     Interaction& ui_;

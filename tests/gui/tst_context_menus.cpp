@@ -88,11 +88,12 @@ private slots:
         QCOMPARE(shown(menus), QStringList{QStringLiteral("Ulož do schránky Windows")});
     }
 
-    // The tree's right click reaches the menu through the basic view's hook.
+    // The tree's right click reaches the menu through the basic view's signal.
     void rightClickOnTheTreeOpensIt() {
         BrowserBed bed;
         ContextMenus menus(*bed.browser, *bed.db, *bed.store);
-        bed.tree().Otvor_ponuku_L_Zoznam = [&](const QPoint& at) { menus.Otvor_ponuku_L_Zoznam(at); };
+        QObject::connect(bed.browser.get(), &ParameterBrowser::Otvor_ponuku_L_Zoznam,
+                         [&](const QPoint& at) { menus.Otvor_ponuku_L_Zoznam(at); });
         TreeNode* systems = focus(bed, n::kProfiloveSystemy);
         QVERIFY(systems);
         const QRect r = bed.view()->visualRect(bed.model().indexOf(systems));
