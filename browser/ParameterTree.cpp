@@ -129,9 +129,9 @@ void ParameterTree::Skok_na_polozku(int32_t p) {
     bool complete = false;
     for (int32_t id = p; int(chain.size()) < kMaxChain;) {
         const TPole_string owner = store_.Adresa_Maj_Parametra(id);
-        if (owner.value(0) != QLatin1String("OK") || owner.size() < 2) break;
+        if (!owner.ok() || owner.size() < 1) break;
         bool isNumber = false;
-        const int32_t o = owner[1].toInt(&isNumber);
+        const int32_t o = owner.value(0).toInt(&isNumber);
         if (!isNumber) break;
         if (uint32_t(o) <= kLastNonParameter) {
             complete = true;
