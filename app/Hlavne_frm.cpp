@@ -73,7 +73,7 @@ void THlavne_Okno::setMode(AppModeT mode) {
     return sqlBrowser_;
 }
 
-void THlavne_Okno::Vymaz_SQL_Historiu() {
+void THlavne_Okno::clearSqlHistory() {
     sqlHistory_.clear();
     if (sqlBrowser_) sqlBrowser_->Aktualizuj_SQL_sipky();
 }
@@ -108,7 +108,7 @@ QFileDialog* THlavne_Okno::openDialog() {
     return OpenDialog1;
 }
 
-void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
+void THlavne_Okno::attachBasicView(ParameterBrowser* browser) {
     basicView_ = browser;
     basicPanel_->layout()->addWidget(browser);
     connect(this, &THlavne_Okno::Inicializuj_L_Zoznam, browser, &ParameterBrowser::Inicializuj_L_Zoznam);
@@ -121,7 +121,7 @@ void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
     connect(Zobraz_Popis_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Popis_Hodnoty);
 }
 
-void THlavne_Okno::Vloz_Import_z_Gridu(std::function<QWidget*()> create) { createGridImport_ = std::move(create); }
+void THlavne_Okno::attachGridImport(std::function<QWidget*()> create) { createGridImport_ = std::move(create); }
 
 QWidget* THlavne_Okno::makeContainer(const QString& name) {
     auto* panel = new QWidget;
@@ -284,11 +284,11 @@ void THlavne_Okno::Zobraz_Stav(int panel, const QString& text) {
     if (panel >= 0 && panel < sbarPanels_.size()) sbarPanels_[panel]->setText(text);
 }
 
-QString THlavne_Okno::stav(int panel) const {
+QString THlavne_Okno::statusText(int panel) const {
     return panel >= 0 && panel < sbarPanels_.size() ? sbarPanels_[panel]->text() : QString();
 }
 
-void THlavne_Okno::Zobraz() {
+void THlavne_Okno::showAsConfigured() {
     if (session_.settings().Maximized) showMaximized();
     else showNormal();
 }
@@ -301,7 +301,7 @@ void THlavne_Okno::showEvent(QShowEvent* event) {
 }
 
 void THlavne_Okno::FormShow() {
-    Vymaz_SQL_Historiu();
+    clearSqlHistory();
     Zobraz_Stav(0, QStringLiteral("Konekt: ---"));
     session_.windowShown();
     Prepni_Mod(mode_);

@@ -2,7 +2,7 @@
 // The main window: four work panels of which the mode shows exactly one, the menu, the status
 // bar and the four keyboard actions that switch the mode where the mode allows it. Its widgets
 // are its own: other code reaches them by their object names; the parts behind the panels are
-// attached through the Vloz_ functions and listen to its signals.
+// attached through the attach functions and listen to its signals.
 #include "settings/ModuleSettings.h"
 #include "base/Interaction.h"
 #include "sqlbrowser/CommandHistory.h"
@@ -51,9 +51,9 @@ public:
     void Prepni_Mod(AppModeT mode);
     // Sets the text of one status-bar panel (0, 1 or 2).
     void Zobraz_Stav(int panel, const QString& text);
-    QString stav(int panel) const;
+    QString statusText(int panel) const;
     // Shows the window as the settings ask (maximised or normal); the first showing runs FormShow.
-    void Zobraz();
+    void showAsConfigured();
 
     // The panel the mode shows and its letter in the status bar.
     static QString panelForMode(AppModeT mode);
@@ -68,14 +68,14 @@ public:
     // The parts behind the panels, attached by the start-up.
     // Puts the basic view into Panel_zakl_obraz: it builds the tree when the window asks for it
     // (Inicializuj_L_Zoznam) and follows the display options of the "Nastavenia" menu.
-    void Vloz_Zakladny_Obraz(ParameterBrowser* browser);
+    void attachBasicView(ParameterBrowser* browser);
     ParameterBrowser* basicView() const { return basicView_; }
     // The operations behind "Premaž databázu" and "Úprava 1" to "Úprava 7".
-    void Vloz_Upravy(Upravy& upravy);
+    void attachUpravy(Upravy& upravy);
     // The imports of the database form behind the import buttons.
-    void Vloz_Importy(Importy& importy);
+    void attachImporty(Importy& importy);
     // Makes the grid import panel's content when the panel is first shown.
-    void Vloz_Import_z_Gridu(std::function<QWidget*()> create);
+    void attachGridImport(std::function<QWidget*()> create);
     // The SQL browser, built when its panel is first shown (null until then). Its history is
     // kept here, so that emptying it at the first showing reaches the browser whenever it is built.
     ::Panel_SQL_Prehliadac* sqlBrowser() const { return sqlBrowser_; }
@@ -120,7 +120,7 @@ private:
     void buildActions();
     void buildStatusBar();
     bool FormCloseQuery();
-    void Vymaz_SQL_Historiu();
+    void clearSqlHistory();
 
     // One handler for each kind of button of the functions panel: the row of its table says
     // what it runs and what it shows.

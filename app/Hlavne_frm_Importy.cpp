@@ -44,7 +44,7 @@ void THlavne_Okno::buildImportButtons() {
     connect(xlsButton, &QPushButton::clicked, this, [this, &xls] { Spusti_Import_Xls(xls); });
 }
 
-void THlavne_Okno::Vloz_Importy(Importy& importy) { importy_ = &importy; }
+void THlavne_Okno::attachImporty(Importy& importy) { importy_ = &importy; }
 
 // Runs one import and shows its message: ok when it returned true (with the rows it skipped),
 // the error and what was refused otherwise.

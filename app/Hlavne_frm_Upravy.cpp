@@ -25,7 +25,7 @@ void THlavne_Okno::buildUpravy() {
     functionsLayout_->insertWidget(functionsLayout_->count() - 1, group, 0, Qt::AlignLeft | Qt::AlignTop);
 }
 
-void THlavne_Okno::Vloz_Upravy(Upravy& upravy) { upravy_ = &upravy; }
+void THlavne_Okno::attachUpravy(Upravy& upravy) { upravy_ = &upravy; }
 
 // Until the operations are attached (a window built without its database form) the buttons
 // have nothing to run.

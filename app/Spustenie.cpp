@@ -39,7 +39,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(session_, echo_, nullptr,
                                              THlavne_Okno::PanelBuild::WhenShown);
-    hlavne_->Vloz_Importy(session_.importy);
+    hlavne_->attachImporty(session_.importy);
     auto* browser = new ParameterBrowser(session_.db, session_.store, session_.start.settings, hlavne_->mode());
     // A double click on a row of the property list edits it.
     QObject::connect(browser, &ParameterBrowser::P_ZoznamDblClick, browser,
@@ -52,11 +52,11 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
                      [this](Qt::MouseButton button, const QPoint& at, int) {
                          if (ContextMenus* m = menus()) m->P_ZoznamMouseUp(button, at);
                      });
-    hlavne_->Vloz_Zakladny_Obraz(browser);
-    hlavne_->Vloz_Upravy(session_.upravy);
-    hlavne_->Vloz_Import_z_Gridu([this] { return new Import_z_Gridu(session_.db, session_.store); });
+    hlavne_->attachBasicView(browser);
+    hlavne_->attachUpravy(session_.upravy);
+    hlavne_->attachGridImport([this] { return new Import_z_Gridu(session_.db, session_.store); });
     bkd_ = new TBKD_frm(new ChooserView, hlavne_.get());
-    bkd_->sprava = [this](const QString& text) { echo_.message(text); };
+    bkd_->setInteraction(&echo_);
     if (qt_) {
         qt_->setParent(hlavne_.get());
         qt_->setDatabaseForm(bkd_);
@@ -85,7 +85,7 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         dialogsDue_ = true;
         if (qt_) qt_->valueDialog = [this](const ValuePrompt& p) { return VstupA_frm()->askValue(p); };
         echo_.setEcho(false);
-        hlavne_->Zobraz();
+        hlavne_->showAsConfigured();
         if (!runLoop) return 0;
         QApplication::exec();
         closeWindows();

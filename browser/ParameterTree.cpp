@@ -27,7 +27,7 @@ private:
 ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings,
                              std::function<AppModeT()> mode, ParameterTreeView* view, QObject* parent)
     : QObject(parent), ui_(db.ui()), store_(store), mode_(std::move(mode)), reader_(db, store, settings), view_(view) {
-    connect(&reader_, &ChildReader::languagesRead, this, &ParameterTree::Zabudni_Zoznam_Jazykov);
+    connect(&reader_, &ChildReader::languagesRead, this, &ParameterTree::languagesRead);
     model_.initNode = [this](TreeNode* n) { L_ZOZNAM_VInitNode(n); };
     model_.initShown = [this](const std::vector<TreeNode*>& nodes) { L_ZOZNAM_VInitNodes(nodes); };
     if (!view_) return;

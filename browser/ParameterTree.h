@@ -58,7 +58,7 @@ signals:
     // The property list is to be filled for the node (or emptied for none).
     void Napln_P_Zoznam(const TreeNode* node);
     // A language list was read on slot 52: the property list forgets which database's it held.
-    void Zabudni_Zoznam_Jazykov();
+    void languagesRead();
     // The tree's context menu at the cursor, for the focused node (never in mode 0).
     void Otvor_ponuku_L_Zoznam(const QPoint& globalPos);
 

@@ -59,11 +59,11 @@ class TstHlavneOkno : public QObject {
         w->setMode(mode);
     }
     void showAndActivate() {
-        w->Zobraz();
+        w->showAsConfigured();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
-    QString mode() const { return w->stav(1); }
+    QString mode() const { return w->statusText(1); }
     // The window's parts by their object names.
     QWidget* workPanel(const char* name) const {
         return w->centralWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
@@ -96,7 +96,7 @@ private slots:
         ui = TitledInteraction();
         w = std::make_unique<THlavne_Okno>(*session, ui, nullptr, THlavne_Okno::PanelBuild::WhenShown);
         int grids = 0;
-        w->Vloz_Import_z_Gridu([&grids] {
+        w->attachGridImport([&grids] {
             ++grids;
             auto* content = new QLabel("mriežka");
             content->setObjectName("Obsah");
@@ -220,8 +220,8 @@ private slots:
         QCOMPARE(shown, 1);
         QCOMPARE(w->visiblePanel()->geometry(), w->centralWidget()->rect()) ;
         QTEST(mode(), "status");
-        QCOMPARE(w->stav(0), QString("Konekt: ---"));
-        QCOMPARE(w->stav(2), QString());
+        QCOMPARE(w->statusText(0), QString("Konekt: ---"));
+        QCOMPARE(w->statusText(2), QString());
         QTEST(action("M_OBNOVA")->isVisible(), "restoreVisible");
         QTEST(treeInits, "treeInits");
         QVERIFY(!db->ImpOtvorena);

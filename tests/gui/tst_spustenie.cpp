@@ -185,7 +185,7 @@ private slots:
         QVERIFY(w && w->isVisible());
         QVERIFY(s->BKD_frm() && !s->BKD_frm()->isVisible());
         QVERIFY(s->VstupA_frm());
-        QCOMPARE(w->stav(1), status);
+        QCOMPARE(w->statusText(1), status);
         QCOMPARE(int(s->settings().DBVIEWS_NAZOV.size()), commands);
         QTEST(w->visiblePanel()->objectName(), "panel");
         QCOMPARE(w->windowTitle(), QString(s->startMode() == 19 ? "datovy_modul" : "Dátový modul"));
@@ -200,9 +200,9 @@ private slots:
         ScriptedInteraction ui;
         Spustenie s(&ui);
         QCOMPARE(s.run({"2"}, exe, false), 0);
-        QCOMPARE(s.Hlavne_Okno()->stav(0), QString("Konekt: ---"));
+        QCOMPARE(s.Hlavne_Okno()->statusText(0), QString("Konekt: ---"));
         QVERIFY(s.databases().Open_BKD("KATALOG", 1, false));
-        QCOMPARE(s.Hlavne_Okno()->stav(0), QString("Konekt: KATALOG"));
+        QCOMPARE(s.Hlavne_Okno()->statusText(0), QString("Konekt: KATALOG"));
 
         // Closing through the menu asks; Yes closes every connection.
         ui.answers = {true};
