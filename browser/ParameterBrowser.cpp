@@ -72,7 +72,7 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     tree_ = std::make_unique<ParameterTree>(db, store.params, settings, [this] { return mode_; }, L_ZOZNAM_V);
     editing_ = std::make_unique<EditingActions>(*this, db, store);
     connect(tree_.get(), &ParameterTree::Napln_P_Zoznam, this, &ParameterBrowser::Napln_P_Zoznam);
-    connect(tree_.get(), &ParameterTree::languagesRead, this, [this] { filler_.zoznamJazykovBkd = 0; });
+    connect(tree_.get(), &ParameterTree::languagesRead, this, [this] { filler_.languageListBkd = 0; });
     connect(tree_.get(), &ParameterTree::Otvor_ponuku_L_Zoznam, this, &ParameterBrowser::Otvor_ponuku_L_Zoznam);
     P_Zoznam->isRedRow = [this](int row) { return isRedRow(row); };
     connect(FINDBUTON, &QToolButton::clicked, this, &ParameterBrowser::FINDBUTONClick);

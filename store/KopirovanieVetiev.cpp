@@ -201,13 +201,13 @@ bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
                                    num(f) + ')'))
                 return false;
             // The children as they stand now: the copies land below them, never beside them.
-            std::vector<int32_t> deti;
+            std::vector<int32_t> children;
             DbQuery& q = db_.ADOQuery11;
-            for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
+            for (q.first(); !q.eof(); q.next()) children.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
             // Every child must get its copy: the first that fails ends the copy, which the
             // operation scope then takes back whole.
             bool anyCreated = false;
-            for (int32_t c : deti) {
+            for (int32_t c : children) {
                 if (!copyWithContents(zdrojTabulka, s, c, created)) return false;
                 anyCreated = anyCreated || created;
             }
