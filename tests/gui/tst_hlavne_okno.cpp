@@ -49,14 +49,22 @@ class TstHlavneOkno : public QObject {
     Databases* db = nullptr;
     std::unique_ptr<THlavne_Okno> w;
     int treeInits = 0;
+    int toldMode = -1;  // the last mode modeChanged told
 
     void make(AppModeT mode) {
         w.reset();
         ui = TitledInteraction();
         treeInits = 0;
+        toldMode = -1;
         w = std::make_unique<THlavne_Okno>(*session, ui);
         connect(w.get(), &THlavne_Okno::Inicializuj_L_Zoznam, this, [this] { ++treeInits; });
+        connect(w.get(), &THlavne_Okno::modeChanged, this, [this](AppModeT m) { toldMode = m; });
         w->setMode(mode);
+    }
+    // The parts that follow the window were told the mode it shows (the basic view's 0 included).
+    void toldTheModeShown() const {
+        QCOMPARE(toldMode, int(w->mode()));
+        QVERIFY(mode().endsWith(QStringLiteral(" (%1)").arg(w->mode())));
     }
     void showAndActivate() {
         w->showAsConfigured();
@@ -224,6 +232,7 @@ private slots:
         QCOMPARE(w->statusText(2), QString());
         QTEST(action("M_OBNOVA")->isVisible(), "restoreVisible");
         QTEST(treeInits, "treeInits");
+        toldTheModeShown();
         QVERIFY(!db->ImpOtvorena);
         w->hide();
         w->show();
@@ -268,6 +277,7 @@ private slots:
         QTEST(mode(), "status");
         QTEST(w->visiblePanel()->objectName(), "panel");
         QTEST(treeInits, "treeInits");
+        toldTheModeShown();
         if (w->visiblePanel() == workPanel("Panel_SQL_Prehliadac") && mode() != QString("Mod: B (%1)").arg(start))
             QVERIFY2(sqlArrows > 0, "the SQL browser's arrows are updated when it is shown");
     }

@@ -186,6 +186,9 @@ private slots:
         QVERIFY(s->BKD_frm() && !s->BKD_frm()->isVisible());
         QVERIFY(s->VstupA_frm());
         QCOMPARE(w->statusText(1), status);
+        // The basic view follows the window's mode: it decides whether editing is offered.
+        QVERIFY(w->basicView());
+        QCOMPARE(int(w->basicView()->mode()), int(w->mode()));
         QCOMPARE(int(s->settings().DBVIEWS_NAZOV.size()), commands);
         QTEST(w->visiblePanel()->objectName(), "panel");
         QCOMPARE(w->windowTitle(), QString(s->startMode() == 19 ? "datovy_modul" : "Dátový modul"));
