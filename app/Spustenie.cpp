@@ -66,7 +66,10 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
         if (hlavne_) hlavne_->Zobraz_Stav(0, text);
     });
 
-    if (!session_.readSettings(locateModuleIni(executablePath), arguments, executablePath)) return failedStart();
+    // The places searched are told in the message of a missing INI (echoed on standard error).
+    if (!session_.readSettings(locateModuleIni(executablePath, QString(), nullptr), arguments, executablePath,
+                               moduleIniCandidates(executablePath)))
+        return failedStart();
     const StartupSettings& start = session_.start;
     const AppModeT mode = start.mode;
     hlavne_->setMode(mode);

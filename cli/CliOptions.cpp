@@ -23,7 +23,8 @@ struct Arity {
     int fewest, most;
 };
 const Arity kCommands[] = {{"backup", 0, 1}, {"restore", 2, 2}, {"truncate", 1, 1}, {"skeleton", 1, 1},
-                           {"import", 1, 1000}, {"adjust", 1, 1}, {"list", 0, 0}};
+                           {"import", 1, 1000}, {"adjust", 1, 1}, {"list", 0, 0},
+                           {"demo", 1, 1}};
 
 }  // namespace
 
@@ -60,6 +61,8 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
             o.answerAll = a == QLatin1String("--yes");
         } else if (a == QLatin1String("--ini")) {
             if (!needValue(i, o.ini)) return std::nullopt;
+        } else if (a == QLatin1String("--module-ini")) {
+            if (!needValue(i, o.moduleIni)) return std::nullopt;
         } else if (a == QLatin1String("--bkd")) {
             if (!needValue(i, o.bkd)) return std::nullopt;
             o.bkd = o.bkd.trimmed();
@@ -111,6 +114,10 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
     }
     if (o.arguments.size() < arity->fewest || o.arguments.size() > arity->most) {
         error = QStringLiteral("Nesprávny počet argumentov príkazu ") + o.command + QLatin1Char('.');
+        return std::nullopt;
+    }
+    if (!o.moduleIni.isEmpty() && o.command != QLatin1String("demo")) {
+        error = QStringLiteral("Voľba --module-ini patrí k príkazu demo.");
         return std::nullopt;
     }
     if (!o.bkd.isEmpty() && o.bkdId) {
@@ -174,6 +181,9 @@ QString cliUsage() {
                "\n"
                "  adjust N             úprava dát N (1 až 7) databázy BKD (úprava 5 má 1 otázku)\n"
                "  list                 databázy BKD zo zoznamu BKDS a ich jazykové mutácie\n"
+               "  demo PRIEČINOK       ukážková inštalácia: databázy a centrálny INI v priečinku (novom\n"
+               "                       alebo prázdnom), INI modulu v ~/.config/datovy_modul/ (alebo\n"
+               "                       --module-ini SÚBOR), ak tam ešte nie je\n"
                "\n"
                "Voľby:\n"
                "  --ini SÚBOR          INI súbor modulu (inak datovy_modul.INI vedľa programu,\n"
@@ -183,6 +193,7 @@ QString cliUsage() {
                "  --mutacia M          jazyková mutácia (predvolene 0, základný jazyk)\n"
                "  --yes, --no          odpoveď áno alebo nie na všetky otázky\n"
                "  --answer K=ano|nie   odpoveď na K-tu položenú otázku (má prednosť pred --yes a --no)\n"
+               "  --module-ini SÚBOR   kam príkaz demo zapíše INI súbor modulu\n"
                "  --help, --version\n"
                "\n"
                "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví chybou\n"

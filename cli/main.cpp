@@ -1,5 +1,6 @@
 // datovy_modul_cli: the functions panel of the module from a terminal, for scripts and scheduled
 // jobs. Qt Core only: it needs no display.
+#include "cli/CliDemo.h"
 #include "cli/CliInteraction.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         std::printf("datovy_modul_cli %s\n", DM_VERSION);
         return kCliOk;
     }
+    if (options->command == QLatin1String("demo")) return runDemoCommand(*options, QCoreApplication::applicationFilePath());
     CliInteraction::Streams streams;
     streams.terminalIn = ::isatty(STDIN_FILENO) == 1;
     streams.terminalErr = ::isatty(STDERR_FILENO) == 1;

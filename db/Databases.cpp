@@ -116,7 +116,21 @@ bool Databases::OpenBDS(const QString& name, AppModeT mode) {
         ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name);
         return false;
     }
+    checkCodePage(ADOConnection5, name);
     return true;
+}
+
+void Databases::checkCodePage(const DbConnection& c, const QString& name) {
+    const int page = c.codePage();
+    // 0: not known; 65001: a UTF-8 collation, which holds every letter.
+    if (c.engine() != Engine::SqlServer || page == 0 || page == 1250 || page == 65001) return;
+    if (codePageTold_.contains(name)) return;
+    codePageTold_.insert(name);
+    ui_.message(QStringLiteral("Databáza %1 má zoradenie s kódovou stránkou %2, ktorá nemá slovenské písmená: texty "
+                               "v stĺpcoch typu varchar a v programoch, ktoré ich neposielajú ako Unicode, sa v nej "
+                               "poškodia. Databázy systému majú mať zoradenie Slovak_CI_AS (kódová stránka 1250).")
+                    .arg(name)
+                    .arg(page));
 }
 
 bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) {
@@ -145,6 +159,7 @@ bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) 
         }
         AktBKD.name = name;
         AktBKD.id = id;
+        checkCodePage(ADOConnection1, name);
     }
     if (nacitajObjekty && Nacitaj_Objekty_BKD && !Nacitaj_Objekty_BKD()) {
         ui_.message(QStringLiteral("Nedajú sa načítať objekty BKD"));
@@ -177,6 +192,7 @@ bool Databases::Open_2BKD(const QString& name) {
         return false;
     }
     DruhaBKD = name;
+    checkCodePage(ADOConnection_1, name);
     return true;
 }
 
@@ -189,6 +205,7 @@ bool Databases::Open_IMP() {
         ADOConnection6.setConnectionString(settings_.SQLI);
         ADOConnection6.open(settings_.SYSUSER, settings_.SYSPASS);
         ImpOtvorena = true;
+        checkCodePage(ADOConnection6, QStringLiteral("PREVODY"));
         return true;
     } catch (const DbError&) {
         ui_.message(QStringLiteral("Nepodarilo sa otvoriť importovaciu databázu. Program sa nespustí."));

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <QSet>
 #include <functional>
 
 class Interaction;
@@ -85,7 +86,12 @@ public:
     ModuleSettings& settings() { return settings_; }
     Interaction& ui() { return ui_; }
 
+    // SQL Server: says once per database when the collation of the one just opened on the
+    // connection has a code page without the Slovak letters (Slovak_CI_AS has 1250).
+    void checkCodePage(const DbConnection& c, const QString& name);
+
 private:
     ModuleSettings& settings_;
     Interaction& ui_;
+    QSet<QString> codePageTold_;
 };

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class DbError;
 class DbQuery;
 struct sqlite3;
 
@@ -44,7 +45,25 @@ public:
     // shared until it closes, and on opening clears the temporary files of restores that died.
     void open(const QString& user, const QString& password);
     void close();
+    // Open, or lost (see statementFailed) and opened anew by its next statement.
     bool connected() const;
+    // SQL Server: a connection whose link was lost is opened again with the same string and
+    // login, unless an operation scope is open on it (its work is gone: it fails whole). False
+    // when the connection is not open afterwards.
+    bool ensureOpen();
+    bool lost() const { return lost_; }
+    // SQL Server: the code page of the database's collation as read right after connecting
+    // (0 when the server did not say). 1250 holds the Slovak letters.
+    int codePage() const { return codePage_; }
+
+    // SQL Server: a statement of this connection failed with the error. A lost link (DbError::
+    // linkLost) closes the connection: FreeTDS keeps reporting it open, and the running
+    // operation's transaction is gone with the server's session. A deadlock victim's transaction
+    // was rolled back by the server itself. Either dooms the operation scope that is open.
+    void statementFailed(const DbError& error);
+    // The reason the running (or last) operation scope failed for, as the user reads it: a lost
+    // link, a deadlock, a key another writer took meanwhile; empty when no such error came.
+    const QString& scopeFailure() const { return scopeFailure_; }
     // Opens on the other connection's string with the login the other was opened with: a second
     // connection to the same database, e.g. for a result that stays open beside other statements.
     void openLike(const DbConnection& other);
@@ -103,8 +122,12 @@ private:
     void openOdbc(const QString& user, const QString& password);
     void dropQtConnection();
     void beginTransaction();
+    void takeApplicationLock();
+    void readCodePage();
     bool commitTransaction();
     void rollbackTransaction();
+    bool leaveServerTransaction(bool commit);
+    void markLost();
 
     QString role_;
     QString qtName_;
@@ -128,4 +151,9 @@ private:
     int txDepth_ = 0;
     bool txDoomed_ = false;
     bool txOpen_ = false;  // a transaction was begun on the live connection
+    bool qtTxBegun_ = false;     // SQL Server: the driver is in manual-commit mode for a scope
+    bool serverEndedTx_ = false; // SQL Server: the server rolled the scope's transaction back
+    bool lost_ = false;          // SQL Server: the link was lost; reopened by the next statement
+    int codePage_ = 0;
+    QString scopeFailure_;
 };

@@ -36,6 +36,15 @@ ImportRun::~ImportRun() {
     // Unfinished scopes roll back here: the BKD first, as the commit order is the reverse.
     bkd_.reset();
     prevody_.reset();
+    // A run that failed for the server's reason (a lost link, a deadlock, an identifier another
+    // writer took) says so instead of only "Nič nebolo importované.".
+    if (began_ && !finished_) {
+        for (const DbConnection* c : {&db_.ADOConnection1, &db_.ADOConnection6})
+            if (!c->scopeFailure().isEmpty()) {
+                refuse(c->scopeFailure() + QStringLiteral(" Nič nebolo importované."));
+                break;
+            }
+    }
     db_.ui().progressHide();
 }
 
@@ -45,9 +54,12 @@ bool ImportRun::begin() {
         if (db_.ImpOtvorena && db_.ADOConnection6.connected())
             prevody_ = std::make_unique<OperationScope>(db_.ADOConnection6);
         bkd_ = std::make_unique<OperationScope>(db_.ADOConnection1);
+        began_ = true;
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         prevody_.reset();
+        // On SQL Server: the write lock another administrator holds, a lost link.
+        if (db_.ADOConnection1.engine() == Engine::SqlServer) refuse(e.text() + QStringLiteral(" Nič nebolo importované."));
         return false;
     }
 }
@@ -58,7 +70,8 @@ bool ImportRun::finish() {
     // exist, which the identifier checks of the next run refuse and a new run overwrites.
     const bool prevody = !prevody_ || prevody_->commit();
     if (!prevody) return false;  // the BKD rolls back with the run
-    return bkd_->commit();
+    finished_ = bkd_->commit();
+    return finished_;
 }
 
 void ImportRun::refuse(const QString& sentence) {

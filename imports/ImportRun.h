@@ -180,6 +180,7 @@ private:
     ImportOutcome* outcome_;
     ImportOutcome ownOutcome_;
     std::unique_ptr<OperationScope> prevody_, bkd_;
+    bool began_ = false, finished_ = false;
     QElapsedTimer shown_;
     bool sourceOpen_ = false;
     mutable QHash<const void*, int> columns_;  // a column name's text -> its place in the source

@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev python3
   xvfb xauth imagemagick xdotool x11-utils
   fonts-dejavu-core
-  qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream librsvg2-bin inotify-tools man-db
+  qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream librsvg2-bin inotify-tools man-db lintian
   util-linux bsdutils mount
 )
 

@@ -20,8 +20,9 @@ Session::Session(ModuleSettings* given, Interaction& ui)
 
 Session::~Session() { close(); }
 
-bool Session::readSettings(const QString& moduleIni, const QStringList& arguments, const QString& executablePath) {
-    return Nacitaj_Nastavenia(moduleIni, arguments, executablePath, ui_, start);
+bool Session::readSettings(const QString& moduleIni, const QStringList& arguments, const QString& executablePath,
+                           const QStringList& placesSearched) {
+    return Nacitaj_Nastavenia(moduleIni, arguments, executablePath, ui_, start, placesSearched);
 }
 
 bool Session::openSystem(AppModeT mode) { return db.OpenBDS(settings_.BDS, mode); }

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -172,6 +173,9 @@ TEST_F(Cli, BadUsageExitsWithTwoBeforeAnythingRuns) {
         {"--yes", "--no", "list"},
         {"--nic", "list"},
         {"list", "--ini"},
+        {"demo"},
+        {"demo", "a", "b"},
+        {"--module-ini", "x.INI", "list"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -180,6 +184,77 @@ TEST_F(Cli, BadUsageExitsWithTwoBeforeAnythingRuns) {
         EXPECT_TRUE(r.out.isEmpty()) << show(r);
         EXPECT_TRUE(r.err.startsWith("datovy_modul_cli: ")) << show(r);
     }
+}
+
+// demo FOLDER as a new user runs it: a clean environment whose home has no configuration yet.
+TEST(CliDemo, WritesAFirstInstallationAndNeverReplacesAModuleIni) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString home = tmp.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    const auto demo = [&](const QStringList& args, const QString& xdg = QString()) {
+        QProcess p;
+        QProcessEnvironment env;
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        env.insert("HOME", home);
+        if (!xdg.isEmpty()) env.insert("XDG_CONFIG_HOME", xdg);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home);
+        p.setProgram(kCli);
+        p.setArguments(QStringList{"demo"} + args);
+        p.start();
+        p.closeWriteChannel();
+        return Cli::finish(p);
+    };
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto privateFile = [](const QString& path) {
+        return QFileInfo(path).permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    };
+
+    // By default the module INI goes to ~/.config, the databases and the central INI to the folder.
+    const QString userIni = home + "/.config/datovy_modul/datovy_modul.INI";
+    const QString data = tmp.filePath("data");
+    Result r = demo({data});
+    ASSERT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(r.out.contains(userIni)) << show(r);
+    for (const char* name : {"BDS", "BKD_DEMO", "BKD_NOVA", "PREVODY", "BOD", "BDU", "BDZ"})
+        EXPECT_TRUE(QFileInfo(data + "/" + name + ".sqlite").isFile()) << name;
+    EXPECT_TRUE(privateFile(userIni)) << "the module INI holds the logins";
+    EXPECT_TRUE(privateFile(data + "/centralny.INI"));
+    // It is an installation the programs run on.
+    QProcess list;
+    list.setProgram(kCli);
+    list.setArguments({"--ini", userIni, "list"});
+    list.start();
+    list.closeWriteChannel();
+    const Result listed = Cli::finish(list);
+    EXPECT_EQ(listed.code, 0) << show(listed);
+    EXPECT_TRUE(listed.out.contains("BKD 1: BKD_DEMO")) << show(listed);
+
+    // An existing module INI is refused by name, before anything is written.
+    const QByteArray before = bytes(userIni);
+    r = demo({tmp.filePath("second")});
+    EXPECT_EQ(r.code, 1) << show(r);
+    EXPECT_TRUE(r.err.contains(userIni)) << show(r);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("second")));
+    EXPECT_EQ(bytes(userIni), before);
+
+    // XDG_CONFIG_HOME comes before ~/.config; --module-ini chooses the place outright.
+    r = demo({tmp.filePath("third")}, tmp.filePath("xdg"));
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(privateFile(tmp.filePath("xdg/datovy_modul/datovy_modul.INI"))) << show(r);
+    r = demo({tmp.filePath("fourth"), "--module-ini", tmp.filePath("vlastny.INI")});
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(privateFile(tmp.filePath("vlastny.INI"))) << show(r);
+
+    // A folder that is not empty is refused, and no module INI is left behind for it.
+    r = demo({data, "--module-ini", tmp.filePath("nie.INI")});
+    EXPECT_EQ(r.code, 1) << show(r);
+    EXPECT_TRUE(r.err.contains(data)) << show(r);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("nie.INI")));
 }
 
 TEST_F(Cli, UnansweredQuestionsWithoutATerminalStopBeforeAnythingIsWritten) {

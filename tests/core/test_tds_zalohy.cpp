@@ -60,13 +60,13 @@ struct TdsZalohy : TdsTest {
     QList<QJsonObject> backups() const {
         QList<QJsonObject> out;
         for (const QJsonObject& r : server->requests())
-            if (r["sql"].toString() == Dialect::backupDatabase()) out << r;
+            if (r["sql"].toString() == asSent(Dialect::backupDatabase())) out << r;
         return out;
     }
 };
 
 TEST_F(TdsZalohy, SuccessIsShownOnlyAfterEveryProgressMessage) {
-    const QString backup = Dialect::backupDatabase();
+    const QString backup = asSent(Dialect::backupDatabase());
     startWith("[" + TdsResponder::rule(backup, backupReply(1.0), 1) + "," +
               TdsResponder::rule(backup, backupReply(0.0)) + "]");
     QElapsedTimer t;
@@ -92,7 +92,7 @@ TEST_F(TdsZalohy, SuccessIsShownOnlyAfterEveryProgressMessage) {
 }
 
 TEST_F(TdsZalohy, AnErrorAmongTheMessagesFailsThatBackupAndRecordsNoDate) {
-    const QString backup = Dialect::backupDatabase();
+    const QString backup = asSent(Dialect::backupDatabase());
     startWith("[" + TdsResponder::rule(backup, backupReply(0.3, true), 1) +
               "," + TdsResponder::rule(backup, backupReply(0.0)) + "]");
     const ZalohaVysledok r = z->Zalohuj_Vsetky();
@@ -107,9 +107,9 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
     const QByteArray progress =
         R"([{"info": "50 percent processed.", "number": 3211}, {"delay": 0.2}, {"info": "100 percent processed.", "number": 3211},
             {"info": "RESTORE DATABASE successfully processed 329 pages in 0.2 seconds.", "number": 3014}])";
-    const QStringList users = Dialect::reattachUser();
-    startWith("[" + TdsResponder::rule(Dialect::verifyBackup(), R"([{"info": "The backup set on file 1 is valid.", "number": 3262}])") +
-              "," + TdsResponder::rule(Dialect::restoreDatabase(), progress) + "," +
+    const QStringList users = asSent(Dialect::reattachUser());
+    startWith("[" + TdsResponder::rule(asSent(Dialect::verifyBackup()), R"([{"info": "The backup set on file 1 is valid.", "number": 3262}])") +
+              "," + TdsResponder::rule(asSent(Dialect::restoreDatabase()), progress) + "," +
               TdsResponder::rule(users[0], R"([{"info": "User has been dropped from current database.", "number": 15337}])") +
               "," + TdsResponder::rule(users[1]) + "," + TdsResponder::rule(users[2]) + "]");
     const QString file = tmp.filePath("KATALOG_3.bak");
@@ -127,7 +127,7 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
 
     const QList<QJsonObject> sent = server->requests();
     EXPECT_EQ(strings(server->statements()),
-              strings(QStringList{Dialect::verifyBackup(), Dialect::restoreDatabase()} + users));
+              strings(QStringList{asSent(Dialect::verifyBackup()), asSent(Dialect::restoreDatabase())} + users));
     ASSERT_EQ(sent.size(), 5);
     EXPECT_EQ(params(sent[0]), QStringList{file});
     EXPECT_EQ(params(sent[1]), (QStringList{"KATALOG_3", file}));
@@ -143,7 +143,7 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
 }
 
 TEST_F(TdsZalohy, AFailedStepFailsTheRestoreWithTheServersReason) {
-    const QStringList users = Dialect::reattachUser();
+    const QStringList users = asSent(Dialect::reattachUser());
     struct Case {
         QByteArray verifyReply, restoreReply, grantReply;
         int statements;
@@ -158,8 +158,8 @@ TEST_F(TdsZalohy, AFailedStepFailsTheRestoreWithTheServersReason) {
          4, "User, group, or role 'modul' already exists in the current database. (chyba 15023)"},
     };
     for (const Case& c : cases) {
-        startWith("[" + TdsResponder::rule(Dialect::verifyBackup(), c.verifyReply) + "," +
-                  TdsResponder::rule(Dialect::restoreDatabase(), c.restoreReply) + "," + TdsResponder::rule(users[0]) +
+        startWith("[" + TdsResponder::rule(asSent(Dialect::verifyBackup()), c.verifyReply) + "," +
+                  TdsResponder::rule(asSent(Dialect::restoreDatabase()), c.restoreReply) + "," + TdsResponder::rule(users[0]) +
                   "," + TdsResponder::rule(users[1], c.grantReply) + "," + TdsResponder::rule(users[2]) + "]");
         ui.messages.clear();
         EXPECT_FALSE(z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG")) << c.reason.toStdString();

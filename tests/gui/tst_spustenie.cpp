@@ -135,8 +135,14 @@ private slots:
                  "zálohovaná. Chýba názov BDZ databázy, preto nebola zálohovaná. "};
         for (const char* arg : {"abc", "1e3", "99999999999"})
             QTest::newRow(arg) << L{arg} << QByteArray() << "SYS" << 1 << 255 << "" << "" << false << 0 << L{readErr};
-        QTest::newRow("no module INI") << L{"2"} << QByteArray("!none") << "SYS" << 1 << 255 << "" << "" << false
-                                       << 0 << L{"Nebolo možné nájsť inicializačný súbor modulu. Program sa nespustí."};
+        // The places searched follow the text: a start from a desktop menu shows no standard error.
+        const QString searched = QStringLiteral("%1.INI\n%2/datovy_modul/datovy_modul.INI\n"
+                                                "/etc/datovy_modul/datovy_modul.INI")
+                                     .arg(exe, qEnvironmentVariable("XDG_CONFIG_HOME"));
+        QTest::newRow("no module INI")
+            << L{"2"} << QByteArray("!none") << "SYS" << 1 << 255 << "" << "" << false << 0
+            << L{"Nebolo možné nájsť inicializačný súbor modulu. Program sa nespustí.\n\nHľadal sa na týchto "
+                 "miestach:\n" + searched + "\n\nPrvú ukážkovú inštaláciu vytvorí príkaz: datovy_modul_cli demo PRIEČINOK"};
         QTest::newRow("no CONFIG") << L{"2"} << QByteArray("!") << "SYS" << 1 << 255 << "" << "" << false << 0
                                    << L{"Nebolo možné nájsť centrálny inicializačný súbor. Program sa nespustí."};
         QTest::newRow("empty BDS name") << L{"2"} << QByteArray() << "" << 1 << 255 << "" << "" << false << 0
