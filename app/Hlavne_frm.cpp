@@ -35,12 +35,6 @@ const QString kTitle = QStringLiteral("Dátový modul");
 const int kSBarWidths[] = {120, 70, 50};
 const QString kNoMenu = QStringLiteral("Pre tento uzol nie je ponuka.");
 constexpr int kNoticeTime = 3000;  // ms
-
-bool isOneOf(AppModeT mode, std::initializer_list<int> modes) {
-    for (int m : modes)
-        if (mode == m) return true;
-    return false;
-}
 }  // namespace
 
 THlavne_Okno::THlavne_Okno(Session& session, Interaction& ui, QWidget* parent, PanelBuild build)
@@ -77,21 +71,27 @@ THlavne_Okno::THlavne_Okno(Session& session, Interaction& ui, QWidget* parent, P
     buildMenu();
     buildActions();
     buildStatusBar();
-    Prepni_Mod(AppMode);
+    Prepni_Mod(mode_);
 }
 
 THlavne_Okno::~THlavne_Okno() = default;
 
+void THlavne_Okno::setMode(AppModeT mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    emit modeChanged(mode_);
+}
+
 ::Panel_SQL_Prehliadac* THlavne_Okno::buildSqlBrowser() {
     if (!sqlBrowser_) {
-        sqlBrowser_ = new ::Panel_SQL_Prehliadac(session_.db, [this] { return AppMode; }, nullptr, &sqlHistory_);
+        sqlBrowser_ = new ::Panel_SQL_Prehliadac(session_.db, [this] { return mode_; }, nullptr, &sqlHistory_);
         sqlPanel_->layout()->addWidget(sqlBrowser_);
         connect(this, &THlavne_Okno::Aktualizuj_SQL_sipky, sqlBrowser_, &::Panel_SQL_Prehliadac::Aktualizuj_SQL_sipky);
     }
     return sqlBrowser_;
 }
 
-void THlavne_Okno::Vymaz_SQL_Historiu() {
+void THlavne_Okno::clearSqlHistory() {
     sqlHistory_.clear();
     if (sqlBrowser_) sqlBrowser_->Aktualizuj_SQL_sipky();
 }
@@ -126,10 +126,13 @@ QFileDialog* THlavne_Okno::openDialog() {
     return OpenDialog1;
 }
 
-void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
+void THlavne_Okno::attachBasicView(ParameterBrowser* browser) {
     basicView_ = browser;
     basicPanel_->layout()->addWidget(browser);
     connect(this, &THlavne_Okno::Inicializuj_L_Zoznam, browser, &ParameterBrowser::Inicializuj_L_Zoznam);
+    // The basic view follows the window's mode (editing, context menus, red rows).
+    browser->setMode(mode_);
+    connect(this, &THlavne_Okno::modeChanged, browser, &ParameterBrowser::setMode);
     connect(Zobraz_Typ_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Parametra);
     connect(Zobraz_Adresu_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Adresu_Parametra);
     connect(Zobraz_Typ_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Hodnoty);
@@ -144,7 +147,7 @@ void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
     });
 }
 
-void THlavne_Okno::Vloz_Import_z_Gridu(std::function<QWidget*()> create) { createGridImport_ = std::move(create); }
+void THlavne_Okno::attachGridImport(std::function<QWidget*()> create) { createGridImport_ = std::move(create); }
 
 QWidget* THlavne_Okno::makeContainer(const QString& name) {
     auto* panel = new QWidget;
@@ -277,15 +280,15 @@ void THlavne_Okno::buildStatusBar() {
 }
 
 QString THlavne_Okno::panelForMode(AppModeT mode) {
-    if (isOneOf(mode, {10, 11, 19})) return QStringLiteral("Panel_SQL_Prehliadac");
-    if (isOneOf(mode, {20, 21})) return QStringLiteral("Panel_Funkcie_uprav");
-    if (isOneOf(mode, {30, 31})) return QStringLiteral("Panel_Import_z_Gridu");
+    if (appmode::showsSqlBrowser(mode)) return QStringLiteral("Panel_SQL_Prehliadac");
+    if (appmode::showsFunctions(mode)) return QStringLiteral("Panel_Funkcie_uprav");
+    if (appmode::showsGridImport(mode)) return QStringLiteral("Panel_Import_z_Gridu");
     return QStringLiteral("Panel_zakl_obraz");
 }
 
 QChar THlavne_Okno::letterForMode(AppModeT mode) {
-    if (isOneOf(mode, {10, 11, 19})) return QLatin1Char('B');
-    if (isOneOf(mode, {20, 21, 30, 31})) return QLatin1Char('C');
+    if (appmode::showsSqlBrowser(mode)) return QLatin1Char('B');
+    if (appmode::showsFunctions(mode) || appmode::showsGridImport(mode)) return QLatin1Char('C');
     return QLatin1Char('A');
 }
 
@@ -296,7 +299,7 @@ QWidget* THlavne_Okno::visiblePanel() const {
 }
 
 void THlavne_Okno::Prepni_Mod(AppModeT mode) {
-    AppMode = mode;
+    mode_ = mode;
     const QString shown = panelForMode(mode);
     buildPanel(shown);
     for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_})
@@ -305,22 +308,24 @@ void THlavne_Okno::Prepni_Mod(AppModeT mode) {
     // The keys go on in the panel shown, never in the one just hidden.
     for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_})
         if (panel->objectName() == shown) focusFirstControl(panel);
-    if (basicPanel_->objectName() == shown && !isOneOf(mode, {0, 1, 2})) AppMode = 0;
-    Zobraz_Stav(1, QStringLiteral("Mod: ") + letterForMode(AppMode) + QStringLiteral(" (") +
-                       QString::number(AppMode) + QLatin1Char(')'));
+    if (basicPanel_->objectName() == shown && !appmode::keptByBasicView(mode)) mode_ = 0;
+    Zobraz_Stav(1, QStringLiteral("Mod: ") + letterForMode(mode_) + QStringLiteral(" (") +
+                       QString::number(mode_) + QLatin1Char(')'));
+    // Told once the switch is whole, so that a part never sees the mode its panel does not show.
+    emit modeChanged(mode_);
 }
 
 void THlavne_Okno::Zobraz_Stav(int panel, const QString& text) {
     if (panel >= 0 && panel < sbarPanels_.size()) sbarPanels_[panel]->setText(text);
 }
 
-QString THlavne_Okno::stav(int panel) const {
+QString THlavne_Okno::statusText(int panel) const {
     return panel >= 0 && panel < sbarPanels_.size() ? sbarPanels_[panel]->text() : QString();
 }
 
 QString THlavne_Okno::oznam() const { return notice_ ? notice_->text() : QString(); }
 
-void THlavne_Okno::Zobraz() {
+void THlavne_Okno::showAsConfigured() {
     if (session_.settings().Maximized) showMaximized();
     else showNormal();
 }
@@ -333,18 +338,19 @@ void THlavne_Okno::showEvent(QShowEvent* event) {
 }
 
 void THlavne_Okno::FormShow() {
-    Vymaz_SQL_Historiu();
+    clearSqlHistory();
     Zobraz_Stav(0, QStringLiteral("Konekt: ---"));
     session_.windowShown();
-    Prepni_Mod(AppMode);
-    if (!isOneOf(AppMode, {10, 20, 19})) emit Inicializuj_L_Zoznam();
+    Prepni_Mod(mode_);
+    if (!appmode::startsWithoutSystemDatabase(mode_) && !appmode::isStandaloneSqlBrowser(mode_))
+        emit Inicializuj_L_Zoznam();
     setWindowState(session_.settings().Maximized ? (windowState() | Qt::WindowMaximized)
                                        : (windowState() & ~Qt::WindowMaximized));
-    if (AppMode == 0) M_OBNOVA->setVisible(false);
+    if (appmode::isBrowseOnly(mode_)) M_OBNOVA->setVisible(false);
 }
 
 bool THlavne_Okno::FormCloseQuery() {
-    if (AppMode >= 100) return true;
+    if (!appmode::asksBeforeClosing(mode_)) return true;
     return ui_.question(QStringLiteral("Naozaj chcete ukončiť dátový modul?"),
                         QStringLiteral("Ukončenie modulu"));
 }
@@ -376,26 +382,22 @@ void THlavne_Okno::Omodule1Click() {
 }
 
 void THlavne_Okno::APP_MOD_2Execute() {
-    if (AppMode <= 2 || AppMode == 19) return;
-    const AppModeT old = AppMode;
-    Prepni_Mod(2);
-    // The modes ending in 0 were entered without the tree.
-    if (isOneOf(old, {10, 20, 30})) emit Inicializuj_L_Zoznam();
+    if (!appmode::canSwitchToBasicView(mode_)) return;
+    const AppModeT old = mode_;
+    Prepni_Mod(appmode::kBasicView);
+    if (appmode::isWithoutTree(old)) emit Inicializuj_L_Zoznam();
 }
 
 void THlavne_Okno::APP_MOD_11Execute() {
-    if (AppMode < 2) return;
-    Prepni_Mod(isOneOf(AppMode, {20, 30}) ? 10 : 11);
+    if (appmode::canSwitchToSqlBrowser(mode_)) Prepni_Mod(appmode::sqlBrowserModeFrom(mode_));
 }
 
 void THlavne_Okno::APP_MOD_21Execute() {
-    if (AppMode < 2 || AppMode == 19) return;
-    Prepni_Mod(isOneOf(AppMode, {10, 30}) ? 20 : 21);
+    if (appmode::canSwitchToOtherPanels(mode_)) Prepni_Mod(appmode::functionsModeFrom(mode_));
 }
 
 void THlavne_Okno::APP_MOD_31Execute() {
-    if (AppMode < 2 || AppMode == 19) return;
-    Prepni_Mod(isOneOf(AppMode, {10, 20}) ? 30 : 31);
+    if (appmode::canSwitchToOtherPanels(mode_)) Prepni_Mod(appmode::gridImportModeFrom(mode_));
 }
 
 void THlavne_Okno::Spusti_Funkciu(const FunctionEntry& entry) {

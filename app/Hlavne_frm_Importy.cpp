@@ -33,4 +33,4 @@ void THlavne_Okno::buildImportButtons() {
                                    Qt::AlignLeft | Qt::AlignTop);
 }
 
-void THlavne_Okno::Vloz_Importy(Importy& importy) { importy_ = &importy; }
+void THlavne_Okno::attachImporty(Importy& importy) { importy_ = &importy; }

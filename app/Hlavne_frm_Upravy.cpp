@@ -17,4 +17,4 @@ void THlavne_Okno::buildUpravy() {
     functionsLayout_->insertWidget(functionsLayout_->count() - 1, group, 0, Qt::AlignLeft | Qt::AlignTop);
 }
 
-void THlavne_Okno::Vloz_Upravy(Upravy& upravy) { upravy_ = &upravy; }
+void THlavne_Okno::attachUpravy(Upravy& upravy) { upravy_ = &upravy; }

@@ -38,5 +38,5 @@ void Mazanie_Parametrov(ParameterTree& tree, ParameterStore& store, BranchOperat
     // The node itself may be gone: its parent is read again and shown instead.
     if (withNode) tree.focusNode(node->parent);
     tree.Obnov_L_Zoznam(1);
-    if (tree.Napln_P_Zoznam) tree.Napln_P_Zoznam(tree.focusedNode());
+    emit tree.Napln_P_Zoznam(tree.focusedNode());
 }

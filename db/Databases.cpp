@@ -103,13 +103,13 @@ int Databases::Verzia_Struktury(DbConnection& connection) {
 }
 
 bool Databases::OpenBDS(const QString& name, AppModeT mode) {
-    if (mode == 19) return true;
+    if (appmode::isStandaloneSqlBrowser(mode)) return true;
     if (name.isEmpty()) {
         ui_.failure(QStringLiteral("Neplatný názov databázy BDS."));
         return false;
     }
     BdsNazov = name;
-    if (mode == 10 || mode == 20) return true;
+    if (appmode::startsWithoutSystemDatabase(mode)) return true;
     int version = 0;
     try {
         ADOQuery51.close();

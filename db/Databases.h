@@ -55,9 +55,11 @@ public:
     bool ImpOtvorena = false;
     bool ObjektyNacitane = false;
 
-    // Filled in by the parameter store: loads the object anchors of the open BKD.
+    // Set by ParameterStore's constructor (store/, a layer above this one) and cleared by its
+    // destructor; nothing else sets it: loads the object anchors of the open BKD for Open_BKD.
     std::function<bool()> Nacitaj_Objekty_BKD;
-    // Filled in by the main window: status-bar panel 0.
+    // Set only through Session::showConnectionWith (the start-up points it at status-bar panel
+    // 0; tests record it): where "Konekt: …" is told. None: nowhere.
     std::function<void(const QString&)> ZobrazKonekt;
 
     // Runs sql on the query object of the slot and leaves its result open on the first row.

@@ -3,6 +3,7 @@
 #include "db/DbConnection.h"
 #include "db/DbError.h"
 #include "db/EmbeddedServer.h"
+#include "db/IntegerTypes.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -176,17 +177,9 @@ bool hasFurtherStatement(sqlite3* db, const char* tail, const char* end) {
 
 int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (v.isNull()) return sqlite3_bind_null(st, index);
+    if (v.typeId() == QMetaType::Bool || integertypes::isInteger(v.typeId()))
+        return sqlite3_bind_int64(st, index, v.toLongLong());
     switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-            return sqlite3_bind_int64(st, index, v.toLongLong());
         case QMetaType::Double:
         case QMetaType::Float:
             return sqlite3_bind_double(st, index, v.toDouble());

@@ -192,8 +192,8 @@ void TBKD_frm::FINDBUTONClick() {
     if (text.isEmpty()) return;
     if (zoznam_->findNext(text)) return;
     const QString end = QStringLiteral("Koniec hľadania");
-    if (sprava) {
-        sprava(end);
+    if (ui_) {
+        ui_->message(end);
     } else {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dátový modul"), end, QMessageBox::Ok, this);
         box.exec();

@@ -7,7 +7,7 @@
 #include "session/FunctionTable.h"
 
 Outcome Davkove_Spracovanie(AppModeT mode, Databases& db, Zalohy& zalohy) {
-    if (mode != 101) return Outcome::success();
+    if (!appmode::isBatchBackup(mode)) return Outcome::success();
     ModuleSettings& s = db.settings();
     db.OpenBDS(s.BDS, mode);
     const QString unread = QStringLiteral("Zoznam BKD databáz sa nepodarilo načítať.");

@@ -63,14 +63,14 @@ Outcome read(const QString& moduleIni, const QStringList& arguments, const QStri
             return Outcome::Unreadable;
         mode = low8(*number);
     }
-    if (mode == 0)
+    if (appmode::isUnset(mode))
         mode = low8(module.integer("SETUP", "APP_MOD", 0));
     result.mode = mode;
 
-    if (mode < 100)
+    if (appmode::readsPreparedCommands(mode))
         readPreparedCommands(module, s);
 
-    if (mode == 19) {
+    if (appmode::isStandaloneSqlBrowser(mode)) {
         result.title = QFileInfo(executablePath).completeBaseName();
         return Outcome::Ok;
     }
@@ -125,7 +125,7 @@ bool Nacitaj_Nastavenia(const QString& moduleIni, const QStringList& arguments,
         ui.message(msgSettingsUnreadable);
         break;
     }
-    result.mode = 255;
+    result.mode = appmode::kEnded;
     return false;
 }
 

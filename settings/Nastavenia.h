@@ -23,7 +23,7 @@ QString moduleIniPath(const QString& executablePath);
 // What the start reads.
 struct StartupSettings {
     ModuleSettings settings;
-    AppModeT mode = 255;  // 255 after a failed read
+    AppModeT mode = appmode::kEnded;  // also after a failed read
     QString title;        // mode 19 only: the executable's file name without path and extension
 };
 

@@ -13,7 +13,9 @@ class Databases;
 class Interaction;
 struct Store;
 
-// What copying and moving need of the parameter tree.
+// What copying and moving need of the parameter tree, handed to the constructor: the basic view's
+// BranchCommands fills them from its tree (tests from a log). Each is called in order and must
+// be done when it returns, so they are calls rather than notifications.
 struct BranchTreeHooks {
     std::function<void(bool)> setReady;        // L_Zoznam_Pripraveny
     std::function<void()> refreshFocused;      // Obnov_L_Zoznam (1): the focused node's children changed

@@ -20,7 +20,6 @@ const QString kCaption = QStringLiteral("Úpravy");
 const QString kP03 = QStringLiteral("PARAM_03");
 const QString kP02 = QStringLiteral("PARAM_02");
 const QString kDeleteTitle = QStringLiteral("Mazanie databázy");
-// Said after a failure that is known to have left the database as it was.
 
 int32_t intAt(const QVariantList& row, int i) { return Hodn_Int(row.value(i)); }
 QString textAt(const QVariantList& row, int i) { return trimBlanks(storesql::fieldText(row.value(i))); }

@@ -81,7 +81,9 @@ TEST_P(TdsStore, ReadingAParameterFollowsTheResolutionPath) {
          "[[7, " + jsonText(kText) + "]]"},
     };
     startWith(steps);
-    EXPECT_EQ(store->params.Popis_Parametra(100000002), (QStringList{"OK", kText}));
+    const TPole_string popis = store->params.Popis_Parametra(100000002);
+    EXPECT_TRUE(popis.ok());
+    EXPECT_EQ(popis.values(), QStringList{kText});
     EXPECT_EQ(sentTexts(), texts(steps));
 }
 

@@ -283,7 +283,7 @@ private slots:
         for (QToolButton* b : browser()->Zalozky->tabBar()->findChildren<QToolButton*>()) scroll << b->accessibleName();
         QCOMPARE(QSet<QString>(scroll.begin(), scroll.end()),
                  (QSet<QString>{QStringLiteral("Posunúť vľavo"), QStringLiteral("Posunúť vpravo")}));
-        const AppModeT mode = window()->AppMode;
+        const AppModeT mode = window()->mode();
         for (int m : {2, 11, 21, 31}) {
             window()->Prepni_Mod(AppModeT(m));
             QCoreApplication::processEvents();
@@ -345,7 +345,7 @@ private slots:
             QVERIFY2(focused && focused->objectName() == QLatin1String(step.first),
                      qPrintable(QLatin1String(step.panel) + QStringLiteral(": ") + (focused ? focused->objectName() : QString())));
         }
-        QCOMPARE(window()->AppMode, AppModeT(2));
+        QCOMPARE(window()->mode(), AppModeT(2));
     }
 
     // Tree items are read without the blanks that pad the captions of databases and languages.
@@ -360,13 +360,13 @@ private slots:
     // Shift+F10 where the tree has no menu: a notice of its own in the status bar for 3 s.
     void menuKeyWithoutAMenuSaysSo() {
         window()->Prepni_Mod(2);
-        const QString mode = window()->stav(1);
+        const QString mode = window()->statusText(1);
         tree()->setCurrentIndex(tree()->model()->index(0, 0));  // a database
         tree()->setFocus();
         QTest::keyClick(tree(), Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY(openMenus().isEmpty());
         QCOMPARE(window()->oznam(), QStringLiteral("Pre tento uzol nie je ponuka."));
-        QCOMPARE(window()->stav(1), mode);
+        QCOMPARE(window()->statusText(1), mode);
         QVERIFY(focusProfileSystems());
         QTest::keyClick(tree(), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(openMenus().size(), 1);

@@ -55,21 +55,29 @@ class TstHlavneOkno : public QObject {
     Databases* db = nullptr;
     std::unique_ptr<THlavne_Okno> w;
     int treeInits = 0;
+    int toldMode = -1;  // the last mode modeChanged told
 
     void make(AppModeT mode) {
         w.reset();
         ui = TitledInteraction();
         treeInits = 0;
+        toldMode = -1;
         w = std::make_unique<THlavne_Okno>(*session, ui);
         connect(w.get(), &THlavne_Okno::Inicializuj_L_Zoznam, this, [this] { ++treeInits; });
-        w->AppMode = mode;
+        connect(w.get(), &THlavne_Okno::modeChanged, this, [this](AppModeT m) { toldMode = m; });
+        w->setMode(mode);
+    }
+    // The parts that follow the window were told the mode it shows (the basic view's 0 included).
+    void toldTheModeShown() const {
+        QCOMPARE(toldMode, int(w->mode()));
+        QVERIFY(mode().endsWith(QStringLiteral(" (%1)").arg(w->mode())));
     }
     void showAndActivate() {
-        w->Zobraz();
+        w->showAsConfigured();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
-    QString mode() const { return w->stav(1); }
+    QString mode() const { return w->statusText(1); }
     // The window's parts by their object names.
     QWidget* workPanel(const char* name) const {
         return clientArea()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
@@ -112,7 +120,7 @@ private slots:
         db = &session->db;
     }
     void cleanup() {
-        if (w) w->AppMode = 255;  // no question when the test's window goes
+        if (w) w->setMode(appmode::kEnded);  // no question when the test's window goes
         w.reset();
         db->CloseBDS_BKD_IMP();
     }
@@ -123,13 +131,13 @@ private slots:
         ui = TitledInteraction();
         w = std::make_unique<THlavne_Okno>(*session, ui, nullptr, THlavne_Okno::PanelBuild::WhenShown);
         int grids = 0;
-        w->Vloz_Import_z_Gridu([&grids] {
+        w->attachGridImport([&grids] {
             ++grids;
             auto* content = new QLabel("mriežka");
             content->setObjectName("Obsah");
             return content;
         });
-        w->AppMode = 2;
+        w->setMode(2);
         showAndActivate();
         QCOMPARE(mode(), QString("Mod: A (2)"));
         QVERIFY(!button("TRUNC") && !w->findChild<QGroupBox*>("Uprava_Databaz") && !w->sqlBrowser());
@@ -261,10 +269,11 @@ private slots:
         QCOMPARE(shown, 1);
         QCOMPARE(w->visiblePanel()->geometry(), clientArea()->rect());
         QTEST(mode(), "status");
-        QCOMPARE(w->stav(0), QString("Konekt: ---"));
-        QCOMPARE(w->stav(2), QString());
+        QCOMPARE(w->statusText(0), QString("Konekt: ---"));
+        QCOMPARE(w->statusText(2), QString());
         QTEST(action("M_OBNOVA")->isVisible(), "restoreVisible");
         QTEST(treeInits, "treeInits");
+        toldTheModeShown();
         QVERIFY(!db->ImpOtvorena);
         w->hide();
         w->show();
@@ -309,6 +318,7 @@ private slots:
         QTEST(mode(), "status");
         QTEST(w->visiblePanel()->objectName(), "panel");
         QTEST(treeInits, "treeInits");
+        toldTheModeShown();
         if (w->visiblePanel() == workPanel("Panel_SQL_Prehliadac") && mode() != QString("Mod: B (%1)").arg(start))
             QVERIFY2(sqlArrows > 0, "the SQL browser's arrows are updated when it is shown");
     }

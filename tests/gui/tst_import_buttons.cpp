@@ -41,7 +41,7 @@ private slots:
         installation.restart();
         importy = std::make_unique<Importy>(*db, *store);
         w = std::make_unique<THlavne_Okno>(*installation.session, ui);
-        w->Vloz_Importy(*importy);
+        w->attachImporty(*importy);
     }
     void cleanupTestCase() {
         w.reset();
