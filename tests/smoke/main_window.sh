@@ -6,12 +6,32 @@
 set -euo pipefail
 [ -n "${DM_SMOKE_TRACE:-}" ] && set -x
 
-# The module must reach the X server of xvfb-run, whatever platform the caller's shell asks for.
+# The module must reach the test's own X server, whatever platform the caller's shell asks for.
 unset QT_QPA_PLATFORM
 if [ "${1:-}" != "--inside" ]; then
   exe=$(readlink -f "$1")
   build=$(readlink -f "$2")
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$build"
+  # Xvfb takes a free display number itself and tells which (-displayfd): xvfb-run -a only looks
+  # for lock files first, so two runs at once on one machine could both take the same number.
+  display=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 1 100); do
+    [ -s "$display" ] && break
+    sleep 0.1
+  done
+  number=$(tr -dc 0-9 <"$display")
+  rm -f "$display"
+  if [ -z "$number" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    echo "FAIL: Xvfb did not start" >&2
+    exit 1
+  fi
+  rc=0
+  DISPLAY=":$number" bash "$0" --inside "$exe" "$build" || rc=$?
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  exit "$rc"
 fi
 exe=$2
 build=$3
