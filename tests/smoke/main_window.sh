@@ -11,27 +11,9 @@ unset QT_QPA_PLATFORM
 if [ "${1:-}" != "--inside" ]; then
   exe=$(readlink -f "$1")
   build=$(readlink -f "$2")
-  # Xvfb takes a free display number itself and tells which (-displayfd): xvfb-run -a only looks
-  # for lock files first, so two runs at once on one machine could both take the same number.
-  display=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 1 100); do
-    [ -s "$display" ] && break
-    sleep 0.1
-  done
-  number=$(tr -dc 0-9 <"$display")
-  rm -f "$display"
-  if [ -z "$number" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    echo "FAIL: Xvfb did not start" >&2
-    exit 1
-  fi
-  rc=0
-  DISPLAY=":$number" bash "$0" --inside "$exe" "$build" || rc=$?
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  exit "$rc"
+  source "$(dirname "$0")/lib/own_display.sh"
+  with_own_display bash "$0" --inside "$exe" "$build"
+  exit
 fi
 exe=$2
 build=$3
