@@ -230,6 +230,7 @@ TEST(CliDemo, WritesAFirstInstallationAndNeverReplacesAModuleIni) {
     // It is an installation the programs run on.
     QProcess list;
     list.setProgram(kCli);
+    list.setProcessEnvironment(childEnvironment());
     list.setArguments({"--ini", userIni, "list"});
     list.start();
     list.closeWriteChannel();
