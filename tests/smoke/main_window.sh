@@ -33,7 +33,12 @@ demo_tool="$build/tools/datovy_modul_demo"
 central="$work/data/centralny.INI"
 backups="$work/data/zalohy"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure shows what the module wrote to standard error so far.
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$work"/stderr*; do [ -s "$f" ] && { echo "--- ${f##*/}:"; cat "$f"; } >&2; done
+  exit 1
+}
 
 # Waits for a top-level window whose name matches the pattern; prints its id.
 wait_window() {
