@@ -1,6 +1,7 @@
 // datovy_modul_cli as scripts run it: real processes on a demo installation of their own, their
 // exit codes and messages; and the faults a real office meets, with real processes killed, run
 // at once, holding a database open, or writing to a full disk.
+#include "tests/support/ChildEnvironment.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FailureRows.h"
 #include "tests/support/QStringPrinter.h"
@@ -56,6 +57,7 @@ struct Cli : ::testing::Test {
     }
     void start(QProcess& p, const QStringList& args) const {
         p.setProgram(kCli);
+        p.setProcessEnvironment(childEnvironment());
         p.setArguments(QStringList{"--ini", ini} + args);
         p.start();
         p.closeWriteChannel();  // no terminal, no input: questions cannot be asked
@@ -144,6 +146,7 @@ TEST_F(Cli, FailuresExitWithOneAndTheModulesMessage) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         QProcess p;
         p.setProgram(kCli);
+        p.setProcessEnvironment(childEnvironment());
         p.setArguments(c.args.first() == "--ini" ? c.args : QStringList{"--ini", ini} + c.args);
         p.start();
         p.closeWriteChannel();
@@ -231,6 +234,7 @@ TEST(CliDemo, WritesAFirstInstallationAndNeverReplacesAModuleIni) {
     // It is an installation the programs run on.
     QProcess list;
     list.setProgram(kCli);
+    list.setProcessEnvironment(childEnvironment());
     list.setArguments({"--ini", userIni, "list"});
     list.start();
     list.closeWriteChannel();
@@ -300,6 +304,7 @@ TEST_F(Cli, QuestionsAreAskedOnATerminalAndProgressIsABar) {
     QProcess p;
     p.setProcessEnvironment(terminalOf("xterm"));
     p.setProgram("script");
+    p.setProcessEnvironment(childEnvironment());
     p.setArguments({"-qec", kCli + " --ini " + ini + " truncate BKD_NOVA && " + kCli + " --ini " + ini + " backup BKD_DEMO",
                     "/dev/null"});
     p.start();
@@ -355,6 +360,7 @@ TEST_F(Cli, TheModuleIniIsFoundBesideTheExecutable) {
     QFile::setPermissions(copy, QFile::permissions(kCli));
     QProcess p;
     p.setProgram(copy);
+    p.setProcessEnvironment(childEnvironment());
     p.setArguments({"list"});
     p.start();
     p.closeWriteChannel();
@@ -458,6 +464,7 @@ TEST_F(Cli, ARestoreIsRefusedWhileAnotherModuleHoldsTheDatabaseAndNoEditIsLost) 
     ASSERT_EQ(run({"backup", "BOD"}).code, 0);
     QProcess holder;
     holder.setProgram(kHolder);
+    holder.setProcessEnvironment(childEnvironment());
     holder.setArguments({folder, "BOD", "--write"});
     holder.start();
     ASSERT_TRUE(holder.waitForReadyRead(10000));
@@ -489,6 +496,7 @@ TEST_F(Cli, ARestoreIsRefusedWhileAnotherModuleHoldsTheDatabaseAndNoEditIsLost) 
 Result inMountNamespace(const QString& script) {
     QProcess p;
     p.setProgram("unshare");
+    p.setProcessEnvironment(childEnvironment());
     p.setArguments((::geteuid() == 0 ? QStringList{"-m", "--propagation", "private"} : QStringList{"-Urm"}) +
                    QStringList{"sh", "-c", script});
     p.start();

@@ -7,6 +7,7 @@
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
+#include "tests/support/ChildEnvironment.h"
 #include "tests/support/DemoFolder.h"
 #include "tests/support/SqlFile.h"
 #include "tests/support/ImportBed.h"
@@ -184,7 +185,7 @@ TEST(ImportIntegrity, AProcessKilledDuringAnImportLeavesNothingBehind) {
     const QStringList before = in.both();
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = childEnvironment();
     env.insert("DM_IMPORT_CHILD_FOLDER", in.dir.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),

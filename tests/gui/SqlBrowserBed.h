@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/WidgetByName.h"
 
+#include <QAbstractItemModelTester>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -20,6 +21,11 @@ struct SqlBrowserBed {
     ScriptedInteraction ui;
     std::unique_ptr<Databases> db;
     std::unique_ptr<Panel_SQL_Prehliadac> panel;
+    // Qt's model tester watches the result model through every command a test runs. Without
+    // fetchMore: the tester would call it on each walk through the model and so read blocks the
+    // grid never asked for, and the row counts, executions and cache bound the tests check are
+    // those of the grid's own scrolling.
+    std::unique_ptr<QAbstractItemModelTester> tester;
 
     // A session on the settings, answered by ui.
     void startSession() {
@@ -30,9 +36,16 @@ struct SqlBrowserBed {
     void showPanel(std::function<AppModeT()> mode) {
         panel = std::make_unique<Panel_SQL_Prehliadac>(*db, std::move(mode));
         panel->resize(800, 600);
+        tester = std::make_unique<QAbstractItemModelTester>(&model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester->setUseFetchMore(false);
+    }
+    // The panel closed (its model goes with it, the tester first).
+    void closePanel() {
+        tester.reset();
+        panel.reset();
     }
     void closeSession() {
-        panel.reset();
+        closePanel();
         db.reset();
     }
 

@@ -118,7 +118,7 @@ private slots:
         startWith();
         run(kLong);
         const QJsonObject old = request(kLong);
-        panel.reset();
+        closePanel();
         QCOMPARE(server->attentionsAfter(old), 1);
         QVERIFY(ended(old));
         QVERIFY(ui.messages.isEmpty());

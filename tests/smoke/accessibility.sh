@@ -18,14 +18,16 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 unset QT_QPA_PLATFORM
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run dbus-run-session dbus-send xdotool "$python"; do
+  for tool in Xvfb dbus-run-session dbus-send xdotool "$python"; do
     command -v "$tool" >/dev/null || skip "no $tool"
   done
   [ -x "$launcher" ] || skip "no $launcher (at-spi2-core)"
   "$python" -c "import pyatspi" 2>/dev/null || skip "no pyatspi for $python (python3-pyatspi)"
   exe=$(readlink -f "$1")
   build=$(readlink -f "$2")
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash "$0" --inside "$exe" "$build"
+  source "$(dirname "$0")/lib/own_display.sh"
+  with_own_display dbus-run-session -- bash "$0" --inside "$exe" "$build"
+  exit
 fi
 exe=$2
 build=$3

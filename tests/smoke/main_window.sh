@@ -6,12 +6,14 @@
 set -euo pipefail
 [ -n "${DM_SMOKE_TRACE:-}" ] && set -x
 
-# The module must reach the X server of xvfb-run, whatever platform the caller's shell asks for.
+# The module must reach the test's own X server, whatever platform the caller's shell asks for.
 unset QT_QPA_PLATFORM
 if [ "${1:-}" != "--inside" ]; then
   exe=$(readlink -f "$1")
   build=$(readlink -f "$2")
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$build"
+  source "$(dirname "$0")/lib/own_display.sh"
+  with_own_display bash "$0" --inside "$exe" "$build"
+  exit
 fi
 exe=$2
 build=$3
@@ -31,7 +33,12 @@ demo_tool="$build/tools/datovy_modul_demo"
 central="$work/data/centralny.INI"
 backups="$work/data/zalohy"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure shows what the module wrote to standard error so far.
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$work"/stderr*; do [ -s "$f" ] && { echo "--- ${f##*/}:"; cat "$f"; } >&2; done
+  exit 1
+}
 
 # Waits for a top-level window whose name matches the pattern; prints its id.
 wait_window() {

@@ -1,10 +1,11 @@
 #pragma once
-// The demo installation made by the project's own demo generator, once per test process; tests
-// read these files or work on copies of them (DemoInstallation); none writes them.
+// The demo installation made by the project's own demo tool. The build writes it once into the
+// build folder (tests/CMakeLists.txt); each test process takes its own copy of it, once, into a
+// temporary folder, so that no two processes ever open the same database file. Tests read these
+// files or work on copies of them (DemoInstallation); none writes them.
 #include <QString>
 #include <QTemporaryDir>
 
-// The demo installation, written once per test process into a temporary folder.
 class DemoFolder {
 public:
     static const DemoFolder& shared();
@@ -14,6 +15,6 @@ public:
     QString database(const QString& name) const;  // folder/<name>.sqlite
 
 private:
-    explicit DemoFolder(bool fresh);
+    explicit DemoFolder(const QString& built);
     QTemporaryDir dir_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A private copy of the demo installation in a temporary folder (copied from the demo written
-// once per test process, never generated again), with a session of the module on it: the
+// A private copy of the demo installation in a temporary folder (copied from the demo copy of
+// the test process, never generated again), with a session of the module on it: the
 // settings of its connections, the answerer and a Session (Databases, Store, the operations).
 // The variants the tests need are options; the databases are changed and read behind the
 // module's back through sql().

@@ -1,5 +1,7 @@
 #include "tests/support/TdsResponder.h"
 
+#include "tests/support/ChildEnvironment.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,6 +102,7 @@ bool TdsResponder::start(const QByteArray& rules, int timeLimitSeconds, const QS
     f.close();
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->setProcessEnvironment(childEnvironment());
     QStringList args{responderScript(), QStringLiteral("--port"), QString::number(port_), QStringLiteral("--rules"),
                      rulesPath, QStringLiteral("--log"), logPath_, QStringLiteral("--time-limit"),
                      QString::number(timeLimitSeconds)};
