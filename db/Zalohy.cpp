@@ -586,6 +586,8 @@ Outcome Zalohy::Obnov_Databazu(const QString& file, const QString& name) {
 
 Outcome Zalohy::restoreOne(const QString& file, const QString& name) {
     Outcome out = Restore_DB(file, name);
+    // A restore not made because a question was answered No (or --new was not given) says so.
+    if (!out.ok && !out.shown && !out.message.isEmpty()) return show(out);
     // A refusal Restore_DB showed itself is followed by this one, as before.
     out.shown = false;
     out.message = out.ok ? QStringLiteral("Databáza: ") + name + QStringLiteral(" bola úspešne načítaná.")
