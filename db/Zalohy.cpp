@@ -190,7 +190,9 @@ void Zalohy::runLong(const QString& statement, const QVariantList& params, const
     QString shown;
     try {
         runLongStatement(c, statement, params, db_.settings().CAS_OBNOVY, [&](const LongStatementState& st) {
-            const qint64 seconds = st.elapsedMs / 1000;
+            // Each second in the first minute, then coarser: a log gets a line per new text.
+            qint64 seconds = st.elapsedMs / 1000;
+            seconds -= seconds >= 600 ? seconds % 60 : seconds >= 60 ? seconds % 10 : 0;
             QString text = progress + QStringLiteral(" – ");
             if (st.percent >= 0) text += QString::number(st.percent) + QStringLiteral(" %, ");
             text += QStringLiteral("uplynulo %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -328,8 +330,8 @@ Outcome Zalohy::Restore_DB(const QString& file, const QString& name) {
     } catch (const DbError& e) {
         error = e.text().isEmpty() ? QStringLiteral("Príkaz zlyhal.") : e.text();
         if (restored)
-            error = QStringLiteral("Databáza bola načítaná, ale používateľa ") + s.SYSUSER +
-                    QStringLiteral(" sa v nej nepodarilo nastaviť: ") + error;
+            error = QStringLiteral("Databáza bola načítaná, ale prístup prihlásenia ") + s.SYSUSER +
+                    QStringLiteral(" do nej sa nepodarilo nastaviť: ") + error;
     }
     db_.ADOConnection1.takeRestoreRequirement();
     db_.ADOQuery13.close();
