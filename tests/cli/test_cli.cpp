@@ -252,6 +252,9 @@ TEST_F(Cli, BackupsCoverEveryBkdAndRestoresRefuseTheWrongBackup) {
     r = run({"restore", "--new", "BKD_XYZ", demo});
     EXPECT_EQ(r.code, 0) << show(r);
     EXPECT_EQ(fixture::dump(db("BKD_XYZ")), fixture::dump(demo));
+
+    r = run({"--help"});
+    for (const char* option : {"--all-bkd", "--new", "--yes"}) EXPECT_TRUE(r.out.contains(option)) << option;
 }
 
 // demo FOLDER as a new user runs it: a clean environment whose home has no configuration yet.
