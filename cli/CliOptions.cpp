@@ -96,6 +96,10 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
                 return std::nullopt;
             }
             o.answerAll = a == QLatin1String("--yes");
+        } else if (a == QLatin1String("--new")) {
+            o.newDatabase = true;
+        } else if (a == QLatin1String("--all-bkd")) {
+            o.allBkd = true;
         } else if (a == QLatin1String("--ini")) {
             if (!needValue(i, o.ini)) return std::nullopt;
         } else if (a == QLatin1String("--module-ini")) {
@@ -157,6 +161,14 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
         error = QStringLiteral("Voľba --module-ini patrí k príkazu demo.");
         return std::nullopt;
     }
+    if (o.newDatabase && o.command != QLatin1String("restore")) {
+        error = QStringLiteral("Voľba --new patrí k príkazu restore.");
+        return std::nullopt;
+    }
+    if (o.allBkd && (o.command != QLatin1String("backup") || !o.arguments.isEmpty())) {
+        error = QStringLiteral("Voľba --all-bkd patrí k príkazu backup bez názvu databázy.");
+        return std::nullopt;
+    }
     if (!o.bkd.isEmpty() && o.bkdId) {
         error = QStringLiteral("Voľby --bkd a --bkd-id sa vylučujú.");
         return std::nullopt;
@@ -206,9 +218,12 @@ QString cliUsage() {
                "Príkazy:\n"
                "  backup               záloha všetkých databáz (BDS, BKD, BOD, BDU, BDZ) ako v režime 101,\n"
                "                       po úspechu záznam ZALOHA v centrálnom INI\n"
+               "  backup --all-bkd     to isté a navyše každá databáza BKD zo zoznamu BKDS\n"
                "  backup NÁZOV         záloha jednej databázy\n"
                "  restore NÁZOV SÚBOR  obnova databázy NÁZOV zo záložného súboru; pred ňou sa neotvára\n"
-               "                       žiadna databáza (ako v režime 20)\n"
+               "                       žiadna databáza (ako v režime 20); záloha inej databázy sa\n"
+               "                       načíta len po odpovedi áno (--yes), databáza mimo zoznamu BKDS\n"
+               "                       a centrálneho INI sa vytvorí len s voľbou --new\n"
                "  truncate NÁZOV       premazanie databázy BKD NÁZOV (2 otázky)\n"
                "  skeleton NÁZOV       základné dátové objekty novej databázy BKD NÁZOV\n"
                "  import DRUH...       importy z databázy PREVODY do databázy BKD, v danom poradí;\n"
@@ -229,6 +244,8 @@ QString cliUsage() {
                "  --bkd-id N           databáza BKD podľa ID_BKD\n"
                "  --mutacia M          jazyková mutácia (predvolene 0, základný jazyk)\n"
                "  --yes, --no          odpoveď áno alebo nie na všetky otázky\n"
+               "  --new                restore smie vytvoriť novú databázu\n"
+               "  --all-bkd            backup zálohuje všetky databázy BKD zo zoznamu BKDS\n"
                "  --answer K=ano|nie   odpoveď na K-tu položenú otázku (má prednosť pred --yes a --no)\n"
                "  --module-ini SÚBOR   kam príkaz demo zapíše INI súbor modulu\n"
                "  -h, --help, --version\n"

@@ -16,6 +16,8 @@ struct CliOptions {
     int mutacia = 0;          // --mutacia
     std::optional<bool> answerAll;  // --yes / --no
     QMap<int, bool> answers;        // --answer K=ano|nie, by the number of the question asked
+    bool newDatabase = false;       // --new (restore): the restore may create a database
+    bool allBkd = false;            // --all-bkd (backup): every BKD of BKDS as well
     bool help = false;
     bool version = false;
 };

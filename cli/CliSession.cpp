@@ -86,6 +86,7 @@ int CliSession::dispatch() {
     if (c == QLatin1String("restore")) {
         // As the module in mode 20: nothing is opened before the restore.
         if (!start(20)) return kCliFailed;
+        session_.zalohy.novaDatabaza = o_.newDatabase;
         return runKind(QStringLiteral("obnova"), a) ? kCliOk : kCliFailed;
     }
     if (c == QLatin1String("list")) return start(21) ? listDatabases() : kCliFailed;
@@ -113,6 +114,7 @@ Outcome CliSession::runKind(const QString& kind, const QStringList& arguments) {
 
 int CliSession::backupAll() {
     if (!start(101)) return kCliFailed;
+    session_.zalohy.vsetkyBkd = o_.allBkd;
     const Outcome outcome = Davkove_Spracovanie(101, session_.db, session_.zalohy);
     if (!outcome.shown && !outcome.text().isEmpty()) {
         if (outcome.ok)

@@ -88,14 +88,29 @@ QString Dialect::withTextPlaceholders(const QString& sql, const QList<bool>& tex
 
 QString Dialect::backupDatabase() {
     return QStringLiteral(
-        "BACKUP DATABASE ? TO DISK = ? WITH INIT, NOUNLOAD, NAME = ?, NOSKIP, STATS = 10, NOFORMAT");
+        "BACKUP DATABASE ? TO DISK = ? WITH INIT, NOUNLOAD, NAME = ?, NOSKIP, STATS = 10, NOFORMAT, RETAINDAYS = 36500");
 }
 
-QString Dialect::verifyBackup() { return QStringLiteral("RESTORE VERIFYONLY FROM DISK = ?"); }
+QString Dialect::verifyBackup() { return QStringLiteral("RESTORE VERIFYONLY FROM DISK = ? WITH STATS = 10"); }
 
-QString Dialect::restoreDatabase() {
-    return QStringLiteral("RESTORE DATABASE ? FROM DISK = ? WITH REPLACE");
+QString Dialect::restoreDatabase(int moves) {
+    QString text = QStringLiteral("RESTORE DATABASE ? FROM DISK = ? WITH ");
+    for (int i = 0; i < moves; ++i) text += QStringLiteral("MOVE ? TO ?, ");
+    return text + QStringLiteral("REPLACE, STATS = 10");
 }
+
+QString Dialect::backupHeader() { return QStringLiteral("RESTORE HEADERONLY FROM DISK = ?"); }
+QString Dialect::backupFileList() { return QStringLiteral("RESTORE FILELISTONLY FROM DISK = ?"); }
+QString Dialect::defaultFilePaths() {
+    return QStringLiteral(
+        "SELECT CAST(SERVERPROPERTY('InstanceDefaultDataPath') AS nvarchar(260)) AS DATA_PATH, "
+        "CAST(SERVERPROPERTY('InstanceDefaultLogPath') AS nvarchar(260)) AS LOG_PATH");
+}
+QString Dialect::databaseFiles() {
+    return QStringLiteral("SELECT name AS LogicalName, physical_name AS PhysicalName, type AS Type FROM sys.master_files "
+                          "WHERE database_id = DB_ID(?) ORDER BY file_id");
+}
+QString Dialect::databaseState() { return QStringLiteral("SELECT state_desc FROM sys.databases WHERE name = ?"); }
 
 QStringList Dialect::reattachUser() {
     return {QStringLiteral("EXEC sp_dropuser ?"), QStringLiteral("EXEC sp_grantdbaccess ?"),

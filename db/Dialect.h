@@ -36,13 +36,26 @@ public:
     static QString versionProcedure() { return QStringLiteral("rx_popis_BD;1"); }
     static QString versionParameter() { return QStringLiteral("@STRUKTURA"); }
     static QString truncateProcedure() { return QStringLiteral("RX_TRUNC"); }
-    // Bound: database name, file path, backup set name.
+    // Bound: database name, file path, backup set name. RETAINDAYS protects the file: with
+    // NOSKIP the server refuses (4030) a later BACKUP … WITH INIT onto it.
     static QString backupDatabase();
     // Bound: file path. Checks the backup set without restoring it; run before every restore so
     // that a damaged backup never replaces a database.
     static QString verifyBackup();
-    // Bound: database name, file path.
-    static QString restoreDatabase();
+    // Bound: database name, file path, then a logical file name and its new physical path for
+    // each of the `moves` files moved.
+    static QString restoreDatabase(int moves = 0);
+    // Bound: file path. The backup sets of a file (DatabaseName of the first is whose backup it
+    // is) and the files of its database (LogicalName, PhysicalName, Type).
+    static QString backupHeader();
+    static QString backupFileList();
+    // The server's default folders of data and log files (DATA_PATH, LOG_PATH).
+    static QString defaultFilePaths();
+    // Bound: database name. The current files of a database (LogicalName, PhysicalName, Type:
+    // 0 data, 1 log).
+    static QString databaseFiles();
+    // Bound: database name. Its state (state_desc: ONLINE, RESTORING, ...), no row when none.
+    static QString databaseState();
     // Bound: the login name. Run in this order after a restore.
     static QStringList reattachUser();
 

@@ -181,7 +181,14 @@ void checkRequirement(const Contents& c, const RestoreRequirement& r, const QStr
         if (!c.tables.contains(table, Qt::CaseInsensitive))
             fail(QStringLiteral("Záloha ") + name + QStringLiteral(" nie je záloha databázy ") + r.role +
                  QStringLiteral(": chýba tabuľka ") + table + '.');
-    if (c.version < r.minVersion || c.version > r.maxVersion)
+    for (const DatabaseSignature& other : r.refused) {
+        bool all = !other.tables.isEmpty();
+        for (const QString& table : other.tables) all = all && c.tables.contains(table, Qt::CaseInsensitive);
+        if (all)
+            fail(QStringLiteral("Záloha ") + name + QStringLiteral(" je záloha databázy ") + other.role +
+                 QStringLiteral(", nie databázy ") + r.role + '.');
+    }
+    if ((r.minVersion != 0 || r.maxVersion != 0) && (c.version < r.minVersion || c.version > r.maxVersion))
         fail(QStringLiteral("Záloha ") + name + QStringLiteral(" má verziu štruktúry ") + QString::number(c.version) +
              QStringLiteral(", ktorú tento build pre databázu ") + r.role + QStringLiteral(" nepodporuje."));
 }
@@ -306,8 +313,28 @@ QString backup(const QString& databaseFile, const QString& path) {
     return published;
 }
 
+namespace {
+// A copy of a database file made while it was open: its newest commits are still in the WAL or
+// a hot rollback journal beside it, which the immutable read of the backup would never see.
+void refuseLiveCopy(const QString& backupFile) {
+    const QFileInfo wal(backupFile + QStringLiteral("-wal"));
+    const QFileInfo journal(backupFile + QStringLiteral("-journal"));
+    QString beside;
+    if (wal.isFile() && wal.size() > 0) beside = wal.fileName();
+    if (beside.isEmpty() && journal.isFile() && journal.size() > 0) {
+        // A journal is hot while its header is still valid: a zeroed header is a finished one.
+        QFile f(journal.filePath());
+        if (f.open(QIODevice::ReadOnly) && f.read(8) != QByteArray(8, '\0')) beside = journal.fileName();
+    }
+    if (!beside.isEmpty())
+        fail(QStringLiteral("Súbor ") + QFileInfo(backupFile).fileName() + QStringLiteral(" je kópia otvorenej databázy: vedľa neho je ") +
+             beside + QStringLiteral(" s jej poslednými zmenami. Zálohu vytvorte zálohovaním v module."));
+}
+}  // namespace
+
 void verify(const QString& backupFile) {
     if (!QFileInfo(backupFile).isFile()) fail(QStringLiteral("Súbor zálohy neexistuje: ") + backupFile);
+    refuseLiveCopy(backupFile);
     check(backupFile, true);
 }
 
@@ -348,6 +375,7 @@ void restore(const QString& databaseFile, const QString& backupFile,
     if (!QFileInfo(backupFile).isFile()) fail(QStringLiteral("Súbor zálohy neexistuje: ") + backupFile);
     if (QFileInfo(backupFile).canonicalFilePath() == QFileInfo(databaseFile).canonicalFilePath())
         fail(QStringLiteral("Databázu nemožno obnoviť zo seba samej: ") + name);
+    refuseLiveCopy(backupFile);
 
     SidecarLock lock;
     const SidecarLock::Result locked = lock.tryAcquire(databaseFile, SidecarLock::Mode::Exclusive, kExclusiveWaitMs);

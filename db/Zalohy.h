@@ -31,6 +31,11 @@ public:
     std::function<bool(uint16_t idBkd, uint16_t mutacia)> Kontrola_BKD;
     // Today's date for the ZALOHA record.
     std::function<QDate()> dnes = [] { return QDate::currentDate(); };
+    // The command line's answer to "Vytvoriť novú databázu …?" (--new); unset: the question is
+    // asked.
+    std::optional<bool> novaDatabaza;
+    // "Záloha všetkých databáz" backs up every BKD of BKDS (--all-bkd; also [ZALOHY] VSETKY_BKD).
+    bool vsetkyBkd = false;
 
     // Backs the database up into the next free file of the folder. Shows a message only when all
     // 1000 names are taken; a database error fails without a message, its text kept as the
@@ -59,7 +64,9 @@ public:
 
     // Embedded engine: what a backup of the database must hold to be restored: the configured
     // BDS its two lists, a BKD named in BKDS the catalogue's tables, each with a structure
-    // version the module accepts; nothing beyond a complete database for any other name.
+    // version the module accepts; PREVODY its own tables; BOD, BDU and BDZ (whose schema the
+    // module does not own) anything not recognisable as a BDS, BKD or PREVODY; nothing beyond a
+    // complete database for any other name.
     std::optional<RestoreRequirement> requirementFor(const QString& name);
 
 private:
@@ -69,6 +76,20 @@ private:
     Outcome backupOne(const QString& name);
     Outcome restoreOne(const QString& file, const QString& name);
     QStringList bkdNames();
+    // BACKUP, RESTORE VERIFYONLY and RESTORE on ADOConnection1 with the time-out CAS_OBNOVY; on
+    // SQL Server on a worker thread, the progress window showing the elapsed time and the
+    // server's percentage.
+    void runLong(const QString& statement, const QVariantList& params, const QString& progress);
+    // A name of BKDS or one of the databases the settings name (central INI, PREVODY).
+    bool knownDatabase(const QString& name);
+    // Asks before a restore creates a database nobody knows, or puts another database's backup
+    // in place; the outcome when it must not go on.
+    std::optional<Outcome> confirmTarget(const QString& file, const QString& name, const QString& source, bool known);
+    // SQL Server: DatabaseName of the file's first backup set.
+    QString backupDatabaseName(const QString& file);
+    // SQL Server: a line saying the database's state when a failed restore left it not ONLINE.
+    QString stateAfterFailure(const QString& name);
+    void reattachUser();
     Databases& db_;
     Interaction& ui_;
 };
@@ -76,13 +97,20 @@ private:
 // The backup folder joined with a file name; the folder may end with a separator or not.
 QString joinBackupFolder(const QString& folder, const QString& fileName);
 // folder/name_n.bak for the smallest n from 1 to 1000 that names no file yet; empty when all do.
-QString nextBackupPath(const QString& folder, const QString& name);
+QString nextBackupPath(const QString& folder, const QString& name, int from = 1);
 // The same name claimed by creating the file exclusively, so that no other backup started at the
 // same moment can take it. Empty when all 1000 names are taken; `claimed` false (and the path
 // unclaimed) when the folder does not let the module create files.
-QString claimBackupPath(const QString& folder, const QString& name, bool& claimed);
+QString claimBackupPath(const QString& folder, const QString& name, bool& claimed, int from = 1);
+// The number n of a backup path …_n.bak; 0 for any other name.
+int backupNumber(const QString& path);
+// Whose backup a file of the embedded engine is: <name> of <name>_<n>.bak; empty for any other
+// file name (unknown).
+QString embeddedBackupDatabase(const QString& path);
 // The database name proposed for a backup file: its file name without the last four characters.
 QString proposedDatabaseName(const QString& path);
 
 // The tables every construction-data database holds.
 const QStringList& bkdTableNames();
+// The tables of the import database PREVODY: a backup holding all of them is one of PREVODY.
+const QStringList& prevodyTableNames();

@@ -19,6 +19,8 @@ struct ModuleSettings {
     int32_t BKD = 0;         // [DATABAZY] BKD: ID_BKD of the database that is backed up
     QString BKD_DATABAZA;    // DATABAZA of the BKDS row whose ID_BKD equals BKD
     QString BOD, BDU, BDZ;   // [DATABAZY], trimmed: databases that are only backed up
+    int32_t CAS_OBNOVY = 0;  // [ZALOHY] CAS_OBNOVY: seconds a BACKUP or RESTORE may run; 0 none
+    bool VSETKY_BKD = false; // [ZALOHY] VSETKY_BKD: "all databases" backs up every BKD of BKDS
 };
 
 // The mode number: decides the panel shown, the allowed switches and whether editing is offered.

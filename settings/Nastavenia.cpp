@@ -19,6 +19,8 @@ void readModuleIni(const IniFile& ini, ModuleSettings& s) {
     s.DBPASS = ini.value("SETUP", "DBPASS");
     s.SYSUSER = ini.value("SETUP", "SYSUSER");
     s.SYSPASS = ini.value("SETUP", "SYSPASS");
+    s.CAS_OBNOVY = qMax(0, ini.integer("ZALOHY", "CAS_OBNOVY", 0));
+    s.VSETKY_BKD = ini.integer("ZALOHY", "VSETKY_BKD", 0) != 0;
 }
 
 // Every place 1..POCET is filled in both lists, a missing key with an empty text.

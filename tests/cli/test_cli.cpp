@@ -135,7 +135,7 @@ TEST_F(Cli, FailuresExitWithOneAndTheModulesMessage) {
         {{"--ini", folder + "/bez_zaloh.INI", "backup", "BOD"}, "Neexistuje cesta: /nikde/"},
         {{"backup", "NIKDE"}, "Nastala chyba pri načítavaní databázy: NIKDE. "},
         {{"restore", "BOD", folder + "/nie.bak"}, "Súbor zálohy neexistuje: "},
-        {{"restore", "BOD", backups + "zle_1.bak"}, "Nastala chyba pri načítavaní databázy: BOD"},
+        {{"--yes", "restore", "BOD", backups + "zle_1.bak"}, "Nastala chyba pri načítavaní databázy: BOD"},
         {{"--bkd", "NIKDE", "--yes", "import", "farby"}, "Databáza NIKDE nie je v zozname BKD databáz."},
         {{"--bkd-id", "9", "adjust", "1"}, "Databázu BKD č. 9 sa nepodarilo otvoriť."},
         {{"--bkd-id", "1", "--mutacia", "7", "adjust", "1"}, "Databázu BKD č. 1 s jazykovou mutáciou 7 sa nepodarilo otvoriť."},
@@ -183,6 +183,9 @@ TEST_F(Cli, BadUsageExitsWithTwoBeforeAnythingRuns) {
         {"demo"},
         {"demo", "a", "b"},
         {"--module-ini", "x.INI", "list"},
+        {"--new", "backup"},
+        {"--all-bkd", "backup", "BOD"},
+        {"--all-bkd", "restore", "BOD", "x_1.bak"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -191,6 +194,70 @@ TEST_F(Cli, BadUsageExitsWithTwoBeforeAnythingRuns) {
         EXPECT_TRUE(r.out.isEmpty()) << show(r);
         EXPECT_TRUE(r.err.startsWith("datovy_modul_cli: ")) << show(r);
     }
+}
+
+// The mistakes a backup and a restore must not let through: the BKDs beyond the configured one
+// left out of "all databases", another database's backup put in place without a word, a backup
+// of the wrong kind, a database nobody knows created, a copy of an open database.
+TEST_F(Cli, BackupsCoverEveryBkdAndRestoresRefuseTheWrongBackup) {
+    const Result all = run({"backup", "--all-bkd"});
+    ASSERT_EQ(all.code, 0) << show(all);
+    EXPECT_EQ(files("*.bak"), (QStringList{"BDS_1.bak", "BDU_1.bak", "BDZ_1.bak", "BKD_DEMO_1.bak", "BKD_NOVA_1.bak",
+                                           "BOD_1.bak"}));
+    // The same from the module INI's [ZALOHY] VSETKY_BKD=1.
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\r\n[ZALOHY]\r\nVSETKY_BKD=1\r\n");
+    }
+    const Result again = run({"backup"});
+    ASSERT_EQ(again.code, 0) << show(again);
+    EXPECT_TRUE(files("*.bak").contains("BKD_NOVA_2.bak")) << files("*.bak").join(' ').toStdString();
+
+    QFile::copy(db("BKD_NOVA"), backups + "BKD_NOVA_7.bak");
+    {
+        QFile wal(backups + "BKD_NOVA_7.bak-wal");
+        ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+        wal.write(QByteArray(4096, 'w'));
+    }
+    const QString demo = backups + "BKD_DEMO_1.bak";
+    struct Case {
+        QStringList args;
+        int code;
+        const char* err;        // part of standard error
+        const char* untouched;  // the database that must stay as it was; empty: none
+    };
+    const Case cases[] = {
+        {{"restore", "BKD_NOVA", demo}, 2, "je záloha databázy BKD_DEMO, nie databázy BKD_NOVA", "BKD_NOVA"},
+        {{"--no", "restore", "BKD_NOVA", demo}, 1, "Databáza BKD_NOVA nebola načítaná.", "BKD_NOVA"},
+        {{"--yes", "restore", "PREVODY", demo}, 1, "nie je záloha databázy PREVODY: chýba tabuľka", "PREVODY"},
+        {{"--yes", "restore", "BOD", demo}, 1, "je záloha databázy BKD, nie databázy BOD", "BOD"},
+        {{"--yes", "restore", "BDS", demo}, 1, "nie je záloha databázy BDS: chýba tabuľka BKDS", "BDS"},
+        {{"restore", "BKD_XYZ", demo}, 1, "s voľbou --new", ""},
+        {{"restore", "BKD_NOVA", backups + "BKD_NOVA_7.bak"}, 1, "je kópia otvorenej databázy", "BKD_NOVA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QStringList before = *c.untouched ? fixture::dump(db(c.untouched)) : QStringList();
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << show(r);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << show(r);
+        if (*c.untouched) {
+            EXPECT_EQ(fixture::dump(db(c.untouched)), before) << "nothing was written";
+        }
+        EXPECT_FALSE(QFileInfo::exists(db("BKD_XYZ"))) << "no database the module does not know";
+    }
+
+    // Answered: another BKD's backup in place, and a new database with --new.
+    Result r = run({"--yes", "restore", "BKD_NOVA", demo});
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_EQ(fixture::dump(db("BKD_NOVA")), fixture::dump(demo));
+    r = run({"restore", "--new", "BKD_XYZ", demo});
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_EQ(fixture::dump(db("BKD_XYZ")), fixture::dump(demo));
+
+    r = run({"--help"});
+    for (const char* option : {"--all-bkd", "--new", "--yes"}) EXPECT_TRUE(r.out.contains(option)) << option;
 }
 
 // demo FOLDER as a new user runs it: a clean environment whose home has no configuration yet.

@@ -41,6 +41,8 @@ TEST(ExampleIni, BothExamplesReadAsTheirCommentsSay) {
     const ModuleSettings& s = read.settings;
     EXPECT_EQ(read.mode, 2);
     EXPECT_EQ(s.ZALOHY, "/var/opt/mssql/backup/");
+    EXPECT_EQ(s.CAS_OBNOVY, 0);
+    EXPECT_FALSE(s.VSETKY_BKD);
     EXPECT_EQ(s.SQLI, "Driver={FreeTDS};Server=sqlserver.example;Port=1433;TDS_Version=7.4;ClientCharset=UTF-8;"
                       "Database=PREVODY");
     EXPECT_EQ(s.SYSUSER, "dm_system");

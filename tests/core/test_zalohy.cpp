@@ -422,6 +422,14 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
     QFile::copy(dir.filePath("tables0.sqlite"), backups + "tables0_1.bak");
     fixture::makeDatabase(dir.path(), "version9", 9, fixture::bkdSchema());
     QFile::copy(dir.filePath("version9.sqlite"), backups + "version9_1.bak");
+    // Copies of open databases: the newest commits are in the WAL or a hot journal beside them.
+    QFile::copy(backups + "KATALOG_1.bak", backups + "live_1.bak");
+    writeFile(backups + "live_1.bak-wal", QByteArray(4096, 'w'));
+    QFile::copy(backups + "KATALOG_1.bak", backups + "hot_1.bak");
+    writeFile(backups + "hot_1.bak-journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\1'));
+    // The import database: its own tables only (the demo's are built by the schema elsewhere).
+    fixture::makeDatabase(dir.filePath("servery"), "PREVODY", 1, {"CREATE TABLE SYS_FARB (A INTEGER)"});
+    s.SQLI = s.SQLK + "PREVODY";
 
     struct Case {
         const char* file;
@@ -439,11 +447,17 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
         {"KATALOG_1.bak", "SYS", "chýba tabuľka BKDS"},
         {"version9_1.bak", "KATALOG", "verziu štruktúry 9"},
         {"empty_1.bak", "OBJ", "neobsahuje žiadne tabuľky"},
+        {"KATALOG_1.bak", "OBJ", "je záloha databázy BKD, nie databázy OBJ"},  // a schema the module does not own
+        {"SYS_1.bak", "ZAK", "je záloha databázy BDS, nie databázy ZAK"},
+        {"KATALOG_1.bak", "PREVODY", "nie je záloha databázy PREVODY: chýba tabuľka SYS_FARB"},
+        {"live_1.bak", "KATALOG", "je kópia otvorenej databázy: vedľa neho je live_1.bak-wal"},
+        {"hot_1.bak", "KATALOG", "je kópia otvorenej databázy: vedľa neho je hot_1.bak-journal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " into " + c.target);
         const QStringList before = fixture::dump(serverFile(dir, c.target));
         ui = ScriptedInteraction();
+        ui.answers = {true};  // another database's backup: put in place when it passes the checks
         db->ADOConnection1.clearRecorded();
         const Outcome r = z->Obnov_Databazu(backups + c.file, c.target);
         EXPECT_FALSE(r.ok);
@@ -457,10 +471,15 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
         EXPECT_FALSE(ui.progressVisible);
     }
 
-    // Any complete database may replace a database the module knows no kind of.
+    // A complete database of no kind the module knows may replace a database whose schema it
+    // does not own; a journal whose header is zeroed is a finished one.
+    ASSERT_TRUE(z->Backup_DB("UCT", backups));
+    db->CloseBDS_BKD_IMP();
+    writeFile(backups + "UCT_1.bak-journal", QByteArray(512, '\0'));
     ui = ScriptedInteraction();
-    EXPECT_TRUE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "OBJ").ok);
-    EXPECT_EQ(SqlFile(serverFile(dir, "OBJ")).column("SELECT count(*) FROM PARAM_01"), QStringList{"2"});
+    ui.answers = {true};
+    EXPECT_TRUE(z->Obnov_Databazu(backups + "UCT_1.bak", "OBJ").ok) << ui.messages.join('\n').toStdString();
+    EXPECT_EQ(SqlFile(serverFile(dir, "OBJ")).column("SELECT count(*) FROM T"), QStringList{"0"});
 }
 
 TEST_F(ZalohyTest, TheBackupSetIsVerifiedBeforeTheRestoreIsSent) {
@@ -477,6 +496,7 @@ TEST_F(ZalohyTest, TheBackupSetIsVerifiedBeforeTheRestoreIsSent) {
     EXPECT_EQ(sent(), (QStringList{"RESTORE VERIFYONLY", "RESTORE DATABASE", "EXEC sp_dropuser", "EXEC sp_grantdbaccess",
                                    "EXEC sp_addrolemember"}));
     db->ADOConnection1.clearRecorded();
+    ui.answers = {true};
     EXPECT_FALSE(z->Restore_DB(backups + "zle_1.bak", "OBJ"));
     EXPECT_EQ(sent(), QStringList{"RESTORE VERIFYONLY"}) << "a damaged set never reaches RESTORE";
 }
