@@ -2,6 +2,8 @@
 // Every message, question, value prompt, chooser, file dialog and progress window that an
 // operation needs goes through this interface: the forms implement it with Qt widgets for the
 // user, tests with a scripted answerer that records what was shown.
+#include "base/Outcome.h"
+
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -45,6 +47,18 @@ public:
     // A message that tells of a failure: the same box for the user; the command line writes it
     // on standard error.
     virtual void failure(const QString& text, const QString& title = QString()) { message(text, title); }
+    // Shows an outcome not shown yet (a success as a message, a failure as a failure) and marks
+    // it shown; an outcome without text shows nothing.
+    Outcome& tell(Outcome& outcome) {
+        if (!outcome.shown && !outcome.text().isEmpty()) {
+            if (outcome.ok)
+                message(outcome.text());
+            else
+                failure(outcome.text());
+        }
+        outcome.shown = true;
+        return outcome;
+    }
     // A Yes/No question; true for Yes.
     virtual bool question(const QString& text, const QString& title = QString()) = 0;
     // The value entry dialog; the confirmed text, or nothing when cancelled.

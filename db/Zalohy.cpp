@@ -121,23 +121,12 @@ QString proposedDatabaseName(const QString& path) {
 
 Zalohy::Zalohy(Databases& db, Interaction& ui) : db_(db), ui_(ui) {}
 
-Outcome& Zalohy::show(Outcome& out) {
-    if (!out.shown && !out.text().isEmpty()) {
-        if (out.ok)
-            ui_.message(out.text());
-        else
-            ui_.failure(out.text());
-    }
-    out.shown = true;
-    return out;
-}
-
 Outcome Zalohy::Backup_DB(const QString& name, const QString& folder) {
     const QString progress = QStringLiteral("Vytváranie zálohy databázy: ") + name;
     ui_.progressText(progress);
     Outcome noName = Outcome::failure(QStringLiteral("Nebolo možné vytvoriť názov záložného súboru databázy: ") + name);
     QString path = nextBackupPath(folder, name);
-    if (path.isEmpty()) return show(noName);
+    if (path.isEmpty()) return ui_.tell(noName);
     const ModuleSettings& s = db_.settings();
     bool claimed = false;
     try {
@@ -159,7 +148,7 @@ Outcome Zalohy::Backup_DB(const QString& name, const QString& folder) {
                 path = claimBackupPath(folder, name, claimed, from);
             else if (from > 1)
                 path = nextBackupPath(folder, name, from);
-            if (path.isEmpty()) return show(noName);
+            if (path.isEmpty()) return ui_.tell(noName);
             db_.ADOQuery13.close();
             db_.ADOQuery13.setSql(QString());
             try {
@@ -288,7 +277,7 @@ Outcome Zalohy::Restore_DB(const QString& file, const QString& name) {
         Outcome refused = Outcome::failure(QStringLiteral(
             "Načítanie databázy môžete vykonávať len pred vstupom do databáz. Príkaz nebude "
             "vykonaný. Ak ho chcete vykonať zatvorte a otvorte znovu modul."));
-        return show(refused);
+        return ui_.tell(refused);
     }
     const ModuleSettings& s = db_.settings();
     const QString progress = QStringLiteral("Vykonávanie načítania databázy: ") + name;
@@ -475,7 +464,7 @@ bool Zalohy::folderExists(Outcome& out) {
     const QString& folder = db_.settings().ZALOHY;
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) return true;
     out = Outcome::failure(QStringLiteral("Neexistuje cesta: ") + folder);
-    show(out);
+    ui_.tell(out);
     return false;
 }
 
@@ -519,7 +508,7 @@ Outcome Zalohy::Zalohuj_Vsetky() {
     out.reason = reasons.join(QLatin1Char('\n'));
     ui_.progressHide();
     if (out.text().isEmpty()) return out;
-    return show(out);
+    return ui_.tell(out);
 }
 
 Outcome Zalohy::Zalohuj_Jednu() {
@@ -552,7 +541,7 @@ Outcome Zalohy::backupOne(const QString& name) {
     // A message Backup_DB showed itself is followed by this one, as before.
     out.shown = false;
     out.message = out.ok ? zalohy_msg::vPoriadku : zalohy_msg::chybaPrefix + name + QStringLiteral(". ");
-    return show(out);
+    return ui_.tell(out);
 }
 
 Outcome Zalohy::Obnov_Jednu(const QString& fallbackFolder) {
@@ -581,7 +570,7 @@ Outcome Zalohy::Obnov_Databazu(const QString& file, const QString& name) {
     const QString path = file.trimmed();
     if (!QFileInfo(path).isFile()) {
         Outcome out = Outcome::failure(QStringLiteral("Súbor zálohy neexistuje: ") + path);
-        return show(out);
+        return ui_.tell(out);
     }
     return restoreOne(path, name.trimmed());
 }
@@ -589,10 +578,10 @@ Outcome Zalohy::Obnov_Databazu(const QString& file, const QString& name) {
 Outcome Zalohy::restoreOne(const QString& file, const QString& name) {
     Outcome out = Restore_DB(file, name);
     // A restore not made because a question was answered No (or --new was not given) says so.
-    if (!out.ok && !out.shown && !out.message.isEmpty()) return show(out);
+    if (!out.ok && !out.shown && !out.message.isEmpty()) return ui_.tell(out);
     // A refusal Restore_DB showed itself is followed by this one, as before.
     out.shown = false;
     out.message = out.ok ? QStringLiteral("Databáza: ") + name + QStringLiteral(" bola úspešne načítaná.")
                          : zalohy_msg::chybaPrefix + name;
-    return show(out);
+    return ui_.tell(out);
 }

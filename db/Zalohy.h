@@ -71,8 +71,6 @@ public:
 
 private:
     bool folderExists(Outcome& out);
-    // Shows the outcome's text, as a failure or not, and marks it shown.
-    Outcome& show(Outcome& out);
     Outcome backupOne(const QString& name);
     Outcome restoreOne(const QString& file, const QString& name);
     QStringList bkdNames();

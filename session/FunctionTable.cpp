@@ -143,13 +143,8 @@ Outcome run(const FunctionEntry& entry, const FunctionContext& context, Interact
         ui.progressHide();
         outcome = told(outcome, QString::fromUtf8(entry.ok), QString::fromUtf8(entry.error), entry.plainMessages);
     }
-    if (!outcome.shown && !outcome.text().isEmpty()) {
-        if (outcome.ok)
-            ui.message(outcome.text());
-        else
-            ui.failure(outcome.text());
-        outcome.shown = true;
-    }
+    // An outcome without text stays untold: the caller may still say what it came to.
+    if (!outcome.text().isEmpty()) ui.tell(outcome);
     if (entry.ok) ui.progressHide();
     return outcome;
 }

@@ -46,15 +46,15 @@ void readCentralIni(const IniFile& ini, ModuleSettings& s) {
     s.BKD_DATABAZA.clear();
 }
 
-enum class Outcome { Ok, ModuleIniMissing, CentralIniMissing, Unreadable };
+enum class ReadResult { Ok, ModuleIniMissing, CentralIniMissing, Unreadable };
 
-Outcome read(const QString& moduleIni, const QStringList& arguments, const QString& executablePath,
+ReadResult read(const QString& moduleIni, const QStringList& arguments, const QString& executablePath,
              StartupSettings& result) {
     if (!QFileInfo(moduleIni).isFile())
-        return Outcome::ModuleIniMissing;
+        return ReadResult::ModuleIniMissing;
     IniFile module;
     if (!module.load(moduleIni) || !module.readable())
-        return Outcome::Unreadable;
+        return ReadResult::Unreadable;
     ModuleSettings& s = result.settings;
     readModuleIni(module, s);
 
@@ -62,7 +62,7 @@ Outcome read(const QString& moduleIni, const QStringList& arguments, const QStri
     if (!arguments.isEmpty()) {
         const auto number = parseInt32(arguments.first());
         if (!number)
-            return Outcome::Unreadable;
+            return ReadResult::Unreadable;
         mode = low8(*number);
     }
     if (appmode::isUnset(mode))
@@ -74,15 +74,15 @@ Outcome read(const QString& moduleIni, const QStringList& arguments, const QStri
 
     if (appmode::isStandaloneSqlBrowser(mode)) {
         result.title = QFileInfo(executablePath).completeBaseName();
-        return Outcome::Ok;
+        return ReadResult::Ok;
     }
     if (trimBlanks(s.CONFIG).isEmpty() || !QFileInfo(s.CONFIG).isFile())
-        return Outcome::CentralIniMissing;
+        return ReadResult::CentralIniMissing;
     IniFile central;
     if (!central.load(s.CONFIG) || !central.readable())
-        return Outcome::Unreadable;
+        return ReadResult::Unreadable;
     readCentralIni(central, s);
-    return Outcome::Ok;
+    return ReadResult::Ok;
 }
 
 }  // namespace
@@ -108,22 +108,22 @@ bool Nacitaj_Nastavenia(const QString& moduleIni, const QStringList& arguments,
                         const QString& executablePath, Interaction& ui, StartupSettings& result,
                         const QStringList& placesSearched) {
     result = StartupSettings{};
-    Outcome outcome = Outcome::Unreadable;
+    ReadResult outcome = ReadResult::Unreadable;
     try {
         outcome = read(moduleIni, arguments, executablePath, result);
     } catch (const std::exception&) {
-        outcome = Outcome::Unreadable;
+        outcome = ReadResult::Unreadable;
     }
     switch (outcome) {
-    case Outcome::Ok:
+    case ReadResult::Ok:
         return true;
-    case Outcome::ModuleIniMissing:
+    case ReadResult::ModuleIniMissing:
         ui.message(moduleIniMissingMessage(placesSearched));
         break;
-    case Outcome::CentralIniMissing:
+    case ReadResult::CentralIniMissing:
         ui.message(msgCentralIniMissing);
         break;
-    case Outcome::Unreadable:
+    case ReadResult::Unreadable:
         ui.message(msgSettingsUnreadable);
         break;
     }

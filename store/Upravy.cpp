@@ -74,17 +74,6 @@ Outcome Upravy::run(int cislo, F&& body) {
     return out;
 }
 
-Outcome& Upravy::show(Outcome& out) {
-    if (!out.text().isEmpty()) {
-        if (out.ok)
-            ui_.message(out.text());
-        else
-            ui_.failure(out.text());
-    }
-    out.shown = true;
-    return out;
-}
-
 Outcome Upravy::UPRAVAClick(int cislo) {
     // Without a database made current nothing ran that could have changed one.
     const bool current = !db_.AktBKD.name.isEmpty();
@@ -103,7 +92,7 @@ Outcome Upravy::UPRAVAClick(int cislo) {
     out.message = out.ok    ? QStringLiteral("Dáta boli upravené.")
                   : current ? storesql::unchanged(QStringLiteral("Nastala chyba pri úprave dát."))
                             : QStringLiteral("Nastala chyba pri úprave dát.");
-    return show(out);
+    return ui_.tell(out);
 }
 
 Outcome Upravy::Uprava_Dat1() { return run(1, [this] { return adjust1(); }); }
@@ -459,7 +448,7 @@ Outcome Upravy::TRUNCClick() {
     if (name.isEmpty()) {
         ui_.progressHide();
         Outcome out = Outcome::failure(error);
-        return show(out);
+        return ui_.tell(out);
     }
     if (!ui_.question(QStringLiteral("Naozaj si prajete premazať databázu: ") + name, kDeleteTitle))
         return Outcome::failure();
@@ -488,5 +477,5 @@ Outcome Upravy::TRUNCClick() {
     } catch (const std::exception&) {
     }
     ui_.progressHide();
-    return show(out);
+    return ui_.tell(out);
 }

@@ -51,8 +51,6 @@ private:
     // Runs one adjustment inside its progress window; a fault inside it fails with its reason.
     template <class F>
     Outcome run(int cislo, F&& body);
-    // Shows the outcome's text as a message or a failure and marks it shown.
-    Outcome& show(Outcome& out);
     // The highest value type, parameter type, parameter identifier and value identifier, checked
     // against what the adjustments need; nothing when the database is not such a catalogue.
     struct Maxima {
