@@ -2,6 +2,7 @@
 // recursive walks they replaced (so new identifiers come out the same), branches far deeper than
 // a call stack would take, and owners that loop, refused with nothing written.
 #include "db/Databases.h"
+#include "store/BranchWalk.h"
 #include "store/Store.h"
 #include "tools/demo/DataSet.h"
 #include "tools/demo/DemoData.h"
@@ -88,6 +89,104 @@ TEST(BranchWalks, DemoBranchesGetTheIdentifiersAndStatementsOfTheRecursiveWalk) 
         EXPECT_EQ(fingerprint(copySent).toStdString(), tc.copyPrint);
         EXPECT_EQ(deleteSent.size(), tc.deleteStatements);
         EXPECT_EQ(fingerprint(deleteSent).toStdString(), tc.deletePrint);
+    }
+}
+
+// New BKD files of the project's schema in a folder of their own, with a session on them.
+struct SmallBkds : ::testing::Test {
+    QTemporaryDir dir;
+    ModuleSettings settings;
+    ScriptedInteraction ui;
+    std::unique_ptr<Databases> db;
+    std::unique_ptr<Store> store;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settings.SQLK = fixture::embeddedPrefix(dir.path());
+        db = std::make_unique<Databases>(settings, ui);
+        store = std::make_unique<Store>(*db);
+    }
+    QString file(const QString& name) const { return QDir(dir.path()).filePath(name + ".sqlite"); }
+    // A root labelled "Koreň", a group type and a type without a value row.
+    void makeBkd(const QString& name, const QStringList& statements) {
+        schema::writeSqliteFile(demo::buildEmptyBkd(name), file(name));
+        QStringList s = {"INSERT OR REPLACE INTO TYP_PARAM VALUES (4, 'Skupina', 3, 0), (150, 'Nastavenie', 0, 0)",
+                         "INSERT INTO PARAM_01 VALUES (100000001, 0, 4, 1)", "INSERT INTO HODN_001 VALUES (1, 'Koreň')"};
+        SqlFile(file(name)).run(s + statements);
+    }
+    BranchOperations& b() { return store->branches; }
+};
+
+// A chain of 20,000 levels under the root, far deeper than the call stack would take a walk
+// that recursed once per level: copied beside itself level by level, then deleted again.
+TEST_F(SmallBkds, ABranchOfTwentyThousandLevelsIsCopiedAndDeleted) {
+    constexpr int kLevels = 20000;
+    makeBkd("BKD1", {QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM k WHERE i < %1)"
+                                    " INSERT INTO PARAM_01 SELECT 100000000 + i, 100000000 + i - 1, 150, 0 FROM k")
+                         .arg(kLevels + 1)});
+    ASSERT_TRUE(db->Open_BKD("BKD1", 1, true));
+    const QStringList before = fixture::content(file("BKD1"));
+    const int32_t top = 100000002, last = 100000001 + kLevels;
+    int32_t nove = 0;
+    ASSERT_TRUE(b().Kopiruj_Parameter("PARAM_01", top, 100000001, nove));
+    ASSERT_EQ(nove, last + 1);
+    ASSERT_TRUE(b().Kopiruj_Vetvu(top, nove));
+    // Each level of the copy is the next identifier, under the level above it.
+    const SqlFile f(file("BKD1"));
+    EXPECT_EQ(f.value(QStringLiteral("SELECT count(*) FROM PARAM_01 WHERE ID_PARAM > %1 AND ID_MAJ_PARAM = ID_PARAM - 1")
+                          .arg(nove)),
+              QString::number(kLevels - 1));
+    EXPECT_EQ(f.value(QStringLiteral("SELECT max(ID_PARAM) FROM PARAM_01")), QString::number(last + kLevels));
+
+    ASSERT_TRUE(b().Zmaz_Vetvu(nove, true));
+    EXPECT_EQ(fixture::content(file("BKD1")), before);
+    ASSERT_TRUE(b().Zmaz_Vetvu(top, false));
+    EXPECT_EQ(f.column("SELECT ID_PARAM FROM PARAM_01 ORDER BY ID_PARAM"), (L{"100000001", "100000002"}));
+}
+
+// Owners that loop (a node under its own descendant, or under itself) are broken data that a walk
+// by owners would follow without end: the copy and the deletion stop where the loop closes and
+// write nothing, in the target and in the source alike.
+TEST_F(SmallBkds, OwnersThatLoopAreRefusedWithNothingWritten) {
+    const QStringList loops = {
+        // 100000010 and 100000011 own each other; 100000012 owns itself; both have a child
+        "INSERT INTO PARAM_01 VALUES (100000010, 100000011, 4, 2), (100000011, 100000010, 4, 3),"
+        " (100000012, 100000012, 4, 4), (100000013, 100000011, 150, 0), (100000014, 100000012, 150, 0)",
+        "INSERT INTO HODN_001 VALUES (2, 'A'), (3, 'B'), (4, 'C')"};
+    makeBkd("BKD1", loops);
+    makeBkd("BKD2", loops);
+    ASSERT_TRUE(db->Open_BKD("BKD1", 1, true));
+    ASSERT_TRUE(db->Open_2BKD("BKD2"));
+    const QStringList one = fixture::content(file("BKD1")), two = fixture::content(file("BKD2"));
+    auto unchanged = [&] {
+        EXPECT_EQ(fixture::content(file("BKD1")), one);
+        EXPECT_EQ(fixture::content(file("BKD2")), two);
+    };
+    for (int32_t loop : {100000010, 100000012}) {
+        SCOPED_TRACE(loop);
+        int32_t nove = 0;
+        for (bool fromSecond : {false, true}) {
+            db->ADOQuery12.setConnection(fromSecond ? &db->ADOConnection_1 : &db->ADOConnection1);
+            EXPECT_FALSE(b().Kopiruj_Vetvu(loop, 100000001)) << fromSecond;
+            unchanged();
+        }
+        db->ADOQuery12.setConnection(&db->ADOConnection1);
+        EXPECT_FALSE(b().Zmaz_Vetvu(loop, true));
+        EXPECT_FALSE(b().Zmaz_Vetvu(loop, false));
+        unchanged();
+        // The node alone still copies: only a walk through the loop is refused.
+        ASSERT_TRUE(b().Kopiruj_Parameter("PARAM_01", loop, 100000001, nove));
+        ASSERT_TRUE(b().Zmaz_Vetvu(nove, true));
+        unchanged();
+    }
+    // The reason names the node where the loop closes.
+    branchwalk::Visits visits(100000010);
+    visits.enter(100000011);
+    try {
+        visits.enter(100000010);
+        ADD_FAILURE() << "no loop found";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), "vetva obsahuje cyklus vlastníkov (ID 100000010)");
     }
 }
 
