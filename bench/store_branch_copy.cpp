@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Rounds.h"
+#include "db/DbConnection.h"
 #include "db/Databases.h"
 #include "db/OperationScope.h"
 #include "store/Store.h"
@@ -226,9 +227,11 @@ bool prepare(Bed& bed, int groups) {
     bed.shapeNs.resize(size_t(bed.rec.shapes.size()));
 
     sqlite3_open(replayFile.toUtf8().constData(), &bed.raw);
-    // The settings the module's embedded connection makes when it opens a file.
+    // The settings the module's embedded connection makes when it opens a file, and its page
+    // cache while an operation's transaction is open.
     sqlite3_exec(bed.raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(bed.raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(bed.raw, DbConnection::kOperationCache, nullptr, nullptr, nullptr);
     return true;
 }
 
