@@ -1,5 +1,7 @@
 #include "app/Accessibility.h"
 
+#include "sqlbrowser/ResultGridAccessible.h"
+
 #include <QAccessible>
 #include <QAccessibleApplication>
 #include <QAccessibleWidget>
@@ -66,6 +68,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (object && object == qApp && className == QLatin1String("QApplication")) return new AccessibleApplication;
     if (className == QLatin1String("TBKD_frm") && object && object->isWidgetType())
         return new AccessibleShownParts(static_cast<QWidget*>(object));
+    // The SQL browser's result grid, an item view of its own, as a table.
+    if (QAccessibleInterface* grid = resultGridAccessible(className, object)) return grid;
     return nullptr;
 }
 

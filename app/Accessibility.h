@@ -7,7 +7,8 @@
 // chosen. The application's interface installed here lists the visible windows and the open
 // pop-up menus instead; a menu opened from the menu bar or from another menu stays that menu's
 // child, as Qt has it. The database form, which is the progress window and the list chooser by
-// turns, lists only the components its current face shows.
+// turns, lists only the components its current face shows. The SQL browser's result grid is a
+// table with cells and headers (sqlbrowser/ResultGridAccessible.h).
 //
 // Install it right after the application object is created, before anything asks for the
 // application's interface.

@@ -2,14 +2,20 @@
 
 #include "db/OperationScope.h"
 
+#include "app/PanelFocus.h"
 #include "app/QtInteraction.h"
+#include "app/StatusNotice.h"
 #include "session/Session.h"
-#include "db/ZalohyTable.h"
+#include "app/FunctionButtons.h"
+#include "session/FunctionTable.h"
 #include "browser/ParameterBrowser.h"
+#include "browser/ParameterTreeView.h"
 #include "dialogs/FocusOrder.h"
+#include "dialogs/WindowPlacement.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -20,25 +26,23 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
 const QString kTitle = QStringLiteral("Dátový modul");
 const int kSBarWidths[] = {120, 70, 50};
-
-bool isOneOf(AppModeT mode, std::initializer_list<int> modes) {
-    for (int m : modes)
-        if (mode == m) return true;
-    return false;
-}
+const QString kNoMenu = QStringLiteral("Pre tento uzol nie je ponuka.");
+constexpr int kNoticeTime = 3000;  // ms
 }  // namespace
 
 THlavne_Okno::THlavne_Okno(Session& session, Interaction& ui, QWidget* parent, PanelBuild build)
     : QMainWindow(parent), session_(session), ui_(ui) {
     setObjectName(QStringLiteral("Hlavne_Okno"));
     setWindowTitle(kTitle);
-    resize(1024, 720);
+    // The start size, smaller on a small (or scaled) screen: the status bar stays on it.
+    resize(fittedToScreen(this, QSize(1024, 720)));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -53,27 +57,41 @@ THlavne_Okno::THlavne_Okno(Session& session, Interaction& ui, QWidget* parent, P
         clientLayout->addWidget(panel);
         panel->hide();
     }
-    setCentralWidget(client);
+    // On a screen smaller than a panel's least size (a scaled one) the panel scrolls, and the
+    // window with its status bar stays on the screen; otherwise the panel fills the window.
+    auto* clientScroll = new QScrollArea(this);
+    clientScroll->setObjectName(QStringLiteral("ClientScroll"));
+    clientScroll->setFrameShape(QFrame::NoFrame);
+    clientScroll->setFocusPolicy(Qt::NoFocus);
+    clientScroll->setWidgetResizable(true);
+    clientScroll->setWidget(client);
+    setCentralWidget(clientScroll);
     if (build == PanelBuild::AllNow) buildFunctions();
 
     buildMenu();
     buildActions();
     buildStatusBar();
-    Prepni_Mod(AppMode);
+    Prepni_Mod(mode_);
 }
 
 THlavne_Okno::~THlavne_Okno() = default;
 
+void THlavne_Okno::setMode(AppModeT mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    emit modeChanged(mode_);
+}
+
 ::Panel_SQL_Prehliadac* THlavne_Okno::buildSqlBrowser() {
     if (!sqlBrowser_) {
-        sqlBrowser_ = new ::Panel_SQL_Prehliadac(session_.db, [this] { return AppMode; }, nullptr, &sqlHistory_);
+        sqlBrowser_ = new ::Panel_SQL_Prehliadac(session_.db, [this] { return mode_; }, nullptr, &sqlHistory_);
         sqlPanel_->layout()->addWidget(sqlBrowser_);
         connect(this, &THlavne_Okno::Aktualizuj_SQL_sipky, sqlBrowser_, &::Panel_SQL_Prehliadac::Aktualizuj_SQL_sipky);
     }
     return sqlBrowser_;
 }
 
-void THlavne_Okno::Vymaz_SQL_Historiu() {
+void THlavne_Okno::clearSqlHistory() {
     sqlHistory_.clear();
     if (sqlBrowser_) sqlBrowser_->Aktualizuj_SQL_sipky();
 }
@@ -108,17 +126,28 @@ QFileDialog* THlavne_Okno::openDialog() {
     return OpenDialog1;
 }
 
-void THlavne_Okno::Vloz_Zakladny_Obraz(ParameterBrowser* browser) {
+void THlavne_Okno::attachBasicView(ParameterBrowser* browser) {
     basicView_ = browser;
     basicPanel_->layout()->addWidget(browser);
     connect(this, &THlavne_Okno::Inicializuj_L_Zoznam, browser, &ParameterBrowser::Inicializuj_L_Zoznam);
+    // The basic view follows the window's mode (editing, context menus, red rows).
+    browser->setMode(mode_);
+    connect(this, &THlavne_Okno::modeChanged, browser, &ParameterBrowser::setMode);
     connect(Zobraz_Typ_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Parametra);
     connect(Zobraz_Adresu_Parametra, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Adresu_Parametra);
     connect(Zobraz_Typ_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Typ_Hodnoty);
     connect(Zobraz_Popis_Hodnoty, &QAction::toggled, browser, &ParameterBrowser::Zobraz_Popis_Hodnoty);
+    // The tree's menu asked for from the keyboard where there is none (a database or a language,
+    // mode 0): a beep and a word, instead of silence. Connected after the tree's own handler, so
+    // a menu it opened is open by now.
+    connect(browser->L_ZOZNAM_V, &ParameterTreeView::menuKey, this, [this] {
+        if (QApplication::activePopupWidget()) return;
+        QApplication::beep();
+        notice_->show(kNoMenu, kNoticeTime);
+    });
 }
 
-void THlavne_Okno::Vloz_Import_z_Gridu(std::function<QWidget*()> create) { createGridImport_ = std::move(create); }
+void THlavne_Okno::attachGridImport(std::function<QWidget*()> create) { createGridImport_ = std::move(create); }
 
 QWidget* THlavne_Okno::makeContainer(const QString& name) {
     auto* panel = new QWidget;
@@ -128,10 +157,12 @@ QWidget* THlavne_Okno::makeContainer(const QString& name) {
     return panel;
 }
 
-QPushButton* THlavne_Okno::functionButton(QWidget* group, const char* objectName, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), group);
-    b->setObjectName(QString::fromLatin1(objectName));
+QPushButton* THlavne_Okno::functionButton(QWidget* group, const FunctionEntry& entry) {
+    const FunctionButton* shown = functionbuttons::byKind(entry.kind);
+    auto* b = new QPushButton(shown ? QString::fromUtf8(shown->caption) : QString::fromLatin1(entry.kind), group);
+    b->setObjectName(QString::fromLatin1(shown ? shown->objectName : entry.kind));
     b->setMinimumWidth(200);
+    connect(b, &QPushButton::clicked, this, [this, &entry] { Spusti_Funkciu(entry); });
     return b;
 }
 
@@ -146,11 +177,8 @@ void THlavne_Okno::buildFunctionsPanel() {
     functionsLayout_ = new QVBoxLayout(functionsPanel_);
     databasesGroup_ = functionGroup(QStringLiteral("Uprava_Databaz"), QStringLiteral("Úprava databáz:"));
     databasesLayout_ = new QVBoxLayout(databasesGroup_);
-    for (const ZalohaEntry& e : zalohytable::all()) {
-        QPushButton* b = functionButton(databasesGroup_, e.objectName, e.caption);
-        databasesLayout_->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, &e] { Spusti_Zalohu(e); });
-    }
+    for (const FunctionEntry& e : functiontable::all())
+        if (e.group == FunctionGroup::Databazy) databasesLayout_->addWidget(functionButton(databasesGroup_, e));
     functionsLayout_->addWidget(databasesGroup_, 0, Qt::AlignLeft | Qt::AlignTop);
     functionsLayout_->addStretch(1);
 }
@@ -159,13 +187,14 @@ void THlavne_Okno::buildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu* okno = MainMenu1->addMenu(QStringLiteral("Okno"));
+    QMenu* okno = MainMenu1->addMenu(QStringLiteral("&Okno"));
     okno->setObjectName(QStringLiteral("Okno"));
     okno->menuAction()->setToolTip(QStringLiteral("Zavrie modul"));
     QAction* koniec = okno->addAction(QStringLiteral("U&konč modul"), this, &THlavne_Okno::KoniecClick);
     koniec->setObjectName(QStringLiteral("Koniec"));
+    koniec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* nastavenia = MainMenu1->addMenu(QStringLiteral("Nastavenia"));
+    QMenu* nastavenia = MainMenu1->addMenu(QStringLiteral("&Nastavenia"));
     nastavenia->setObjectName(QStringLiteral("Nastavenia"));
     auto option = [nastavenia](const QString& name, const QString& caption) {
         QAction* a = nastavenia->addAction(caption);
@@ -178,19 +207,24 @@ void THlavne_Okno::buildMenu() {
     Zobraz_Typ_Hodnoty = option(QStringLiteral("Zobraz_Typ_Hodnoty"), QStringLiteral("Zobraz typ hodnoty"));
     Zobraz_Popis_Hodnoty = option(QStringLiteral("Zobraz_Popis_Hodnoty"), QStringLiteral("Zobraz popis hodnoty"));
 
-    QMenu* akcie = MainMenu1->addMenu(QStringLiteral("Akcie"));
+    QMenu* akcie = MainMenu1->addMenu(QStringLiteral("&Akcie"));
     akcie->setObjectName(QStringLiteral("Akcie"));
     // The same operations as the backup buttons of the functions panel.
-    for (const ZalohaEntry& e : zalohytable::all()) {
-        QAction* a = akcie->addAction(QString::fromUtf8(e.menuCaption), this, [this, &e] { Spusti_Zalohu(e); });
-        a->setObjectName(QString::fromLatin1(e.menuObjectName));
+    for (const FunctionEntry& e : functiontable::all()) {
+        const FunctionButton* item = functionbuttons::byKind(e.kind);
+        if (e.group != FunctionGroup::Databazy || !item || !item->menuObjectName) continue;
+        QAction* a = akcie->addAction(QString::fromUtf8(item->menuCaption), this, [this, &e] { Spusti_Funkciu(e); });
+        a->setObjectName(QString::fromLatin1(item->menuObjectName));
         if (e.needsDatabaseAlone) M_OBNOVA = a;
     }
 
-    QMenu* napoveda = MainMenu1->addMenu(QStringLiteral("Nápoveda"));
+    QMenu* napoveda = MainMenu1->addMenu(QStringLiteral("Ná&poveda"));
     napoveda->setObjectName(QStringLiteral("Napoveda"));
     QAction* omodule1 = napoveda->addAction(QStringLiteral("O module"), this, &THlavne_Okno::Omodule1Click);
     omodule1->setObjectName(QStringLiteral("Omodule1"));
+
+    // The titles carry Alt mnemonics; a screen reader reads them without the "&".
+    for (QMenu* menu : {okno, nastavenia, akcie, napoveda}) menu->setAccessibleName(QString(menu->title()).remove(u'&'));
 }
 
 void THlavne_Okno::buildActions() {
@@ -242,18 +276,19 @@ void THlavne_Okno::buildStatusBar() {
         sbar->addWidget(label);
         sbarPanels_.append(label);
     }
+    notice_ = new StatusNotice(sbar);
 }
 
 QString THlavne_Okno::panelForMode(AppModeT mode) {
-    if (isOneOf(mode, {10, 11, 19})) return QStringLiteral("Panel_SQL_Prehliadac");
-    if (isOneOf(mode, {20, 21})) return QStringLiteral("Panel_Funkcie_uprav");
-    if (isOneOf(mode, {30, 31})) return QStringLiteral("Panel_Import_z_Gridu");
+    if (appmode::showsSqlBrowser(mode)) return QStringLiteral("Panel_SQL_Prehliadac");
+    if (appmode::showsFunctions(mode)) return QStringLiteral("Panel_Funkcie_uprav");
+    if (appmode::showsGridImport(mode)) return QStringLiteral("Panel_Import_z_Gridu");
     return QStringLiteral("Panel_zakl_obraz");
 }
 
 QChar THlavne_Okno::letterForMode(AppModeT mode) {
-    if (isOneOf(mode, {10, 11, 19})) return QLatin1Char('B');
-    if (isOneOf(mode, {20, 21, 30, 31})) return QLatin1Char('C');
+    if (appmode::showsSqlBrowser(mode)) return QLatin1Char('B');
+    if (appmode::showsFunctions(mode) || appmode::showsGridImport(mode)) return QLatin1Char('C');
     return QLatin1Char('A');
 }
 
@@ -264,26 +299,33 @@ QWidget* THlavne_Okno::visiblePanel() const {
 }
 
 void THlavne_Okno::Prepni_Mod(AppModeT mode) {
-    AppMode = mode;
+    mode_ = mode;
     const QString shown = panelForMode(mode);
     buildPanel(shown);
     for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_})
         panel->setVisible(panel->objectName() == shown);
     if (sqlPanel_->objectName() == shown) emit Aktualizuj_SQL_sipky();
-    if (basicPanel_->objectName() == shown && !isOneOf(mode, {0, 1, 2})) AppMode = 0;
-    Zobraz_Stav(1, QStringLiteral("Mod: ") + letterForMode(AppMode) + QStringLiteral(" (") +
-                       QString::number(AppMode) + QLatin1Char(')'));
+    // The keys go on in the panel shown, never in the one just hidden.
+    for (QWidget* panel : {basicPanel_, sqlPanel_, functionsPanel_, gridPanel_})
+        if (panel->objectName() == shown) focusFirstControl(panel);
+    if (basicPanel_->objectName() == shown && !appmode::keptByBasicView(mode)) mode_ = 0;
+    Zobraz_Stav(1, QStringLiteral("Mod: ") + letterForMode(mode_) + QStringLiteral(" (") +
+                       QString::number(mode_) + QLatin1Char(')'));
+    // Told once the switch is whole, so that a part never sees the mode its panel does not show.
+    emit modeChanged(mode_);
 }
 
 void THlavne_Okno::Zobraz_Stav(int panel, const QString& text) {
     if (panel >= 0 && panel < sbarPanels_.size()) sbarPanels_[panel]->setText(text);
 }
 
-QString THlavne_Okno::stav(int panel) const {
+QString THlavne_Okno::statusText(int panel) const {
     return panel >= 0 && panel < sbarPanels_.size() ? sbarPanels_[panel]->text() : QString();
 }
 
-void THlavne_Okno::Zobraz() {
+QString THlavne_Okno::oznam() const { return notice_ ? notice_->text() : QString(); }
+
+void THlavne_Okno::showAsConfigured() {
     if (session_.settings().Maximized) showMaximized();
     else showNormal();
 }
@@ -296,18 +338,19 @@ void THlavne_Okno::showEvent(QShowEvent* event) {
 }
 
 void THlavne_Okno::FormShow() {
-    Vymaz_SQL_Historiu();
+    clearSqlHistory();
     Zobraz_Stav(0, QStringLiteral("Konekt: ---"));
     session_.windowShown();
-    Prepni_Mod(AppMode);
-    if (!isOneOf(AppMode, {10, 20, 19})) emit Inicializuj_L_Zoznam();
+    Prepni_Mod(mode_);
+    if (!appmode::startsWithoutSystemDatabase(mode_) && !appmode::isStandaloneSqlBrowser(mode_))
+        emit Inicializuj_L_Zoznam();
     setWindowState(session_.settings().Maximized ? (windowState() | Qt::WindowMaximized)
                                        : (windowState() & ~Qt::WindowMaximized));
-    if (AppMode == 0) M_OBNOVA->setVisible(false);
+    if (appmode::isBrowseOnly(mode_)) M_OBNOVA->setVisible(false);
 }
 
 bool THlavne_Okno::FormCloseQuery() {
-    if (AppMode >= 100) return true;
+    if (!appmode::asksBeforeClosing(mode_)) return true;
     return ui_.question(QStringLiteral("Naozaj chcete ukončiť dátový modul?"),
                         QStringLiteral("Ukončenie modulu"));
 }
@@ -339,32 +382,33 @@ void THlavne_Okno::Omodule1Click() {
 }
 
 void THlavne_Okno::APP_MOD_2Execute() {
-    if (AppMode <= 2 || AppMode == 19) return;
-    const AppModeT old = AppMode;
-    Prepni_Mod(2);
-    // The modes ending in 0 were entered without the tree.
-    if (isOneOf(old, {10, 20, 30})) emit Inicializuj_L_Zoznam();
+    if (!appmode::canSwitchToBasicView(mode_)) return;
+    const AppModeT old = mode_;
+    Prepni_Mod(appmode::kBasicView);
+    if (appmode::isWithoutTree(old)) emit Inicializuj_L_Zoznam();
 }
 
 void THlavne_Okno::APP_MOD_11Execute() {
-    if (AppMode < 2) return;
-    Prepni_Mod(isOneOf(AppMode, {20, 30}) ? 10 : 11);
+    if (appmode::canSwitchToSqlBrowser(mode_)) Prepni_Mod(appmode::sqlBrowserModeFrom(mode_));
 }
 
 void THlavne_Okno::APP_MOD_21Execute() {
-    if (AppMode < 2 || AppMode == 19) return;
-    Prepni_Mod(isOneOf(AppMode, {10, 30}) ? 20 : 21);
+    if (appmode::canSwitchToOtherPanels(mode_)) Prepni_Mod(appmode::functionsModeFrom(mode_));
 }
 
 void THlavne_Okno::APP_MOD_31Execute() {
-    if (AppMode < 2 || AppMode == 19) return;
-    Prepni_Mod(isOneOf(AppMode, {10, 20}) ? 30 : 31);
+    if (appmode::canSwitchToOtherPanels(mode_)) Prepni_Mod(appmode::gridImportModeFrom(mode_));
 }
 
-void THlavne_Okno::Spusti_Zalohu(const ZalohaEntry& entry) {
+void THlavne_Okno::Spusti_Funkciu(const FunctionEntry& entry) {
     // A restore needs the database to itself: the SQL browser lets go of its result first.
     if (entry.needsDatabaseAlone && sqlBrowser_) sqlBrowser_->releaseResult();
-    entry.operation(session_.zalohy, QCoreApplication::applicationDirPath());
+    FunctionContext context;
+    context.zalohy = &session_.zalohy;
+    context.upravy = upravy_;
+    context.importy = importy_;
+    context.fallbackFolder = QCoreApplication::applicationDirPath();
+    functiontable::run(entry, context, ui_);
 }
 
 QString THlavne_Okno::OpenDialog1Execute(const FileRequest& request) {

@@ -2,7 +2,7 @@
 // The main window: four work panels of which the mode shows exactly one, the menu, the status
 // bar and the four keyboard actions that switch the mode where the mode allows it. Its widgets
 // are its own: other code reaches them by their object names; the parts behind the panels are
-// attached through the Vloz_ functions and listen to its signals.
+// attached through the attach functions and listen to its signals.
 #include "settings/ModuleSettings.h"
 #include "base/Interaction.h"
 #include "sqlbrowser/CommandHistory.h"
@@ -15,9 +15,7 @@ class Session;
 class Upravy;
 class ParameterBrowser;
 class Panel_SQL_Prehliadac;
-struct ImportEntry;
-struct UpravaEntry;
-struct ZalohaEntry;
+struct FunctionEntry;
 class QAction;
 class QFileDialog;
 class QGridLayout;
@@ -26,6 +24,7 @@ class QLabel;
 class QMenuBar;
 class QPushButton;
 class QVBoxLayout;
+class StatusNotice;
 
 class THlavne_Okno : public QMainWindow {
     Q_OBJECT
@@ -39,17 +38,23 @@ public:
     THlavne_Okno(Session& session, Interaction& ui, QWidget* parent = nullptr, PanelBuild build = PanelBuild::AllNow);
     ~THlavne_Okno() override;
 
-    // The mode; changed after start only by Prepni_Mod.
-    AppModeT AppMode = 0;
+    // The mode. The window holds it; the parts behind the panels follow modeChanged.
+    AppModeT mode() const { return mode_; }
+    // Sets the mode without showing its panel: the start mode before the first showing (which
+    // switches to it), or appmode::kEnded when a run ends, so that closing asks nothing. After
+    // the start the mode changes only by Prepni_Mod.
+    void setMode(AppModeT mode);
 
     // Switches to the mode: its panel fills the window, the others are hidden, the status bar
     // shows it. An unknown mode shows the basic view as mode 0.
     void Prepni_Mod(AppModeT mode);
     // Sets the text of one status-bar panel (0, 1 or 2).
     void Zobraz_Stav(int panel, const QString& text);
-    QString stav(int panel) const;
+    QString statusText(int panel) const;
+    // The notice after the status bar's panels (empty when none is shown).
+    QString oznam() const;
     // Shows the window as the settings ask (maximised or normal); the first showing runs FormShow.
-    void Zobraz();
+    void showAsConfigured();
 
     // The panel the mode shows and its letter in the status bar.
     static QString panelForMode(AppModeT mode);
@@ -64,20 +69,22 @@ public:
     // The parts behind the panels, attached by the start-up.
     // Puts the basic view into Panel_zakl_obraz: it builds the tree when the window asks for it
     // (Inicializuj_L_Zoznam) and follows the display options of the "Nastavenia" menu.
-    void Vloz_Zakladny_Obraz(ParameterBrowser* browser);
+    void attachBasicView(ParameterBrowser* browser);
     ParameterBrowser* basicView() const { return basicView_; }
     // The operations behind "Premaž databázu" and "Úprava 1" to "Úprava 7".
-    void Vloz_Upravy(Upravy& upravy);
+    void attachUpravy(Upravy& upravy);
     // The imports of the database form behind the import buttons.
-    void Vloz_Importy(Importy& importy);
+    void attachImporty(Importy& importy);
     // Makes the grid import panel's content when the panel is first shown.
-    void Vloz_Import_z_Gridu(std::function<QWidget*()> create);
+    void attachGridImport(std::function<QWidget*()> create);
     // The SQL browser, built when its panel is first shown (null until then). Its history is
     // kept here, so that emptying it at the first showing reaches the browser whenever it is built.
     ::Panel_SQL_Prehliadac* sqlBrowser() const { return sqlBrowser_; }
     CommandHistory& sqlHistory() { return sqlHistory_; }
 
 signals:
+    // The mode is now `mode` (after a switch, also when the basic view made it 0).
+    void modeChanged(AppModeT mode);
     // The parameter tree is to build its root level.
     void Inicializuj_L_Zoznam();
     // The SQL browser's panel was shown: its history arrows are to be brought up to date.
@@ -104,8 +111,8 @@ private:
     // Builds the content of a panel about to be shown, once.
     void buildPanel(const QString& name);
     void buildFunctions();
-    // A button of the functions panel in its group, and a group of the panel.
-    QPushButton* functionButton(QWidget* group, const char* objectName, const char* caption);
+    // The button of an operation of the functions panel in its group, and a group of the panel.
+    QPushButton* functionButton(QWidget* group, const FunctionEntry& entry);
     QGroupBox* functionGroup(const QString& objectName, const QString& title);
     void buildFunctionsPanel();
     void buildImportButtons();
@@ -114,17 +121,15 @@ private:
     void buildActions();
     void buildStatusBar();
     bool FormCloseQuery();
-    void Vymaz_SQL_Historiu();
+    void clearSqlHistory();
 
-    // One handler for each kind of button of the functions panel: the row of its table says
-    // what it runs and what it shows.
-    void Spusti_Zalohu(const ZalohaEntry& entry);
-    void Spusti_Import(const ImportEntry& entry);
-    void Spusti_Import_Xls(const ImportEntry& entry);
-    void Spusti_Upravu(const UpravaEntry& entry);
+    // The one handler of the functions panel's buttons and the menu's items: the row of the
+    // table says what it runs and what it shows.
+    void Spusti_Funkciu(const FunctionEntry& entry);
 
     Session& session_;
     Interaction& ui_;
+    AppModeT mode_ = 0;
     Upravy* upravy_ = nullptr;
     Importy* importy_ = nullptr;
     ParameterBrowser* basicView_ = nullptr;
@@ -155,6 +160,7 @@ private:
     QAction* M_OBNOVA = nullptr;
     QFileDialog* OpenDialog1 = nullptr;  // see openDialog()
     QList<QLabel*> sbarPanels_;
+    StatusNotice* notice_ = nullptr;  // a notice of its own after the three panels
     bool shown_ = false;
     bool functionsBuilt_ = false;
     bool gridImportBuilt_ = false;

@@ -1,5 +1,7 @@
 #include "app/QtInteraction.h"
 
+#include "dialogs/BKD_frm.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -39,9 +41,11 @@ std::optional<QString> QtInteraction::askValue(const ValuePrompt& prompt) {
     return value;
 }
 
+void QtInteraction::setDatabaseForm(TBKD_frm* form) { bkd_ = form; }
+
 std::optional<int32_t> QtInteraction::choose(const ChooserRequest& request) {
-    if (!chooserDialog) return std::nullopt;
-    return chooserDialog(request);
+    if (!bkd_) return std::nullopt;
+    return bkd_->choose(request);
 }
 
 QString QtInteraction::openFile(const FileRequest& request) {
@@ -52,13 +56,13 @@ QString QtInteraction::openFile(const FileRequest& request) {
 }
 
 void QtInteraction::progressShow(const QString& caption, const QString& text) {
-    if (progressShowHook) progressShowHook(caption, text);
+    if (bkd_) bkd_->progressShow(caption, text);
 }
 
 void QtInteraction::progressText(const QString& text) {
-    if (progressTextHook) progressTextHook(text);
+    if (bkd_) bkd_->progressText(text);
 }
 
 void QtInteraction::progressHide() {
-    if (progressHideHook) progressHideHook();
+    if (bkd_) bkd_->progressHide();
 }

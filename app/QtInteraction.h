@@ -2,9 +2,11 @@
 // The user's side of Interaction: plain Qt message boxes titled "Dátový modul", the value
 // entry dialog, Qt's own file dialog and the progress window.
 #include "base/Interaction.h"
+#include <QPointer>
 #include <functional>
 
 class QWidget;
+class TBKD_frm;
 
 class QtInteraction : public Interaction {
 public:
@@ -12,16 +14,17 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     // The value entry dialog, the progress window and the main window's file dialog are forms
-    // of their own, attached here at start. Without them (a start that never reaches the
+    // of their own, attached here by the start-up (Spustenie, the one place that sets them, and
+    // clears them when the windows go). Without them (a start that never reaches the
     // interactive run) a simple input dialog, Qt's own file dialog and no progress window
     // stand in.
+    // The value entry dialog, made when first asked for.
     std::function<std::optional<QString>(const ValuePrompt&)> valueDialog;
+    // The main window's file dialog.
     std::function<QString(const FileRequest&)> fileDialog;
-    // The list chooser of the database form; without it nothing can be chosen.
-    std::function<std::optional<int32_t>(const ChooserRequest&)> chooserDialog;
-    std::function<void(const QString&, const QString&)> progressShowHook;
-    std::function<void(const QString&)> progressTextHook;
-    std::function<void()> progressHideHook;
+    // The database form: the progress window and the list chooser; without it no progress
+    // window is shown and nothing can be chosen. Forgotten when the form is destroyed.
+    void setDatabaseForm(TBKD_frm* form);
 
     void message(const QString& text, const QString& title = QString()) override;
     bool question(const QString& text, const QString& title = QString()) override;
@@ -37,4 +40,5 @@ public:
 
 private:
     QWidget* parent_;
+    QPointer<TBKD_frm> bkd_;
 };

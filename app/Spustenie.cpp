@@ -39,8 +39,8 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     // The main window first: it becomes the application's main window.
     hlavne_ = std::make_unique<THlavne_Okno>(session_, echo_, nullptr,
                                              THlavne_Okno::PanelBuild::WhenShown);
-    hlavne_->Vloz_Importy(session_.importy);
-    auto* browser = new ParameterBrowser(session_.db, session_.store, session_.start.settings, hlavne_->AppMode);
+    hlavne_->attachImporty(session_.importy);
+    auto* browser = new ParameterBrowser(session_.db, session_.store, session_.start.settings, hlavne_->mode());
     // A double click on a row of the property list edits it.
     QObject::connect(browser, &ParameterBrowser::P_ZoznamDblClick, browser,
                      [browser](int) { browser->editing().P_Zoznam_Akcia(false); });
@@ -52,53 +52,52 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
                      [this](Qt::MouseButton button, const QPoint& at, int) {
                          if (ContextMenus* m = menus()) m->P_ZoznamMouseUp(button, at);
                      });
-    hlavne_->Vloz_Zakladny_Obraz(browser);
-    hlavne_->Vloz_Upravy(session_.upravy);
-    hlavne_->Vloz_Import_z_Gridu([this] { return new Import_z_Gridu(session_.db, session_.store); });
+    hlavne_->attachBasicView(browser);
+    hlavne_->attachUpravy(session_.upravy);
+    hlavne_->attachGridImport([this] { return new Import_z_Gridu(session_.db, session_.store); });
     bkd_ = new TBKD_frm(new ChooserView, hlavne_.get());
-    bkd_->sprava = [this](const QString& text) { echo_.message(text); };
+    bkd_->setInteraction(&echo_);
     if (qt_) {
         qt_->setParent(hlavne_.get());
-        qt_->progressShowHook = [this](const QString& c, const QString& t) { bkd_->progressShow(c, t); };
-        qt_->progressTextHook = [this](const QString& t) { bkd_->progressText(t); };
-        qt_->progressHideHook = [this] { bkd_->progressHide(); };
+        qt_->setDatabaseForm(bkd_);
         qt_->fileDialog = [this](const FileRequest& r) { return hlavne_->OpenDialog1Execute(r); };
-        qt_->chooserDialog = [this](const ChooserRequest& r) { return bkd_->choose(r); };
     }
     session_.showConnectionWith([this](const QString& text) {
         if (hlavne_) hlavne_->Zobraz_Stav(0, text);
     });
 
-    if (!session_.readSettings(locateModuleIni(executablePath), arguments, executablePath)) return failedStart();
+    // The places searched are told in the message of a missing INI (echoed on standard error).
+    if (!session_.readSettings(locateModuleIni(executablePath, QString(), nullptr), arguments, executablePath,
+                               moduleIniCandidates(executablePath)))
+        return failedStart();
     const StartupSettings& start = session_.start;
-    AppMode = start.mode;
-    hlavne_->AppMode = AppMode;
+    const AppModeT mode = start.mode;
+    hlavne_->setMode(mode);
     // The command list is the settings' list; a browser built already shows it now, one built
     // later shows it when it is built.
     if (hlavne_->sqlBrowser()) hlavne_->sqlBrowser()->loadPreparedCommands();
-    if (AppMode == 19) {
+    if (appmode::isStandaloneSqlBrowser(mode)) {
         QGuiApplication::setApplicationDisplayName(start.title);
         hlavne_->setWindowTitle(start.title);
     }
-    if (!session_.openSystem(AppMode)) return failedStart();
+    if (!session_.openSystem(mode)) return failedStart();
 
-    if (AppMode <= 100) {
+    if (appmode::isInteractive(mode)) {
         // The value entry dialog (and the pop-up menu it owns) exists for the interactive run; it
         // is made when first needed, since it stays hidden until a value is asked for.
         dialogsDue_ = true;
         if (qt_) qt_->valueDialog = [this](const ValuePrompt& p) { return VstupA_frm()->askValue(p); };
         echo_.setEcho(false);
-        hlavne_->Zobraz();
+        hlavne_->showAsConfigured();
         if (!runLoop) return 0;
         QApplication::exec();
-        AppMode = hlavne_->AppMode;
         closeWindows();
         return 0;
     }
 
-    const ZalohaVysledok outcome = Davkove_Spracovanie(AppMode, session_.db, session_.zalohy);
+    const Outcome outcome = Davkove_Spracovanie(mode, session_.db, session_.zalohy);
     // Message boxes were echoed as they were shown; an outcome without one is told here.
-    if (!outcome.shown && !outcome.sprava.isEmpty()) echo_.writeLine(outcome.sprava);
+    if (!outcome.shown && !outcome.text().isEmpty()) echo_.writeLine(outcome.text());
     closeWindows();
     return outcome.ok ? 0 : 1;
 }
@@ -115,15 +114,13 @@ ContextMenus* Spustenie::menus() {
 
 void Spustenie::attachDialogs() {
     vstup_ = new TVstupA_frm(hlavne_.get());
-    // The pop-up menu belongs to the value entry form; the main window's mode is read at each click.
+    // The pop-up menu belongs to the value entry form; the basic view's mode is read at each click.
     if (hlavne_->basicView())
-        menus_ = std::make_unique<ContextMenus>(*hlavne_->basicView(), session_.db, session_.store, hlavne_->AppMode,
-                                                vstup_);
+        menus_ = std::make_unique<ContextMenus>(*hlavne_->basicView(), session_.db, session_.store, vstup_);
 }
 
 int Spustenie::failedStart() {
-    AppMode = 255;
-    session_.start.mode = 255;
+    session_.start.mode = appmode::kEnded;
     closeWindows();
     return 1;
 }
@@ -131,19 +128,15 @@ int Spustenie::failedStart() {
 void Spustenie::closeWindows() {
     if (!hlavne_) return;
     menus_.reset();  // it works on the basic view, which the main window owns
-    // At 100 or more the main window closes without the question; its closing closes every
-    // connection.
-    if (hlavne_->AppMode < 100) hlavne_->AppMode = 255;
+    // Ended, the main window closes without the question; its closing closes every connection.
+    if (appmode::asksBeforeClosing(hlavne_->mode())) hlavne_->setMode(appmode::kEnded);
     if (bkd_) bkd_->close();
     hlavne_->close();
     session_.close();
     if (qt_) {
         qt_->setParent(nullptr);
-        qt_->progressShowHook = nullptr;
-        qt_->progressTextHook = nullptr;
-        qt_->progressHideHook = nullptr;
+        qt_->setDatabaseForm(nullptr);
         qt_->fileDialog = nullptr;
-        qt_->chooserDialog = nullptr;
         qt_->valueDialog = nullptr;
     }
     session_.showConnectionWith(nullptr);

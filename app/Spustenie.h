@@ -26,7 +26,9 @@ public:
     // mode that does nothing; 1 after a failed start or a failed batch run.
     int run(const QStringList& arguments, const QString& executablePath, bool runLoop = true);
 
-    AppModeT AppMode = 255;
+    // The mode as the start read it; appmode::kEnded after a failed start. While the main window
+    // exists it holds the mode in force (THlavne_Okno::mode()).
+    AppModeT startMode() const { return session_.start.mode; }
     ModuleSettings& settings() { return session_.start.settings; }
     Databases& databases() { return session_.db; }
     Store& store() { return session_.store; }

@@ -42,6 +42,9 @@ public:
 
     // A plain message box with an OK button, titled "Dátový modul" unless a title is given.
     virtual void message(const QString& text, const QString& title = QString()) = 0;
+    // A message that tells of a failure: the same box for the user; the command line writes it
+    // on standard error.
+    virtual void failure(const QString& text, const QString& title = QString()) { message(text, title); }
     // A Yes/No question; true for Yes.
     virtual bool question(const QString& text, const QString& title = QString()) = 0;
     // The value entry dialog; the confirmed text, or nothing when cancelled.

@@ -1,14 +1,18 @@
 // Backing up a 90 MB construction-data database on the embedded engine, as the module does it
-// (Backup_DB: the online backup API into a temporary file, quick_check, sync, publication under
-// the numbered name), against what an administrator would do by hand with the sqlite3 shell:
-// ".backup" into a file, then "PRAGMA quick_check" of the copy. Both run on the same file in the
-// same run, alternating; the median of the rounds' ratios is the figure. Target: at most 1.2x.
+// (Backup_DB, in this process: the online backup API into a temporary file, quick_check, sync,
+// publication under the numbered name), against a floor of the same steps written straight
+// against SQLite's C API and the system, in this process too: a one-step online backup into a
+// new temporary file in the backup folder with the same pragmas, quick_check of the copy through
+// a read-only connection, fsync of the file, the rename to its name and an fsync of the folder.
+// Both run on the same file in the same run, alternating which goes first; the median of the
+// rounds' ratios is the figure. Target: at most 1.05x.
 //
 //   backup_embedded [--scale N] [--rounds R] [--megabytes M]
 //
 // The catalogue comes from the demo's scale option (N more stock cards; 60,000 by default); its
 // stock cards are then copied under fresh identifiers until the file holds M megabytes (90),
 // because a scale that alone reached 90 MB would build a PREVODY of several gigabytes first.
+#include "Rounds.h"
 #include "settings/Nastavenia.h"
 #include "db/Databases.h"
 #include "db/Zalohy.h"
@@ -20,19 +24,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
+#include <cstring>
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 bool exec(sqlite3* db, const char* sql) {
     char* error = nullptr;
@@ -58,47 +60,63 @@ bool grow(const QString& file, qint64 bytes) {
     return ok;
 }
 
-// The sqlite3 shell: .backup, then quick_check of the copy. Milliseconds, or -1.
-double byHand(const QString& source, const QString& copy) {
-    QFile::remove(copy);
+// The floor: the module's backup steps and nothing else. Milliseconds, or -1 when a step failed.
+double floorBackup(const QString& source, const QString& folder) {
+    const QByteArray temp = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".floor.bak.part")));
+    const QByteArray final = QFile::encodeName(QDir(folder).filePath(QStringLiteral("floor_1.bak")));
+    ::unlink(temp.constData());
+    ::unlink(final.constData());
+    bool ok = true;
     QElapsedTimer t;
     t.start();
-    QProcess backup;
-    backup.start(QStringLiteral("sqlite3"), {source, QStringLiteral(".backup '") + copy + '\''});
-    if (!backup.waitForFinished(-1) || backup.exitCode() != 0) return -1;
-    QProcess check;
-    check.start(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA quick_check")});
-    if (!check.waitForFinished(-1) || check.readAllStandardOutput().trimmed() != "ok") return -1;
+    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    sqlite3 *from = nullptr, *to = nullptr;
+    ok = fd >= 0 && sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+         sqlite3_open_v2(temp.constData(), &to, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(from, 60000);
+    ok = ok && exec(to, "PRAGMA journal_mode=OFF") && exec(to, "PRAGMA synchronous=OFF");
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(b);
+    }
+    sqlite3_close_v2(to);
+    sqlite3_close_v2(from);
+    // The header names a rollback journal again, as the module's copy does.
+    const unsigned char legacy[2] = {1, 1};
+    ok = ok && ::pwrite(fd, legacy, 2, 18) == 2;
+    sqlite3* check = nullptr;
+    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLocal8Bit(temp), "/")) +
+                        QStringLiteral("?immutable=1");
+    ok = ok && sqlite3_open_v2(uri.toUtf8().constData(), &check, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+    sqlite3_stmt* st = nullptr;
+    ok = ok && sqlite3_prepare_v2(check, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+         sqlite3_step(st) == SQLITE_ROW && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+    sqlite3_finalize(st);
+    sqlite3_close_v2(check);
+    ok = ok && ::fsync(fd) == 0 && ::rename(temp.constData(), final.constData()) == 0;
+    if (fd >= 0) ::close(fd);
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dirFd >= 0 && ::fsync(dirFd) == 0;
+    if (dirFd >= 0) ::close(dirFd);
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    QFile::remove(copy);
-    return ms;
+    ::unlink(final.constData());
+    ::unlink(temp.constData());
+    return ok ? ms : -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    int scale = 60000, rounds = 7, megabytes = 90;
+    bench::Args("backup_embedded",
+                "Backup_DB of a 90 MB BKD in this process against a floor of the same steps through SQLite's C API.")
+        .number("--scale", scale, 1, 10000000, "more stock cards in the demo catalogue (60000)")
+        .number("--rounds", rounds, 1, 100000, "rounds counted (7)")
+        .number("--megabytes", megabytes, 1, 100000, "the size the database is grown to (90)")
+        .parse(argc, argv);
     QCoreApplication app(argc, argv);
-    int scale = 60000, rounds = 7;
-    qint64 megabytes = 90;
-    const QStringList args = app.arguments();
-    bool usable = args.size() % 2 == 1;
-    for (int i = 1; usable && i + 1 < args.size(); i += 2) {
-        bool number = false;
-        const qint64 value = args[i + 1].toLongLong(&number);
-        if (!number || value < 1) usable = false;
-        else if (args[i] == QLatin1String("--scale")) scale = int(value);
-        else if (args[i] == QLatin1String("--rounds")) rounds = int(value);
-        else if (args[i] == QLatin1String("--megabytes")) megabytes = value;
-        else usable = false;
-    }
-    if (!usable) {
-        std::fprintf(stderr, "usage: backup_embedded [--scale N] [--rounds N] [--megabytes N]   (whole numbers from 1)\n");
-        return 1;
-    }
-    if (QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}) != 0) {
-        std::fprintf(stderr, "the sqlite3 shell is needed for the comparison\n");
-        return 1;
-    }
+    bench::printLoad("at start");
 
     QTemporaryDir tmp;
     QString error;
@@ -124,33 +142,27 @@ int main(int argc, char** argv) {
     Databases db(start.settings, ui);
     Zalohy zalohy(db, ui);
 
-    // One round of each first, unmeasured: the file is in the page cache for both.
-    byHand(source, QDir(folder).filePath(QStringLiteral("rucne.bak")));
-    std::vector<double> ours, hand, ratios;
-    for (int r = 0; r <= rounds; ++r) {
+    const QString floorFolder = QDir(folder).filePath(QStringLiteral("floor"));
+    QDir().mkpath(floorFolder);
+    auto module = [&] {
         for (const QString& f : QDir(backups).entryList({QStringLiteral("*.bak")}, QDir::Files)) QFile::remove(backups + f);
         QElapsedTimer t;
         t.start();
-        if (!zalohy.Backup_DB(QStringLiteral("BKD_DEMO"), backups)) {
-            std::fprintf(stderr, "Backup_DB failed\n");
-            return 1;
-        }
-        const double module = double(t.nsecsElapsed()) / 1e6;
-        const double shell = byHand(source, QDir(folder).filePath(QStringLiteral("rucne.bak")));
-        if (shell <= 0) {
-            std::fprintf(stderr, "sqlite3 .backup failed\n");
-            return 1;
-        }
-        if (r == 0) continue;
-        ours.push_back(module);
-        hand.push_back(shell);
-        ratios.push_back(module / shell);
-        std::printf("round %d: Backup_DB %.0f ms, sqlite3 .backup + quick_check %.0f ms, ratio %.2f\n", r, module, shell,
-                    module / shell);
-        std::fflush(stdout);
-    }
-    const double ratio = median(ratios);
-    std::printf("median: Backup_DB %.0f ms, by hand %.0f ms\n", median(ours), median(hand));
-    std::printf("ratio (median of rounds): %.2fx  target <= 1.20x  %s\n", ratio, ratio <= 1.2 ? "OK" : "OVER");
-    return 0;
+        const bool ok = zalohy.Backup_DB(QStringLiteral("BKD_DEMO"), backups).ok;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const bool published = QFileInfo::exists(backups + QStringLiteral("BKD_DEMO_1.bak"));
+        for (const QString& f : QDir(backups).entryList({QStringLiteral("*.bak")}, QDir::Files)) QFile::remove(backups + f);
+        return ok && published ? ms : -1;
+    };
+    // The first backup also selects the configured BKD: it is the uncounted round.
+    const bench::Pairs p = bench::alternate(rounds, 1, module, [&] { return floorBackup(source, floorFolder); });
+    std::printf("floor: in this process, a one-step online backup into a new temporary file in the backup folder "
+                "(journal_mode=OFF, synchronous=OFF), quick_check of the copy, fsync of the file, rename, fsync of "
+                "the folder\n");
+    std::printf("caches: warm (one uncounted round of both sides first: the file in the system's cache)\n");
+    std::printf("verdict: the median of the per-round ratios Backup_DB / floor, the order alternating\n");
+    const bool ok = bench::report("backup of BKD_DEMO", p, 1.05);
+    bench::printLoad("at the end");
+    std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+    return ok ? 0 : 2;
 }

@@ -1,10 +1,11 @@
 // Start-up of the module in mode 2 on the embedded engine, from the start of its process to the
 // first paint of its main window, against the floor: a minimal Qt Widgets program of our own
 // (startup_floor) started the same way. The two are started in turn over several rounds in one
-// run; the verdict is the median of the per-round ratios. Target: at most 1.3x.
+// run; the verdict is the median of the per-round ratios. Target: at most 1.2x.
 // The verdict is taken on a display (xcb), as a user starts the module: the one given, or a
-// virtual one (xvfb-run) this program starts itself under. The same rounds without a display
-// (offscreen) are printed beside it; without any display they give the verdict.
+// virtual one (xvfb-run) this program starts itself under; without either there is none. The
+// same rounds without a display (offscreen) are printed beside it, without a verdict.
+#include "Display.h"
 #include "Rounds.h"
 #include "tools/demo/DemoData.h"
 
@@ -42,27 +43,14 @@ double firstPaint(const QString& program, const QStringList& arguments, const QS
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = bench::roundsArgument(argc, argv, 1, 11);
-    if (rounds < 1 || argc > 2) {
-        std::fprintf(stderr, "usage: gui_startup [ROUNDS]   (ROUNDS a whole number from 1, 11 when none is given)\n");
-        return 1;
-    }
-    // Without a display, once: the same program under a virtual one.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DM_BENCH_XVFB")) {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        if (!xvfb.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-            QCoreApplication probe(argc, argv);
-            QStringList args{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                             QCoreApplication::applicationFilePath()};
-            args += QCoreApplication::arguments().mid(1);
-            qputenv("DM_BENCH_XVFB", "1");
-            QProcess p;
-            p.setProcessChannelMode(QProcess::ForwardedChannels);
-            p.start(xvfb, args);
-            if (p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit) return p.exitCode();
-        }
-    }
+    int rounds = 11;
+    bench::Args("gui_startup", "Start-up of the module in mode 2 to its first paint against a minimal Qt Widgets "
+                               "program (startup_floor), on a display; offscreen figures beside.")
+        .number("--rounds", rounds, 1, 100000, "rounds counted (11)")
+        .parse(argc, argv);
+    // The platform of each started program is chosen here: this process needs a display only for
+    // them, so it runs under xvfb-run itself when none is given.
+    bench::needDisplay(argc, argv, false);
     QCoreApplication app(argc, argv);
     const QString here = QCoreApplication::applicationDirPath();
     const QString floor = QDir(here).filePath(QStringLiteral("startup_floor"));
@@ -82,28 +70,28 @@ int main(int argc, char** argv) {
     // The language files are read from ./Language below the working directory.
     const QString source = qEnvironmentVariable("DM_SOURCE_DIR", QStringLiteral(DM_SOURCE_DIR_DEFAULT));
 
-    // The platform of the verdict first, then the other one for comparison.
-    const QString given = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
-    const QString verdictPlatform = !given.isEmpty() ? given : display ? QStringLiteral("xcb") : QStringLiteral("offscreen");
-    QStringList platforms{verdictPlatform};
-    if (verdictPlatform != QLatin1String("offscreen")) platforms << QStringLiteral("offscreen");
+    const QStringList platforms{QStringLiteral("xcb"), QStringLiteral("offscreen")};
+    const double target = 1.2;
 
+    bench::printLoad("at start");
     std::printf("caches: warm (one uncounted round of both first: the programs, their libraries and the demo "
                 "databases in the system's cache)\n");
-    std::printf("verdict: the median of the per-round ratios module / minimal Qt Widgets program, each from its "
-                "process start to its first paint, on platform %s%s\n", qPrintable(verdictPlatform),
-                qEnvironmentVariableIsSet("DM_BENCH_XVFB") ? " (a virtual display)" : "");
+    std::printf("floor: startup_floor, a minimal Qt Widgets program (a main window with one label) built with the "
+                "same flags, started the same way\n");
+    std::printf("verdict: the median of the per-round ratios module / floor, each from its process start to its "
+                "first paint, on %s; target <= %.2fx; the offscreen figures beside have no verdict\n",
+                bench::displayName(), target);
     bool ok = true;
     for (const QString& platform : platforms) {
-        const bool verdict = platform == verdictPlatform;
+        const bool verdict = platform == platforms.front();
         const bench::Pairs p = bench::alternate(
             rounds, 1, [&] { return firstPaint(module, {executable, QStringLiteral("2")}, source, platform); },
             [&] { return firstPaint(floor, {}, source, platform); });
         const QByteArray what = QStringLiteral("start-up in mode 2 to the first paint (%1)").arg(platform).toUtf8();
         // A round without a first paint on either platform fails the run.
-        ok = bench::report(what.constData(), p, verdict ? 1.3 : 0) && ok;
+        ok = bench::report(what.constData(), p, verdict ? target : 0) && ok;
     }
+    bench::printLoad("at the end");
     std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
     return ok ? 0 : 2;
 }

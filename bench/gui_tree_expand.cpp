@@ -1,10 +1,14 @@
 // Expanding a parameter of the basic view on the embedded engine until its first screenful of
 // captions is painted, against the floor: the same fill statement executed raw through SQLite's
 // C API on the same file, alternated over several rounds in one run. Levels of 1,000, 10,000 and
-// 65,535 children. Memory per child node (model and view) is the heap in use around the first
-// expansion, each level in a fresh process of this program.
-// Targets: at most 1.2x the raw statement at 65,535 children and 1.5x at 10,000; at most 110
-// bytes per child node at 10,000 and 65,535 children.
+// 65,535 children. The verdict is taken on a display (xcb; a virtual one when none is given);
+// the offscreen figures are printed beside, without a verdict.
+// Targets: at most 2.5x the raw statement at 1,000 children, 1.3x at 10,000, 1.1x at 65,535.
+// Memory of a first expansion: the heap growth (mallinfo2) from before the expansion to its
+// first paint, per child, in a fresh process per level that has read nothing of the level before,
+// SQLite's page cache included (its share printed beside). Target: at most 110 bytes per child at
+// 10,000 children.
+#include "Display.h"
 #include "Rounds.h"
 #include "app/ModuleStyle.h"
 #include "app/PaintThreads.h"
@@ -12,18 +16,20 @@
 #include "browser/ParameterTreeView.h"
 #include "db/Databases.h"
 #include "store/Store.h"
-#include "store/TreeCaptions.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <string>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -185,63 +191,110 @@ int shownCaptions(const TreeNode* n) {
     return k;
 }
 
-// In a fresh process: the heap added by the first expansion of the level, per child.
+// SQLite's page cache of the connection, in bytes.
+int64_t pageCache(Databases& db) {
+    int current = 0, highest = 0;
+    sqlite3* h = db.ADOConnection1.sqliteHandle();
+    if (!h || sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0) != SQLITE_OK) return -1;
+    return current;
+}
+
+// In a fresh process that has read nothing of the level: the heap added by its first expansion
+// up to the first paint, per child, and the part of it that is SQLite's page cache.
 int memoryRun(const QString& folder, int32_t parent) {
     Bed bed(folder);
     TreeNode* n = bed.level(parent);
     bed.showAtTop(n);
-    // SQLite's page cache of the connection is filled by the same statements first (the fill and
-    // the captions of the first screenful), and the query slots get their buffers: those belong
-    // to the connection and the slots, not to the nodes.
-    std::vector<int32_t> first;
-    bed.db->ADOQuery11.setSql(fillText(parent));
-    bed.db->ADOQuery11.forEachIntPair([&](qint64 id, qint64) {
-        first.push_back(int32_t(id));
-        return first.size() < 100;
-    });
-    treeCaptions(*bed.db, bed.store->params, parent, first);
     const size_t before = bench::heapInUse();
+    const int64_t cacheBefore = pageCache(*bed.db);
     bed.expandAndPaint(n);
     const size_t after = bench::heapInUse();
+    const int64_t cacheAfter = pageCache(*bed.db);
     const int children = int(n->children().size());
-    std::printf("%d %.1f %d\n", children, children ? double(after - before) / children : 0.0, shownCaptions(n));
+    std::printf("%d %.1f %.1f %d\n", children, children ? double(after - before) / children : 0.0,
+                children ? double(cacheAfter - cacheBefore) / children : 0.0, shownCaptions(n));
     return 0;
 }
+
+// The levels of a folder made by makeLevels.
+std::map<int, int32_t> findLevels(const QString& folder) {
+    sqlite3* db = nullptr;
+    sqlite3_open(bkdFile(folder).toUtf8().constData(), &db);
+    const QString t = QStringLiteral("PARAM_0") + QString::number(demo::kBigTable);
+    std::map<int, int32_t> parents{
+        {demo::kBigLevelChildren,
+         int32_t(scalar(db, QStringLiteral("SELECT ID_MAJ_PARAM FROM %1 GROUP BY ID_MAJ_PARAM HAVING count(*) = %2")
+                                .arg(t).arg(demo::kBigLevelChildren)))}};
+    int k = 0;
+    for (int n : kSizes)
+        if (n != demo::kBigLevelChildren) parents[n] = kCopyParent + ++k;
+    sqlite3_close(db);
+    return parents;
+}
+
+double target(int children) { return children >= 65535 ? 1.1 : children >= 10000 ? 1.3 : 2.5; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) return memoryRun(argv[2], QByteArray(argv[3]).toInt());
-    // Arguments limit the run to one level and set its rounds (for profiling).
-    const int only = argc > 1 ? bench::roundsArgument(argc, argv, 1, 0) : 0;
-    const int rounds = bench::roundsArgument(argc, argv, 2, -1);
-    if ((argc > 1 && std::find(std::begin(kSizes), std::end(kSizes), only) == std::end(kSizes)) || rounds == 0 ||
-        argc > 3) {
-        std::fprintf(stderr, "usage: gui_tree_expand [CHILDREN [ROUNDS]]   (CHILDREN one of 1000, 10000, 65535)\n");
-        return 1;
+    int only = 0, rounds = 0, memoryParent = 0;
+    std::string folderArg, memoryFolder;
+    bool beside = false;
+    bench::Args("gui_tree_expand",
+                "Expanding a parameter of 1,000, 10,000 and 65,535 children to its first paint against the raw fill "
+                "statement, on a display; offscreen figures beside; the memory of a first expansion.")
+        .number("--children", only, 1000, 65535, "only the level of this many children (1000, 10000 or 65535)")
+        .number("--rounds", rounds, 1, 100000, "rounds counted per level (21; 9 at 65,535)")
+        .text("--folder", folderArg, "DIR", "a prepared folder (of a run of this program)", true)
+        .flag("--beside", beside, "offscreen figures without a verdict", true)
+        .text("--memory", memoryFolder, "DIR", "the memory run in a fresh process", true)
+        .number("--parent", memoryParent, 1, INT32_MAX, "the level of the memory run", true)
+        .parse(argc, argv);
+    if (only && std::find(std::begin(kSizes), std::end(kSizes), only) == std::end(kSizes)) {
+        std::fprintf(stderr, "gui_tree_expand: --children is one of 1000, 10000, 65535\n");
+        return 2;
     }
+    bench::needDisplay(argc, argv, beside || !memoryFolder.empty());
+    QApplication app(argc, argv);
+    if (!memoryFolder.empty()) return memoryRun(QString::fromStdString(memoryFolder), memoryParent);
 
     QTemporaryDir dir;
-    demo::DemoOptions options;
-    options.bigLevel = true;
-    QString error;
-    if (!demo::writeDemoFolder(dir.path(), QString(), options, true, &error)) {
-        std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-        return 1;
+    QString folder = QString::fromStdString(folderArg);
+    std::map<int, int32_t> parents;
+    if (folder.isEmpty()) {
+        folder = dir.path();
+        demo::DemoOptions options;
+        options.bigLevel = true;
+        QString error;
+        if (!demo::writeDemoFolder(folder, QString(), options, true, &error)) {
+            std::fprintf(stderr, "demo: %s\n", qPrintable(error));
+            return 1;
+        }
+        parents = makeLevels(folder);
+    } else {
+        parents = findLevels(folder);
     }
-    const std::map<int, int32_t> parents = makeLevels(dir.path());
+    const QString platform = QGuiApplication::platformName();
 
-    Bed bed(dir.path());
+    if (!beside) {
+        bench::printLoad("at start");
+        std::printf("floor: the level's fill statement, prepared, stepped through both columns and finalized through "
+                    "SQLite's C API on the same file, with the module's pragmas (WAL, synchronous=NORMAL, "
+                    "mmap_size=256 MiB)\n");
+        std::printf("caches: warm (one uncounted round of both sides first: the file in the system's cache, "
+                    "each connection's page cache filled by the same statement)\n");
+        std::printf("verdict: the median of the per-round ratios expand-to-first-paint / floor, on %s; targets <= "
+                    "2.50x at 1,000 children, 1.30x at 10,000, 1.10x at 65,535\n", bench::displayName());
+    } else {
+        std::printf("beside, on platform %s (no verdict):\n", qPrintable(platform));
+    }
+    Bed bed(folder);
     sqlite3* raw = nullptr;
-    sqlite3_open(bkdFile(dir.path()).toUtf8().constData(), &raw);
-    exec(raw, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
+    sqlite3_open(bkdFile(folder).toUtf8().constData(), &raw);
+    // The pragmas the module's own connections set.
+    exec(raw, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456"));
     int64_t sink = 0;
 
-    std::printf("caches: warm (one uncounted round of both sides first: the file in the system's cache, "
-                "each connection's page cache filled by the same statement)\n");
-    std::printf("verdict: the median of the per-round ratios expand-to-first-paint / raw fill statement\n");
     bool ok = true;
     for (int n : kSizes) {
         if (only && n != only) continue;
@@ -261,38 +314,44 @@ int main(int argc, char** argv) {
                 return int(level->children().size()) == n ? ms : -1;
             },
             [&] { return rawFill(raw, sql, n, sink); });
-        const double bound = n >= 65535 ? 1.2 : n >= 10000 ? 1.5 : 0;
         char what[96];
-        std::snprintf(what, sizeof what, "expand %5d children", n);
-        ok = bench::report(what, p, bound) && ok;
+        std::snprintf(what, sizeof what, "expand %5d children (%s)", n, qPrintable(platform));
+        ok = bench::report(what, p, beside ? 0 : target(n)) && ok;
         std::printf("    %d captions painted; %lld statements sent by the last expansion\n", shown,
                     static_cast<long long>(sent));
     }
     sqlite3_close(raw);
-    if (only) return 0;
+    if (beside) return ok ? 0 : 1;
+    std::fflush(stdout);
+    QStringList besideArgs{QStringLiteral("--beside"), QStringLiteral("--folder"), folder};
+    if (only) besideArgs << QStringLiteral("--children") << QString::number(only);
+    if (rounds) besideArgs << QStringLiteral("--rounds") << QString::number(rounds);
+    bench::runBeside(besideArgs);
 
-    std::printf("memory: heap in use (mallinfo2) around the first expansion, in a fresh process per level; the target "
-                "is checked on the large levels, where a child's own cost is what counts (a level of 1,000 carries the "
-                "fixed cost of one screenful too)\n");
-    std::map<int, double> total;
+    std::printf("memory: heap growth (mallinfo2) from before the first expansion of the level to its first paint, per "
+                "child, in a fresh process per level that has read nothing of the level before; SQLite's page "
+                "cache included (its share beside); target <= 110 bytes per child at 10,000 children\n");
     for (int n : kSizes) {
+        if (only && n != only) continue;
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--memory"), dir.path(), QString::number(parents.at(n))});
+                    {QStringLiteral("--memory"), folder, QStringLiteral("--parent"), QString::number(parents.at(n))});
         child.waitForFinished(120000);
         const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-        const double perNode = f.size() == 3 ? f[1].toDouble() : 1e9;
-        total[n] = perNode * n;
-        const bool checked = n >= 10000;
-        const bool met = perNode <= 110;
+        const bool read = f.size() == 4 && f[0].toInt() == n;
+        const double perNode = read ? f[1].toDouble() : 1e9;
+        const bool checked = n == 10000;
+        const bool met = read && perNode <= 110;
         if (checked) ok = met && ok;
-        std::printf("memory %5d children: %.1f bytes per child node in model and view (%s captions painted); %s\n", n,
-                    perNode, f.value(2).constData(),
-                    checked ? (met ? "target <= 110: met" : "target <= 110: MISSED") : "not checked");
+        if (!read)
+            std::printf("memory %5d children: the memory run FAILED\n", n);
+        else
+            std::printf("memory %5d children: %.1f bytes per child, of which %.1f SQLite's page cache (%s captions "
+                        "painted); %s\n", n, perNode, f[2].toDouble(), f[3].constData(),
+                        checked ? (met ? "target <= 110: met" : "target <= 110: MISSED") : "no target");
     }
-    std::printf("memory per further child from 10,000 to 65,535 children: %.1f bytes\n",
-                (total[demo::kBigLevelChildren] - total[10000]) / (demo::kBigLevelChildren - 10000));
     std::printf("node size in the model: %zu bytes, stored with its siblings\n", sizeof(TreeNode));
+    bench::printLoad("at the end");
     std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
     return ok ? 0 : 2;
 }

@@ -4,8 +4,11 @@
 // the imports (done before the import is measured, on both sides), in source rows per
 // second, against its floor: the same statements, recorded by the connections, replayed straight
 // through SQLite's C API inside one transaction per database on copies of the same starting
-// files. The two sides alternate over several rounds; the median ratio and its spread are the
-// verdict. Then the grid import of a 99 x 99 grid, imported and imported again.
+// files. Neither side's time includes opening or closing its connections (closing one ends with
+// a WAL checkpoint): both are open before the timer starts and closed after it stops. The two
+// sides alternate over several rounds; the median ratio and its spread are the verdict. Target:
+// at most 1.2x for every import. Then the grid import of a 99 x 99 grid, imported and imported
+// again (under 1 s each).
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -15,13 +18,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Replay.h"
+#include "Rounds.h"
 #include "db/Databases.h"
 #include "imports/GridImport.h"
-#include "imports/ImportTable.h"
 #include "imports/Importy.h"
+#include "session/FunctionTable.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/NewDatabaseFlow.h"
@@ -30,24 +35,24 @@
 
 namespace {
 
-// DM_BENCH_SCALE and DM_BENCH_ROUNDS change them, e.g. for a run under a profiler.
-const int kScale = qEnvironmentVariableIsSet("DM_BENCH_SCALE") ? qEnvironmentVariableIntValue("DM_BENCH_SCALE") : 20000;
-const int kRounds = qEnvironmentVariableIsSet("DM_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("DM_BENCH_ROUNDS") : 5;
-constexpr double kTarget = 1.25;
+// --scale and --rounds change them, e.g. for a run under a profiler.
+int kScale = 20000;
+int kRounds = 5;
+constexpr double kTarget = 1.2;
 const QString kNova = demo::kNewBkdName, kPrevody = demo::kPrevodyName;
 
 // Every question of the walk-through of a new database is answered Yes: the stock comes first,
 // so articles and colours are converted through what the imports before wrote back.
 const QList<bool> kAnswers(8, true);
 
-// Sends the statements inside one transaction on the file, fetching every value of every row.
-void replay(const QString& file, const QList<SentStatement>& s, int64_t& sink) {
+// A connection of the floor on the file, opened as the module opens its own.
+sqlite3* openFloor(const QString& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
         std::exit((std::fprintf(stderr, "cannot open %s\n", qPrintable(file)), 1));
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    bench::replay(db, s, sink);
-    sqlite3_close(db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456", nullptr,
+                 nullptr, nullptr);
+    return db;
 }
 
 struct Folders {
@@ -96,11 +101,16 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string onlyArg;
+    bench::Args("imports_throughput",
+                "Every import of the table of imports on a scaled demo against the raw replay of its statements, "
+                "then the grid import of a 99 x 99 grid.")
+        .number("--scale", kScale, 0, 10000000, "more rows in every source table (20000)")
+        .number("--rounds", kRounds, 1, 100000, "rounds counted per import (5)")
+        .text("--import", onlyArg, "KIND", "measure only this import (the earlier ones still run to set it up)")
+        .parse(argc, argv);
     QCoreApplication app(argc, argv);
-    if (kRounds < 1 || kScale < 0 || argc > 2) {
-        std::fprintf(stderr, "usage: imports_throughput [IMPORT]   (DM_BENCH_ROUNDS from 1, DM_BENCH_SCALE from 0)\n");
-        return 1;
-    }
+    bench::printLoad("at start");
     QTemporaryDir base, work;
     demo::DemoOptions options;
     options.scale = kScale;
@@ -120,21 +130,29 @@ int main(int argc, char** argv) {
     std::printf("imports on BKD_NOVA, PREVODY scaled by %d rows per table; %d rounds, module and raw replay "
                 "alternating, caches warm (the files were just written)\n",
                 kScale, kRounds);
+    std::printf("floor: the statements the module's connections sent, replayed through SQLite's C API inside one "
+                "transaction per database on copies of the same starting files; both sides timed without opening "
+                "and closing their connections\n");
     bool allMet = true;
     int64_t sink = 0;
     // An argument names the one import to measure (the earlier ones still run to set it up).
-    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString only = QString::fromStdString(onlyArg);
     QStringList ran;
     int measured = 0;
     for (const newdb::Step& step : newdb::steps()) {
         const QString kind = QString::fromLatin1(step.kind);
-        const ImportEntry* entry = importtable::byKind(kind);
+        const FunctionEntry* entry = functiontable::byKind(kind);
         if (!entry || (step.needs && !ran.contains(QString::fromLatin1(step.needs)))) {
             std::printf("%-24s not measured: %s\n", step.kind,
                         entry ? "the import whose write-backs it needs is missing" : "not in the table of imports");
             continue;
         }
-        const ImportEntry& e = *entry;
+        const FunctionEntry& e = *entry;
+        const auto run = [&e](Importy& importy) {
+            FunctionContext context;
+            context.importy = &importy;
+            return bool(e.operation(context));
+        };
         ran << kind;
         if (step.before) {  // the administrator's fills, part of the starting state of both sides
             f.reset();
@@ -149,7 +167,7 @@ int main(int argc, char** argv) {
             {
                 Session s(f.work);
                 s.ui.answers = kAnswers;
-                (s.importy.get()->*e.operation)();
+                run(*s.importy);
             }
             f.keep();
             continue;
@@ -168,7 +186,7 @@ int main(int argc, char** argv) {
                 s.db->ADOConnection6.setRecording(round == 0);
                 QElapsedTimer t;
                 t.start();
-                const bool ok = (s.importy.get()->*e.operation)();
+                const bool ok = run(*s.importy);
                 const double elapsed = double(t.nsecsElapsed()) / 1e9;
                 if (!ok) std::exit((std::fprintf(stderr, "%s failed\n", e.kind), 1));
                 rows = s.db->ADOQuery61.recordCount();
@@ -180,11 +198,16 @@ int main(int argc, char** argv) {
             };
             auto raw = [&] {
                 f.reset();
+                sqlite3* nova = openFloor(f.file(f.work, kNova));
+                sqlite3* prev = openFloor(f.file(f.work, kPrevody));
                 QElapsedTimer t;
                 t.start();
-                replay(f.file(f.work, kNova), bkd, sink);
-                replay(f.file(f.work, kPrevody), prevody, sink);
-                return double(t.nsecsElapsed()) / 1e9;
+                bench::replay(nova, bkd, sink);
+                bench::replay(prev, prevody, sink);
+                const double elapsed = double(t.nsecsElapsed()) / 1e9;
+                sqlite3_close(nova);
+                sqlite3_close(prev);
+                return elapsed;
             };
             if (round == 0) {
                 module();
@@ -206,7 +229,7 @@ int main(int argc, char** argv) {
         {
             Session s(f.work);
             s.ui.answers = kAnswers;
-            (s.importy.get()->*e.operation)();
+            run(*s.importy);
         }
         f.keep();
         ++measured;
@@ -215,7 +238,7 @@ int main(int argc, char** argv) {
         const bool met = ratio <= kTarget;
         allMet = allMet && met;
         std::printf("%-24s %7d rows %9.0f rows/s  ratio to the raw replay %.2fx (spread %.2f-%.2f)  %s\n", e.kind, rows,
-                    rows / secs, ratio, *lo, *hi, met ? "target 1.25x met" : "target 1.25x NOT met");
+                    rows / secs, ratio, *lo, *hi, met ? "target <= 1.20x met" : "target <= 1.20x MISSED");
     }
 
     if (measured == 0) {
@@ -245,6 +268,7 @@ int main(int argc, char** argv) {
         std::printf("grid 99 x 99: first import %.3f s, again %.3f s  %s\n", times[0], times[1],
                     met ? "target under 1 s met" : "target under 1 s NOT met");
     }
-    std::printf("checksum %lld; %s\n", (long long)sink, allMet ? "every target met" : "some target NOT met");
+    bench::printLoad("at the end");
+    std::printf("checksum %lld; %s\n", (long long)sink, allMet ? "targets met" : "TARGETS MISSED");
     return allMet ? 0 : 2;
 }

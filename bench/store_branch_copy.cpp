@@ -278,23 +278,17 @@ double exponent(double small, double large, int nSmall, int nLarge) {
     return std::log(large / small) / std::log(double(nLarge) / nSmall);
 }
 
-int usage(FILE* to, int code) {
-    std::fprintf(to,
-                 "usage: store_branch_copy [ROUNDS]\n"
-                 "  Copies and deletes a branch of %d and of %d nodes against the same statements replayed\n"
-                 "  through SQLite; ROUNDS (a whole number from 1, 3 when none is given) rounds at each size.\n",
-                 kSizes[0], kSizes[1]);
-    return code;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
-        return usage(stdout, 0);
-    const int rounds = bench::roundsArgument(argc, argv, 1, 3);
-    if (rounds < 1 || argc > 2) return usage(stderr, 2);
+    int rounds = 3;
+    bench::Args("store_branch_copy",
+                "Copies and deletes a branch of 10,000 and of 100,000 nodes against the same statements replayed\n"
+                "through SQLite, and prints the cost per call of each statement shape at both sizes.")
+        .number("--rounds", rounds, 1, 1000, "rounds at each size (3)")
+        .parse(argc, argv);
     QCoreApplication app(argc, argv);
+    bench::printLoad("at the start");
 
     Bed a, b;
     if (!prepare(a, (kSizes[0] - 1) / (1 + kPerGroup)) || !prepare(b, (kSizes[1] - 1) / (1 + kPerGroup))) return 1;
@@ -337,5 +331,6 @@ int main(int argc, char** argv) {
     grow("delete:", a.remove, b.remove);
     std::printf("targets: every shape's cost per call grows at most %.0f %%, copy and delete at most %.2fx their floor: %s\n",
                 (kGrowthBound - 1) * 100, kRatioBound, met ? "met" : "MISSED");
-    return met ? 0 : 1;
+    bench::printLoad("at the end");
+    return met ? 0 : 2;
 }

@@ -61,9 +61,8 @@ private:
 };
 }  // namespace
 
-ContextMenus::ContextMenus(ParameterBrowser& browser, Databases& db, Store& store, const AppModeT& mode,
-                           QWidget* menuOwner)
-    : browser_(browser), db_(db), store_(store), mode_(mode), branches_(browser.tree(), store, db, db.ui()),
+ContextMenus::ContextMenus(ParameterBrowser& browser, Databases& db, Store& store, QWidget* menuOwner)
+    : browser_(browser), db_(db), store_(store), branches_(browser.tree(), store, db, db.ui()),
       ponuka_(new QMenu(menuOwner)) {
     ponuka_->setObjectName(QStringLiteral("Ponuka"));
     for (int i = 1; i <= kItems; ++i) {
@@ -108,7 +107,7 @@ TreeNode* ContextMenus::focusedParameter() {
 }
 
 void ContextMenus::Otvor_ponuku_L_Zoznam(const QPoint& globalPos) {
-    if (mode_ == 0) return;
+    if (appmode::isBrowseOnly(browser_.mode())) return;
     const TreeNode* node = focusedParameter();
     if (!node) return;
     const std::optional<TreeMenuFacts> facts = readTreeMenuFacts(db_, store_.params, *node);

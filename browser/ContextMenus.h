@@ -25,9 +25,8 @@ public:
     static constexpr int kItems = 15;
 
     // The pop-up menu is made a child of menuOwner (the value entry form); without one it is
-    // owned here.
-    ContextMenus(ParameterBrowser& browser, Databases& db, Store& store, const AppModeT& mode,
-                 QWidget* menuOwner = nullptr);
+    // owned here. The mode is the basic view's (browser.mode()).
+    ContextMenus(ParameterBrowser& browser, Databases& db, Store& store, QWidget* menuOwner = nullptr);
     ~ContextMenus();
     ContextMenus(const ContextMenus&) = delete;
     ContextMenus& operator=(const ContextMenus&) = delete;
@@ -62,7 +61,6 @@ private:
     ParameterBrowser& browser_;
     Databases& db_;
     Store& store_;
-    const AppModeT& mode_;
     BranchCommands branches_;
     QPointer<QMenu> ponuka_;
     std::array<QAction*, kItems> items_{};

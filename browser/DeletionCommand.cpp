@@ -27,15 +27,16 @@ void Mazanie_Parametrov(ParameterTree& tree, ParameterStore& store, BranchOperat
 
     ui.progressShow(QStringLiteral("Mazanie"), QStringLiteral("Prebieha mazanie dátových položiek"));
     tree.L_Zoznam_Pripraveny = false;
-    const bool ok = branches.Zmaz_Vetvu(id, withNode);
+    Outcome outcome = branches.Zmaz_Vetvu(id, withNode);
     tree.L_Zoznam_Pripraveny = true;
     ui.progressHide();
     // The deletion ends whole: a failed one has deleted nothing.
-    ui.message(ok ? QStringLiteral("Mazanie položiek prebehlo v poriadku.")
-                  : QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny."));
+    outcome.message = outcome ? QStringLiteral("Mazanie položiek prebehlo v poriadku.")
+                              : QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny.");
+    ui.message(outcome.text());
 
     // The node itself may be gone: its parent is read again and shown instead.
     if (withNode) tree.focusNode(node->parent);
     tree.Obnov_L_Zoznam(1);
-    if (tree.Napln_P_Zoznam) tree.Napln_P_Zoznam(tree.focusedNode());
+    emit tree.Napln_P_Zoznam(tree.focusedNode());
 }

@@ -9,8 +9,8 @@
 #include "store/Store.h"
 #include "store/ValueEdit.h"
 
-EditingActions::EditingActions(ParameterBrowser& browser, Databases& db, Store& store, const AppModeT& mode)
-    : browser_(browser), db_(db), store_(store), mode_(mode), chooser_(store.params), adding_(store.writers) {}
+EditingActions::EditingActions(ParameterBrowser& browser, Databases& db, Store& store)
+    : browser_(browser), db_(db), store_(store), chooser_(store.params), adding_(store.writers) {}
 
 bool EditingActions::makeCurrent(const TreeNode* node) {
     // Captions of other databases' nodes may have made another database current since the
@@ -21,7 +21,7 @@ bool EditingActions::makeCurrent(const TreeNode* node) {
 }
 
 void EditingActions::P_Zoznam_Akcia(bool byNumber) {
-    if (mode_ == 0) return;
+    if (appmode::isBrowseOnly(browser_.mode())) return;
     Interaction& ui = db_.ui();
     const TreeNode* node = browser_.tree().focusedNode();
     if (!node) return;

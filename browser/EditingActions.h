@@ -15,7 +15,8 @@ struct TreeNode;
 
 class EditingActions {
 public:
-    EditingActions(ParameterBrowser& browser, Databases& db, Store& store, const AppModeT& mode);
+    // The mode is the basic view's (browser.mode()).
+    EditingActions(ParameterBrowser& browser, Databases& db, Store& store);
 
     // Edits the current row of the property list (nothing in mode 0). byNumber asks for the
     // identifier of the referenced parameter instead of offering the list.
@@ -35,7 +36,6 @@ private:
     ParameterBrowser& browser_;
     Databases& db_;
     Store& store_;
-    const AppModeT& mode_;
     ListChooser chooser_;
     ParameterAdding adding_;
 };

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& settings, const AppModeT& mode,
+ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& settings, AppModeT mode,
                                    QWidget* parent)
     : QWidget(parent), mode_(mode), filler_(db, store.params) {
     setObjectName(QStringLiteral("ParameterBrowser"));
@@ -30,7 +30,7 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
     FINDBUTON->setAccessibleName(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
-    FINDBUTON->setIcon(glyphs::find());
+    FINDBUTON->setIcon(glyphs::find(FINDBUTON));
     L_ZOZNAM_V = new ParameterTreeView;
     auto* findRow = new QHBoxLayout;
     findRow->setContentsMargins(0, 0, 0, 0);
@@ -69,11 +69,11 @@ ParameterBrowser::ParameterBrowser(Databases& db, Store& store, ModuleSettings& 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 
-    tree_ = std::make_unique<ParameterTree>(db, store.params, settings, mode, L_ZOZNAM_V);
-    editing_ = std::make_unique<EditingActions>(*this, db, store, mode);
-    tree_->Napln_P_Zoznam = [this](const TreeNode* node) { Napln_P_Zoznam(node); };
-    tree_->Zabudni_Zoznam_Jazykov = [this] { filler_.zoznamJazykovBkd = 0; };
-    tree_->Otvor_ponuku_L_Zoznam = [this](const QPoint& at) { emit Otvor_ponuku_L_Zoznam(at); };
+    tree_ = std::make_unique<ParameterTree>(db, store.params, settings, [this] { return mode_; }, L_ZOZNAM_V);
+    editing_ = std::make_unique<EditingActions>(*this, db, store);
+    connect(tree_.get(), &ParameterTree::Napln_P_Zoznam, this, &ParameterBrowser::Napln_P_Zoznam);
+    connect(tree_.get(), &ParameterTree::languagesRead, this, [this] { filler_.languageListBkd = 0; });
+    connect(tree_.get(), &ParameterTree::Otvor_ponuku_L_Zoznam, this, &ParameterBrowser::Otvor_ponuku_L_Zoznam);
     P_Zoznam->isRedRow = [this](int row) { return isRedRow(row); };
     connect(FINDBUTON, &QToolButton::clicked, this, &ParameterBrowser::FINDBUTONClick);
     connect(FINDTEXT, &QLineEdit::returnPressed, this, &ParameterBrowser::FINDBUTONClick);
@@ -122,7 +122,7 @@ void ParameterBrowser::Zobraz_Popis_Hodnoty(bool on) {
 }
 
 bool ParameterBrowser::isRedRow(int row) const {
-    if (mode_ == 0 || filler_.Systemova_Polozka) return false;
+    if (appmode::isBrowseOnly(mode_) || filler_.Systemova_Polozka) return false;
     const TreeNode* focused = tree_->focusedNode();
     return focused && focused->level() >= 2 && filler_.isEditable(row);
 }

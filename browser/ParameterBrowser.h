@@ -22,8 +22,8 @@ class ParameterBrowser : public QWidget {
     Q_OBJECT
 
 public:
-    // The mode is read each time it matters (it changes with the window's mode switches).
-    ParameterBrowser(Databases& db, Store& store, ModuleSettings& settings, const AppModeT& mode,
+    // mode: the window's mode at the start; the window keeps it up to date through setMode.
+    ParameterBrowser(Databases& db, Store& store, ModuleSettings& settings, AppModeT mode,
                      QWidget* parent = nullptr);
     ~ParameterBrowser() override;
 
@@ -34,6 +34,9 @@ public:
     QWidget* DATA;   // tag 1, "Popis parametra"
     QWidget* GRAFY;  // tag 2, "Grafy"
     PropertyList* P_Zoznam;
+
+    // The main window's mode, as the tree, the editing and the context menus read it.
+    AppModeT mode() const { return mode_; }
 
     ParameterTree& tree() { return *tree_; }
     // Editing a row of the property list and the additions under the focused parameter.
@@ -66,6 +69,8 @@ signals:
     void P_ZoznamMouseUp(Qt::MouseButton button, const QPoint& globalPos, int row);
 
 public slots:
+    // Connected to the main window's modeChanged.
+    void setMode(AppModeT mode) { mode_ = mode; }
     void FINDBUTONClick();
     void Zobraz_Typ_Parametra(bool on);
     void Zobraz_Adresu_Parametra(bool on);
@@ -75,7 +80,7 @@ public slots:
 private:
     void ZalozkyChange(int index);
 
-    const AppModeT& mode_;
+    AppModeT mode_;
     PropertyFiller filler_;
     std::unique_ptr<ParameterTree> tree_;
     std::unique_ptr<EditingActions> editing_;

@@ -24,12 +24,10 @@ private:
 };
 }  // namespace
 
-ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings, const AppModeT& mode,
-                             ParameterTreeView* view, QObject* parent)
-    : QObject(parent), ui_(db.ui()), store_(store), mode_(mode), reader_(db, store, settings), view_(view) {
-    reader_.languagesRead = [this] {
-        if (Zabudni_Zoznam_Jazykov) Zabudni_Zoznam_Jazykov();
-    };
+ParameterTree::ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings,
+                             std::function<AppModeT()> mode, ParameterTreeView* view, QObject* parent)
+    : QObject(parent), ui_(db.ui()), store_(store), mode_(std::move(mode)), reader_(db, store, settings), view_(view) {
+    connect(&reader_, &ChildReader::languagesRead, this, &ParameterTree::languagesRead);
     model_.initNode = [this](TreeNode* n) { L_ZOZNAM_VInitNode(n); };
     model_.initShown = [this](const std::vector<TreeNode*>& nodes) { L_ZOZNAM_VInitNodes(nodes); };
     if (!view_) return;
@@ -50,9 +48,10 @@ ParameterTree::~ParameterTree() {
 TreeNode* ParameterTree::focusedNode() const { return view_ ? model_.node(view_->currentIndex()) : nullptr; }
 
 void ParameterTree::Inicializuj_L_Zoznam() {
-    if (mode_ == 10 || mode_ == 20) return;
+    const AppModeT mode = mode_();
+    if (appmode::startsWithoutSystemDatabase(mode)) return;
     std::vector<TreeNode> roots;
-    if (!reader_.readDatabases(mode_, roots)) return;
+    if (!reader_.readDatabases(mode, roots)) return;
     model_.removeChildren(model_.root());
     model_.setChildren(model_.root(), std::move(roots));
     L_Zoznam_Pripraveny = true;
@@ -87,7 +86,7 @@ void ParameterTree::Obnov_L_Zoznam(int kind) {
         // Read in the node's own language: expanding a node of another one since the node was
         // selected made that one current.
         if (node->level() < 2 || reader_.makeLanguageCurrent(node)) model_.setCaption(node, reader_.caption(node));
-        if (Napln_P_Zoznam) Napln_P_Zoznam(node);
+        emit Napln_P_Zoznam(node);
     }
 }
 
@@ -118,7 +117,7 @@ void ParameterTree::FINDBUTONClick(const QString& findText) {
     TreeNode* found = TreeViewSearch(view_, 1, upperAsciiOnly(findText), 0);
     if (found) focusNode(found);
     L_Zoznam_Pripraveny = true;
-    if (Napln_P_Zoznam) Napln_P_Zoznam(focusedNode());
+    emit Napln_P_Zoznam(focusedNode());
 }
 
 void ParameterTree::Skok_na_polozku(int32_t p) {
@@ -130,9 +129,9 @@ void ParameterTree::Skok_na_polozku(int32_t p) {
     bool complete = false;
     for (int32_t id = p; int(chain.size()) < kMaxChain;) {
         const TPole_string owner = store_.Adresa_Maj_Parametra(id);
-        if (owner.value(0) != QLatin1String("OK") || owner.size() < 2) break;
+        if (!owner.ok() || owner.size() < 1) break;
         bool isNumber = false;
-        const int32_t o = owner[1].toInt(&isNumber);
+        const int32_t o = owner.value(0).toInt(&isNumber);
         if (!isNumber) break;
         if (uint32_t(o) <= kLastNonParameter) {
             complete = true;
@@ -153,7 +152,7 @@ void ParameterTree::Skok_na_polozku(int32_t p) {
         }
     }
     ui_.progressHide();
-    if (Napln_P_Zoznam) Napln_P_Zoznam(focusedNode());
+    emit Napln_P_Zoznam(focusedNode());
 }
 
 void ParameterTree::L_ZOZNAM_VExpanding(const QModelIndex& index) {
@@ -168,7 +167,7 @@ void ParameterTree::L_ZOZNAM_VExpanding(const QModelIndex& index) {
 
 void ParameterTree::L_ZOZNAM_VChange(const QModelIndex& current) {
     if (!L_Zoznam_Pripraveny) return;
-    if (Napln_P_Zoznam) Napln_P_Zoznam(model_.node(current));
+    emit Napln_P_Zoznam(model_.node(current));
 }
 
 void ParameterTree::L_ZOZNAM_VInitNode(TreeNode* node) { reader_.initCaption(node); }
@@ -181,6 +180,6 @@ QString ParameterTree::L_ZOZNAM_VGetText(TreeNode* node) {
 }
 
 void ParameterTree::L_ZOZNAM_VMouseUp(Qt::MouseButton button, const QPoint& globalPos) {
-    if (button != Qt::RightButton || mode_ == 0) return;
-    if (Otvor_ponuku_L_Zoznam && focusedNode()) Otvor_ponuku_L_Zoznam(globalPos);
+    if (button != Qt::RightButton || appmode::isBrowseOnly(mode_())) return;
+    if (focusedNode()) emit Otvor_ponuku_L_Zoznam(globalPos);
 }

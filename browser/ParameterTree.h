@@ -19,19 +19,14 @@ class ParameterTree : public QObject {
     Q_OBJECT
 
 public:
-    ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings, const AppModeT& mode,
+    // mode: the main window's mode, read each time it matters (the basic view hands it in).
+    ParameterTree(Databases& db, ParameterStore& store, ModuleSettings& settings, std::function<AppModeT()> mode,
                   ParameterTreeView* view, QObject* parent = nullptr);
     ~ParameterTree() override;
 
     // False while a fill of the tree runs; the expansion and selection handlers act only while it
     // is true. Branch deletion clears it while it deletes.
     bool L_Zoznam_Pripraveny = false;
-
-    // Filled in by the basic view: the property list's fill for a node (or none), the property
-    // list's note of which database's language list slot 52 holds, the tree context menu.
-    std::function<void(const TreeNode*)> Napln_P_Zoznam;
-    std::function<void()> Zabudni_Zoznam_Jazykov;
-    std::function<void(const QPoint& globalPos)> Otvor_ponuku_L_Zoznam;
 
     ParameterTreeModel& model() { return model_; }
     ParameterTreeView* view() const { return view_; }
@@ -58,10 +53,19 @@ public:
     // Focuses and selects a node; parents it lies under expand with the children they have.
     void focusNode(TreeNode* node);
 
+signals:
+    // What the tree asks of the basic view around it.
+    // The property list is to be filled for the node (or emptied for none).
+    void Napln_P_Zoznam(const TreeNode* node);
+    // A language list was read on slot 52: the property list forgets which database's it held.
+    void languagesRead();
+    // The tree's context menu at the cursor, for the focused node (never in mode 0).
+    void Otvor_ponuku_L_Zoznam(const QPoint& globalPos);
+
 private:
     Interaction& ui_;
     ParameterStore& store_;
-    const AppModeT& mode_;
+    std::function<AppModeT()> mode_;
     ChildReader reader_;
     ParameterTreeModel model_;
     ParameterTreeView* view_;

@@ -1,5 +1,6 @@
 #include "browser/ParameterTreeModel.h"
 
+#include "base/Trim.h"
 #include "db/OperationScope.h"
 
 ParameterTreeModel::ParameterTreeModel(QObject* parent) : QAbstractItemModel(parent) {
@@ -130,11 +131,13 @@ bool ParameterTreeModel::hasChildren(const QModelIndex& parent) const {
 
 QVariant ParameterTreeModel::data(const QModelIndex& index, int role) const {
     TreeNode* n = node(index);
-    if (!n || role != Qt::DisplayRole) return {};
+    if (!n || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
     // While an operation runs, painting shows what the tree has: a lookup would read inside (or
     // beside) the operation's unfinished transaction and move the current database and language.
     if (!n->initialised && lookupsAllowed()) const_cast<ParameterTreeModel*>(this)->initialise(n);
-    return n->caption.text();
+    // The captions of databases and languages end in blanks; a screen reader (and a braille line)
+    // gets the caption without them.
+    return role == Qt::AccessibleTextRole ? trimBlanks(n->caption.text()) : n->caption.text();
 }
 
 Qt::ItemFlags ParameterTreeModel::flags(const QModelIndex& index) const {

@@ -29,6 +29,9 @@ PropertyList::PropertyList(QWidget* parent) : QTableWidget(1, 2, parent) {
     setColumnWidth(0, 225);
     setColumnWidth(1, 255);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The value column starts at its 255 pixels and takes the free width beside it, so a long
+    // value is not cut while the list has room.
+    horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(18);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,12 +81,20 @@ QFont PropertyList::cellFont(bool bold) {
 
 void PropertyList::P_ZoznamDrawCell(QPainter* painter, int column, int row, const QRect& rect) {
     const QString text = column == 0 ? caption(row) : value(row);
+    const CellColours colours = cellColours(palette());
     if (column == 1 && isRedRow && isRedRow(row)) {
         const bool current = currentRow() == row - 1 && currentColumn() == column;
-        Tab_TextOut(painter, text, current, Qt::white, QColor(255, 0, 0), rect);
+        Tab_TextOut(painter, text, current, colours.background, colours.editable, rect);
     } else {
-        Tab_TextOut(painter, text, false, Qt::white, Qt::black, rect);
+        Tab_TextOut(painter, text, false, colours.background, colours.text, rect);
     }
+}
+
+PropertyList::CellColours PropertyList::cellColours(const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    if (base.lightness() >= 128) return {Qt::white, Qt::black, QColor(255, 0, 0)};
+    // A dark palette: its own background and text, and a red light enough to read on it.
+    return {base, palette.color(QPalette::Active, QPalette::Text), QColor(255, 80, 80)};
 }
 
 void PropertyList::Tab_TextOut(QPainter* painter, const QString& text, bool bold, const QColor& background,

@@ -33,6 +33,12 @@ public:
     static void Tab_TextOut(QPainter* painter, const QString& text, bool bold, const QColor& background,
                             const QColor& fontColour, const QRect& rect);
     static QFont cellFont(bool bold);
+    // The colours of the cells: black on white with the editable values red on a light palette;
+    // on a dark one its own background and text, the editable values a lighter red.
+    struct CellColours {
+        QColor background, text, editable;
+    };
+    static CellColours cellColours(const QPalette& palette);
 
 signals:
     void doubleClickedRow(int row);

@@ -6,17 +6,25 @@ CliInteraction::CliInteraction(const Streams& streams, std::optional<bool> answe
     : streams_(streams), answerAll_(answerAll), answers_(std::move(answers)),
       progress_(streams.err, streams.terminalErr) {}
 
-void CliInteraction::print(const QString& text) {
+void CliInteraction::writeLine(std::FILE* to, const QString& text) {
     progress_.aside([&] {
         const QByteArray line = text.toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), streams_.out);
-        std::fflush(streams_.out);
+        std::fwrite(line.constData(), 1, size_t(line.size()), to);
+        std::fflush(to);
     });
 }
 
-void CliInteraction::message(const QString& text, const QString&) {
+void CliInteraction::print(const QString& text) { writeLine(streams_.out, text); }
+
+void CliInteraction::message(const QString& text, const QString& title) {
+    if (messagesAreFailures_) return failure(text, title);
     ++messages_;
     print(text);
+}
+
+void CliInteraction::failure(const QString& text, const QString&) {
+    ++messages_;
+    writeLine(streams_.err, text);
 }
 
 bool CliInteraction::question(const QString& text, const QString& title) {

@@ -1,6 +1,6 @@
 #include "cli/CliOptions.h"
 
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 
 namespace {
 
@@ -23,7 +23,45 @@ struct Arity {
     int fewest, most;
 };
 const Arity kCommands[] = {{"backup", 0, 1}, {"restore", 2, 2}, {"truncate", 1, 1}, {"skeleton", 1, 1},
-                           {"import", 1, 1000}, {"adjust", 1, 1}, {"list", 0, 0}};
+                           {"import", 1, 1000}, {"adjust", 1, 1}, {"list", 0, 0},
+                           {"demo", 1, 1}};
+
+// A kind the command import runs: one of the imports from PREVODY.
+bool isImportKind(const QString& kind) {
+    const FunctionEntry* e = functiontable::byKind(kind);
+    return e && e->group == FunctionGroup::Importy;
+}
+
+// The column where the descriptions of the commands and options begin.
+constexpr int kDescriptionColumn = 23;
+
+// The text with its lines at most `width` long: a line that goes on at the column of the
+// descriptions continues the one before it, and each is broken at blanks anew, going on at that
+// column when it is indented.
+QString wrapped(const QString& text, int width) {
+    const QString column(kDescriptionColumn, QLatin1Char(' '));
+    QStringList joined;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(column) && !joined.isEmpty() && joined.last().startsWith(QLatin1String("  ")))
+            joined.last() += QLatin1Char(' ') + line.mid(kDescriptionColumn);
+        else
+            joined << line;
+    }
+    QStringList out;
+    for (const QString& line : joined) {
+        QString rest = line;
+        const QString indent = line.startsWith(QLatin1String("  ")) ? column : QString();
+        while (rest.size() > width) {
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
+            if (cut <= indent.size()) cut = rest.indexOf(QLatin1Char(' '), width);
+            if (cut < 0) break;
+            out << rest.left(cut);
+            rest = indent + rest.mid(cut + 1);
+        }
+        out << rest;
+    }
+    return out.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -41,14 +79,14 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         QString value;
-        if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
+        if (optionsEnded || !(a.startsWith(QLatin1String("--")) || a == QLatin1String("-h"))) {
             if (o.command.isEmpty())
                 o.command = a;
             else
                 o.arguments << a;
         } else if (a == QLatin1String("--")) {
             optionsEnded = true;
-        } else if (a == QLatin1String("--help")) {
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
         } else if (a == QLatin1String("--version")) {
             o.version = true;
@@ -60,6 +98,8 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
             o.answerAll = a == QLatin1String("--yes");
         } else if (a == QLatin1String("--ini")) {
             if (!needValue(i, o.ini)) return std::nullopt;
+        } else if (a == QLatin1String("--module-ini")) {
+            if (!needValue(i, o.moduleIni)) return std::nullopt;
         } else if (a == QLatin1String("--bkd")) {
             if (!needValue(i, o.bkd)) return std::nullopt;
             o.bkd = o.bkd.trimmed();
@@ -113,6 +153,10 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
         error = QStringLiteral("Nesprávny počet argumentov príkazu ") + o.command + QLatin1Char('.');
         return std::nullopt;
     }
+    if (!o.moduleIni.isEmpty() && o.command != QLatin1String("demo")) {
+        error = QStringLiteral("Voľba --module-ini patrí k príkazu demo.");
+        return std::nullopt;
+    }
     if (!o.bkd.isEmpty() && o.bkdId) {
         error = QStringLiteral("Voľby --bkd a --bkd-id sa vylučujú.");
         return std::nullopt;
@@ -132,7 +176,7 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
     }
     if (o.command == QLatin1String("import")) {
         for (const QString& kind : o.arguments)
-            if (!importtable::byKind(kind)) {
+            if (!isImportKind(kind)) {
                 error = QStringLiteral("Neznámy druh importu: ") + kind;
                 return std::nullopt;
             }
@@ -153,9 +197,9 @@ QString questionCount(int n) {
 
 QString cliUsage() {
     QStringList kinds;
-    for (const ImportEntry& e : importtable::all())
-        kinds << QString::fromLatin1(e.kind) + (e.questions ? QStringLiteral(" (") + questionCount(e.questions) + ')' : QString());
-    return QStringLiteral(
+    for (const FunctionEntry* e : functiontable::imports())
+        kinds << QString::fromLatin1(e->kind) + (e->questions ? QStringLiteral(" (") + questionCount(e->questions) + ')' : QString());
+    return wrapped(QStringLiteral(
                "Použitie: datovy_modul_cli [VOĽBY] PRÍKAZ [ARGUMENTY]\n"
                "Panel funkcií Dátového modulu z terminálu, pre skripty a plánované úlohy.\n"
                "\n"
@@ -174,6 +218,9 @@ QString cliUsage() {
                "\n"
                "  adjust N             úprava dát N (1 až 7) databázy BKD (úprava 5 má 1 otázku)\n"
                "  list                 databázy BKD zo zoznamu BKDS a ich jazykové mutácie\n"
+               "  demo PRIEČINOK       ukážková inštalácia: databázy a centrálny INI v priečinku (novom\n"
+               "                       alebo prázdnom), INI modulu v ~/.config/datovy_modul/ (alebo\n"
+               "                       --module-ini SÚBOR), ak tam ešte nie je\n"
                "\n"
                "Voľby:\n"
                "  --ini SÚBOR          INI súbor modulu (inak datovy_modul.INI vedľa programu,\n"
@@ -183,9 +230,12 @@ QString cliUsage() {
                "  --mutacia M          jazyková mutácia (predvolene 0, základný jazyk)\n"
                "  --yes, --no          odpoveď áno alebo nie na všetky otázky\n"
                "  --answer K=ano|nie   odpoveď na K-tu položenú otázku (má prednosť pred --yes a --no)\n"
-               "  --help, --version\n"
+               "  --module-ini SÚBOR   kam príkaz demo zapíše INI súbor modulu\n"
+               "  -h, --help, --version\n"
                "\n"
-               "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví chybou\n"
-               "použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup, priebeh na\n"
-               "chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné použitie.\n");
+               "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví\n"
+               "chybou použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup,\n"
+               "chyby a priebeh na chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné\n"
+               "použitie.\n"),
+                   kCliUsageWidth);
 }

@@ -7,9 +7,10 @@
 #include <optional>
 
 struct CliOptions {
-    QString command;          // backup, restore, truncate, skeleton, import, adjust, list
+    QString command;          // backup, restore, truncate, skeleton, import, adjust, list, demo
     QStringList arguments;    // the command's own arguments
     QString ini;              // --ini; empty: looked for as the module looks for it
+    QString moduleIni;        // --module-ini (demo): where the new module INI goes
     QString bkd;              // --bkd: a DATABAZA of BKDS
     std::optional<int> bkdId; // --bkd-id
     int mutacia = 0;          // --mutacia
@@ -23,7 +24,8 @@ struct CliOptions {
 // `error` and no options.
 std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString& error);
 
-// The text of --help.
+// The text of --help (and -h), its lines at most kCliUsageWidth characters.
 QString cliUsage();
+constexpr int kCliUsageWidth = 80;
 // "1 otázka", "2 otázky", "5 otázok".
 QString questionCount(int n);

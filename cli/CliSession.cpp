@@ -5,13 +5,14 @@
 #include "db/DbError.h"
 #include "db/Konverzie.h"
 #include "base/Trim.h"
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 
 #include <cstdio>
 
 namespace {
 const QString kBkdsList = QStringLiteral("SELECT * FROM BKDS ORDER BY ID_BKD");
 const QString kModuleIni = QStringLiteral("datovy_modul.INI");
+const QString kBkdsUnread = QStringLiteral("Zoznam BKD databáz sa nepodarilo načítať.");
 }  // namespace
 
 CliSession::CliSession(const CliOptions& options, CliInteraction& ui, const QString& executablePath)
@@ -23,15 +24,18 @@ CliSession::CliSession(const CliOptions& options, CliInteraction& ui, const QStr
 CliSession::~CliSession() = default;
 
 int CliSession::questionsOf(const CliOptions& o) {
-    if (o.command == QLatin1String("truncate")) return 2;
-    if (o.command == QLatin1String("adjust")) return o.arguments.value(0).toInt() == 5 ? 1 : 0;
-    if (o.command == QLatin1String("import")) {
-        int n = 0;
-        for (const QString& kind : o.arguments)
-            if (const ImportEntry* e = importtable::byKind(kind)) n += e->questions;
-        return n;
-    }
-    return 0;
+    int n = 0;
+    for (const QString& kind : kindsOf(o))
+        if (const FunctionEntry* e = functiontable::byKind(kind)) n += e->questions;
+    return n;
+}
+
+QStringList CliSession::kindsOf(const CliOptions& o) {
+    if (o.command == QLatin1String("truncate")) return {QStringLiteral("premazanie")};
+    if (o.command == QLatin1String("skeleton")) return {QStringLiteral("skeleton")};
+    if (o.command == QLatin1String("adjust")) return {functiontable::adjustmentKind(o.arguments.value(0).toInt())};
+    if (o.command == QLatin1String("import")) return o.arguments;
+    return {};
 }
 
 void CliSession::usageError(const QString& text) {
@@ -65,7 +69,10 @@ int CliSession::run() {
 
 bool CliSession::start(AppModeT mode) {
     const QString ini = o_.ini.isEmpty() ? locateModuleIni(executable_, kModuleIni) : o_.ini;
-    return session_.readSettings(ini, {QString::number(mode)}, executable_) && session_.openSystem(mode);
+    ui_.setMessagesAreFailures(true);
+    const bool started = session_.readSettings(ini, {QString::number(mode)}, executable_) && session_.openSystem(mode);
+    ui_.setMessagesAreFailures(false);
+    return started;
 }
 
 int CliSession::dispatch() {
@@ -74,34 +81,45 @@ int CliSession::dispatch() {
     if (c == QLatin1String("backup")) {
         if (a.isEmpty()) return backupAll();
         if (!start(21)) return kCliFailed;
-        return session_.zalohy.Zalohuj_Databazu(a[0]).ok ? kCliOk : kCliFailed;
+        return runKind(QStringLiteral("zaloha-jedna"), a) ? kCliOk : kCliFailed;
     }
     if (c == QLatin1String("restore")) {
         // As the module in mode 20: nothing is opened before the restore.
         if (!start(20)) return kCliFailed;
-        return session_.zalohy.Obnov_Databazu(a[1], a[0]).ok ? kCliOk : kCliFailed;
+        return runKind(QStringLiteral("obnova"), a) ? kCliOk : kCliFailed;
     }
     if (c == QLatin1String("list")) return start(21) ? listDatabases() : kCliFailed;
 
     if (!start(21) || !selectBkd()) return kCliFailed;
-    if (c == QLatin1String("truncate")) {
-        const int shown = ui_.messages();
-        if (session_.upravy.TRUNCClick()) return kCliOk;
-        if (ui_.messages() == shown) ui_.print(QStringLiteral("Databáza nebola premazaná."));
+    // In the order given; the first that fails ends the command.
+    for (const QString& kind : kindsOf(o_)) {
+        const Outcome outcome = runKind(kind);
+        if (outcome) continue;
+        // A question answered No ends the emptying without a message of its own.
+        if (!outcome.shown && c == QLatin1String("truncate")) ui_.failure(QStringLiteral("Databáza nebola premazaná."));
         return kCliFailed;
     }
-    if (c == QLatin1String("skeleton")) return runImport(importtable::skeleton()) ? kCliOk : kCliFailed;
-    if (c == QLatin1String("adjust")) return session_.upravy.UPRAVAClick(a[0].toInt()) ? kCliOk : kCliFailed;
-    // import: in the order given; the first that fails ends the command.
-    for (const QString& kind : a)
-        if (!runImport(*importtable::byKind(kind))) return kCliFailed;
     return kCliOk;
+}
+
+Outcome CliSession::runKind(const QString& kind, const QStringList& arguments) {
+    FunctionContext context;
+    context.zalohy = &session_.zalohy;
+    context.upravy = &session_.upravy;
+    context.importy = &session_.importy;
+    context.arguments = arguments;
+    return functiontable::run(*functiontable::byKind(kind), context, ui_);
 }
 
 int CliSession::backupAll() {
     if (!start(101)) return kCliFailed;
-    const ZalohaVysledok outcome = Davkove_Spracovanie(101, session_.db, session_.zalohy);
-    if (!outcome.shown && !outcome.sprava.isEmpty()) ui_.print(outcome.sprava);
+    const Outcome outcome = Davkove_Spracovanie(101, session_.db, session_.zalohy);
+    if (!outcome.shown && !outcome.text().isEmpty()) {
+        if (outcome.ok)
+            ui_.print(outcome.text());
+        else
+            ui_.failure(outcome.text());
+    }
     return outcome.ok ? kCliOk : kCliFailed;
 }
 
@@ -109,7 +127,7 @@ bool CliSession::selectBkd() {
     uint16_t id = o_.bkdId ? uint16_t(*o_.bkdId) : 0;
     if (!o_.bkdId) {
         if (!session_.db.Query(51, kBkdsList)) {
-            ui_.message(QStringLiteral("Zoznam BKD databáz sa nepodarilo načítať."));
+            ui_.failure(Outcome::failure(kBkdsUnread, session_.db.lastError()).text());
             return false;
         }
         try {
@@ -124,28 +142,20 @@ bool CliSession::selectBkd() {
             id = 0;
         }
         if (id == 0) {
-            ui_.message(QStringLiteral("Databáza ") + o_.bkd + QStringLiteral(" nie je v zozname BKD databáz."));
+            ui_.failure(QStringLiteral("Databáza ") + o_.bkd + QStringLiteral(" nie je v zozname BKD databáz."));
             return false;
         }
     }
     if (session_.store.params.Kontrola_BKD(id, uint16_t(o_.mutacia))) return true;
-    ui_.message(QStringLiteral("Databázu BKD č. ") + QString::number(id) +
+    ui_.failure(QStringLiteral("Databázu BKD č. ") + QString::number(id) +
                 (o_.mutacia ? QStringLiteral(" s jazykovou mutáciou ") + QString::number(o_.mutacia) : QString()) +
                 QStringLiteral(" sa nepodarilo otvoriť."));
     return false;
 }
 
-bool CliSession::runImport(const ImportEntry& e) {
-    const bool ok = (session_.importy.*e.operation)();
-    ui_.progressHide();
-    ui_.message(importtable::outcomeMessage(ok, session_.importy.outcome(), QString::fromUtf8(e.ok),
-                                            QString::fromUtf8(e.error)));
-    return ok;
-}
-
 int CliSession::listDatabases() {
     if (!session_.db.Query(51, kBkdsList)) {
-        ui_.message(QStringLiteral("Zoznam BKD databáz sa nepodarilo načítať."));
+        ui_.failure(Outcome::failure(kBkdsUnread, session_.db.lastError()).text());
         return kCliFailed;
     }
     try {
@@ -174,8 +184,8 @@ int CliSession::listDatabases() {
             for (m.first(); !m.eof(); m.next())
                 ui_.print(QStringLiteral("  jazyk %1: %2").arg(Hodn_Int(m.field(QStringLiteral("ID_MUTACIA")))).arg(text(m, "JAZYK_NAZOV")));
         }
-    } catch (const DbError&) {
-        ui_.message(QStringLiteral("Zoznam BKD databáz sa nepodarilo načítať."));
+    } catch (const DbError& e) {
+        ui_.failure(Outcome::failure(kBkdsUnread, e.text()).text());
         return kCliFailed;
     }
     return kCliOk;

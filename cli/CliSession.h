@@ -7,8 +7,6 @@
 #include "cli/CliInteraction.h"
 #include "cli/CliOptions.h"
 
-struct ImportEntry;
-
 // The exit codes.
 enum CliExit { kCliOk = 0, kCliFailed = 1, kCliUsage = 2 };
 
@@ -23,12 +21,15 @@ public:
 
     // How many questions the command may ask, in all.
     static int questionsOf(const CliOptions& options);
+    // The kinds of the functions panel's table the command runs after it opened its BKD, in order.
+    static QStringList kindsOf(const CliOptions& options);
 
 private:
     int dispatch();
     bool start(AppModeT mode);
     bool selectBkd();
-    bool runImport(const ImportEntry& entry);
+    // Runs the row of the kind as the functions panel does; its outcome has been shown.
+    Outcome runKind(const QString& kind, const QStringList& arguments = {});
     int backupAll();
     int listDatabases();
     void usageError(const QString& text);

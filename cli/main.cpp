@@ -1,18 +1,42 @@
 // datovy_modul_cli: the functions panel of the module from a terminal, for scripts and scheduled
 // jobs. Qt Core only: it needs no display.
+#include "cli/CliDemo.h"
 #include "cli/CliInteraction.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #ifndef DM_VERSION
 #define DM_VERSION "0"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+// A terminal whose TERM names one that knows the escapes of the redrawn progress line.
+bool redrawableTerminal(int fd) {
+    if (::isatty(fd) != 1) return false;
+    const char* term = std::getenv("TERM");
+    return term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+// Standard output flushed: a message that could not be written (a full disk, a closed pipe) is
+// a failure of the command, told on standard error.
+int flushed(int code) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    const int error = errno;
+    std::fprintf(stderr, "datovy_modul_cli: zápis na štandardný výstup zlyhal%s%s\n", error ? ": " : ".",
+                 error ? std::strerror(error) : "");
+    return code == kCliOk ? kCliFailed : code;
+}
+
+int run(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString error;
     const std::optional<CliOptions> options = parseCliOptions(QCoreApplication::arguments().mid(1), error);
@@ -28,10 +52,15 @@ int main(int argc, char** argv) {
         std::printf("datovy_modul_cli %s\n", DM_VERSION);
         return kCliOk;
     }
+    if (options->command == QLatin1String("demo")) return runDemoCommand(*options, QCoreApplication::applicationFilePath());
     CliInteraction::Streams streams;
     streams.terminalIn = ::isatty(STDIN_FILENO) == 1;
-    streams.terminalErr = ::isatty(STDERR_FILENO) == 1;
+    streams.terminalErr = redrawableTerminal(STDERR_FILENO);
     CliInteraction ui(streams, options->answerAll, options->answers);
     CliSession session(*options, ui, QCoreApplication::applicationFilePath());
     return session.run();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return flushed(run(argc, argv)); }

@@ -51,16 +51,26 @@ bool Databases::Query_Sub(DbQuery& query, const QString& sql) {
         query.setSql(sql);
         query.open();
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        noteError(e);
         return false;
     }
 }
 
 void Databases::Exec(DbQuery& query, const QString& statement, const QVariantList& params) {
-    query.close();
-    query.setSql(statement);
-    query.setParams(params);
-    query.execSql();
+    try {
+        query.close();
+        query.setSql(statement);
+        query.setParams(params);
+        query.execSql();
+    } catch (const DbError& e) {
+        noteError(e);
+        throw;
+    }
+}
+
+void Databases::noteError(const DbError& e) {
+    if (!e.text().isEmpty()) lastError_ = e.text();
 }
 
 QString Databases::connectionStringFor(const QString& prefix, const QString& name) const {
@@ -93,13 +103,13 @@ int Databases::Verzia_Struktury(DbConnection& connection) {
 }
 
 bool Databases::OpenBDS(const QString& name, AppModeT mode) {
-    if (mode == 19) return true;
+    if (appmode::isStandaloneSqlBrowser(mode)) return true;
     if (name.isEmpty()) {
-        ui_.message(QStringLiteral("Neplatný názov databázy BDS."));
+        ui_.failure(QStringLiteral("Neplatný názov databázy BDS."));
         return false;
     }
     BdsNazov = name;
-    if (mode == 10 || mode == 20) return true;
+    if (appmode::startsWithoutSystemDatabase(mode)) return true;
     int version = 0;
     try {
         ADOQuery51.close();
@@ -108,15 +118,29 @@ bool Databases::OpenBDS(const QString& name, AppModeT mode) {
         version = Verzia_Struktury(ADOConnection5);
     } catch (const DbError&) {
         ADOConnection5.close();
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť BDS databázu: ") + name);
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť BDS databázu: ") + name);
         return false;
     }
     if (!kBdsVersions.accepts(version)) {
         ADOConnection5.close();
-        ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name);
+        ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name);
         return false;
     }
+    checkCodePage(ADOConnection5, name);
     return true;
+}
+
+void Databases::checkCodePage(const DbConnection& c, const QString& name) {
+    const int page = c.codePage();
+    // 0: not known; 65001: a UTF-8 collation, which holds every letter.
+    if (c.engine() != Engine::SqlServer || page == 0 || page == 1250 || page == 65001) return;
+    if (codePageTold_.contains(name)) return;
+    codePageTold_.insert(name);
+    ui_.message(QStringLiteral("Databáza %1 má zoradenie s kódovou stránkou %2, ktorá nemá slovenské písmená: texty "
+                               "v stĺpcoch typu varchar a v programoch, ktoré ich neposielajú ako Unicode, sa v nej "
+                               "poškodia. Databázy systému majú mať zoradenie Slovak_CI_AS (kódová stránka 1250).")
+                    .arg(name)
+                    .arg(page));
 }
 
 bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) {
@@ -139,15 +163,16 @@ bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) 
         }
         if (!kBkdVersions.accepts(version)) {
             ADOConnection1.close();
-            ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
+            ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
                         QStringLiteral(" a preto nebude táto databáza prístupná."));
             return false;
         }
         AktBKD.name = name;
         AktBKD.id = id;
+        checkCodePage(ADOConnection1, name);
     }
     if (nacitajObjekty && Nacitaj_Objekty_BKD && !Nacitaj_Objekty_BKD()) {
-        ui_.message(QStringLiteral("Nedajú sa načítať objekty BKD"));
+        ui_.failure(QStringLiteral("Nedajú sa načítať objekty BKD"));
         return false;
     }
     if (ZobrazKonekt) ZobrazKonekt(QStringLiteral("Konekt: ") + AktBKD.name);
@@ -158,7 +183,7 @@ bool Databases::Open_2BKD(const QString& name) {
     if (!name.isEmpty() && name == DruhaBKD) return true;
     DruhaBKD.clear();
     if (name.isEmpty()) {
-        ui_.message(QStringLiteral("Neplatný názov databázy BKD."));
+        ui_.failure(QStringLiteral("Neplatný názov databázy BKD."));
         return false;
     }
     int version = 0;
@@ -167,16 +192,17 @@ bool Databases::Open_2BKD(const QString& name) {
         version = Verzia_Struktury(ADOConnection_1);
     } catch (const DbError&) {
         ADOConnection_1.close();
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť BKD databázu: ") + name);
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť BKD databázu: ") + name);
         return false;
     }
     if (!kBkdVersions.accepts(version)) {
         ADOConnection_1.close();
-        ui_.message(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
+        ui_.failure(kVersionMessage + QString::number(version) + QStringLiteral(" databázy: ") + name +
                     QStringLiteral(" a preto nebude vyvolaná ackia vykonaná."));
         return false;
     }
     DruhaBKD = name;
+    checkCodePage(ADOConnection_1, name);
     return true;
 }
 
@@ -189,9 +215,10 @@ bool Databases::Open_IMP() {
         ADOConnection6.setConnectionString(settings_.SQLI);
         ADOConnection6.open(settings_.SYSUSER, settings_.SYSPASS);
         ImpOtvorena = true;
+        checkCodePage(ADOConnection6, QStringLiteral("PREVODY"));
         return true;
     } catch (const DbError&) {
-        ui_.message(QStringLiteral("Nepodarilo sa otvoriť importovaciu databázu. Program sa nespustí."));
+        ui_.failure(QStringLiteral("Nepodarilo sa otvoriť importovaciu databázu. Program sa nespustí."));
         return false;
     }
 }

@@ -9,8 +9,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <QSet>
 #include <functional>
 
+class DbError;
 class Interaction;
 
 using QuerySlot = uint8_t;
@@ -53,9 +55,11 @@ public:
     bool ImpOtvorena = false;
     bool ObjektyNacitane = false;
 
-    // Filled in by the parameter store: loads the object anchors of the open BKD.
+    // Set by ParameterStore's constructor (store/, a layer above this one) and cleared by its
+    // destructor; nothing else sets it: loads the object anchors of the open BKD for Open_BKD.
     std::function<bool()> Nacitaj_Objekty_BKD;
-    // Filled in by the main window: status-bar panel 0.
+    // Set only through Session::showConnectionWith (the start-up points it at status-bar panel
+    // 0; tests record it): where "Konekt: …" is told. None: nowhere.
     std::function<void(const QString&)> ZobrazKonekt;
 
     // Runs sql on the query object of the slot and leaves its result open on the first row.
@@ -65,6 +69,11 @@ public:
     // Runs a statement without rows; errors are thrown (DbError) for the caller to report.
     void Exec(DbQuery& query, const QString& statement, const QVariantList& params = {});
     DbQuery* slot(QuerySlot slot);
+    // The text of the last database error that Query, Exec or a caller noted: the reason an
+    // operation that ended with false gives its user. An operation clears it when it begins.
+    const QString& lastError() const { return lastError_; }
+    void clearLastError() { lastError_.clear(); }
+    void noteError(const DbError& e);
 
     bool OpenBDS(const QString& name, AppModeT mode);
     bool Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty);
@@ -83,7 +92,13 @@ public:
     ModuleSettings& settings() { return settings_; }
     Interaction& ui() { return ui_; }
 
+    // SQL Server: says once per database when the collation of the one just opened on the
+    // connection has a code page without the Slovak letters (Slovak_CI_AS has 1250).
+    void checkCodePage(const DbConnection& c, const QString& name);
+
 private:
     ModuleSettings& settings_;
     Interaction& ui_;
+    QSet<QString> codePageTold_;
+    QString lastError_;
 };

@@ -3,6 +3,7 @@
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "db/DbQuery.h"
+#include "db/SlovakCollation.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,13 @@
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
+std::atomic<int> g_identityCheck{int(DbConnection::IdentityCheck::Watched)};
+
+// Pages of the database file are read through a memory map of up to this size instead of being
+// copied into the connection's page cache: a large level read once costs no heap for its pages.
+// (Pages still in the WAL are read as before.) A file replaced by a restore is a new file: the map
+// of the old one stays valid until the connection closes.
+constexpr qint64 kMmapBytes = 256LL * 1024 * 1024;
 
 // A connection waits this long for a restore of its database to end before it fails.
 constexpr int kRestoreWaitMs = 2000;
@@ -68,7 +76,62 @@ bool DbConnection::connected() const {
     // Asked before every statement: on the embedded engine the handle says it without QtSql's
     // lock on its connection registry (the handle is held exactly while the connection is open).
     if (engine_ == Engine::Embedded && sqlite_) return true;
+    if (lost_) return true;
     return QSqlDatabase::contains(qtName_) && database().isOpen();
+}
+
+bool DbConnection::ensureOpen() {
+    if (!lost_) return connected();
+    if (txDepth_ > 0) return false;  // the scope's work went with the session: it fails whole
+    const QString user = user_, password = password_;
+    try {
+        open(user, password);
+    } catch (const DbError&) {
+        // Still lost: the login stays for the next attempt.
+        user_ = user;
+        password_ = password;
+        lost_ = true;
+        return false;
+    }
+    return true;
+}
+
+void DbConnection::markLost() {
+    // QtSql keeps reporting a FreeTDS connection open after its link is gone; closed here, it is
+    // opened anew by the next statement outside an operation scope.
+    txOpen_ = false;
+    qtTxBegun_ = false;
+    if (txDepth_ > 0) txDoomed_ = true;
+    dropQtConnection();
+    lost_ = true;
+}
+
+void DbConnection::statementFailed(const DbError& error) {
+    if (engine_ != Engine::SqlServer) return;
+    if (error.linkLost()) {
+        if (txDepth_ > 0 && scopeFailure_.isEmpty())
+            scopeFailure_ = QStringLiteral("Spojenie so serverom sa prerušilo: ") + error.text();
+        markLost();
+        return;
+    }
+    if (txDepth_ == 0) return;
+    if (error.deadlockVictim()) {
+        // SQL Server has rolled the whole transaction back (its ENVCHANGE came with the error):
+        // what follows in the scope would commit on its own, so nothing more runs in it.
+        serverEndedTx_ = true;
+        txOpen_ = false;
+        txDoomed_ = true;
+        if (scopeFailure_.isEmpty())
+            scopeFailure_ = QStringLiteral("Server zvolil operáciu ako obeť uviaznutia (deadlock) a vrátil ju späť; "
+                                           "skúste znova.");
+    } else if (error.duplicateKey() && scopeFailure_.isEmpty()) {
+        scopeFailure_ = QStringLiteral("Nový identifikátor bol medzitým obsadený: iný používateľ práve zapisoval; "
+                                       "skúste znova.");
+    } else if (scopeFailure_.isEmpty() && error.number() != 0) {
+        // Any other refusal of the server's (a full transaction log, a database set to single
+        // user): its own words.
+        scopeFailure_ = error.text();
+    }
 }
 
 void DbConnection::noteStatement(const QString& sql, const QVariantList& params) {
@@ -93,9 +156,16 @@ void DbConnection::attach(DbQuery* q) {
 
 void DbConnection::detach(DbQuery* q) { queries_.removeAll(q); }
 
-void DbConnection::checkFileIdentity() const {
+void DbConnection::setIdentityCheck(IdentityCheck check) { g_identityCheck.store(int(check)); }
+
+void DbConnection::checkFileIdentity() {
+    const auto check = IdentityCheck(g_identityCheck.load(std::memory_order_relaxed));
+    if (check == IdentityCheck::Off) return;
+    // While the watch has heard nothing the file is the one opened: no stat needed.
+    if (check == IdentityCheck::Watched && !watch_.possiblyChanged()) return;
     if (!(FileIdentity::of(fileNative_.constData()) == identity_))
         throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
+    watch_.settle();  // an event that changed nothing that counts (an attribute, a file beside it)
 }
 
 std::optional<RestoreRequirement> DbConnection::takeRestoreRequirement() {
@@ -116,6 +186,7 @@ void DbConnection::dropQtConnection() {
     }
     // SQLite has let go of the file: only now may a restore take it.
     lock_.release();
+    watch_.stop();
     file_.clear();
     fileNative_.clear();
     identity_ = FileIdentity();
@@ -124,6 +195,9 @@ void DbConnection::dropQtConnection() {
 void DbConnection::close() {
     // SQLite and the server both roll back what a closed connection left open.
     txOpen_ = false;
+    qtTxBegun_ = false;
+    lost_ = false;
+    codePage_ = 0;
     if (txDepth_ > 0) txDoomed_ = true;
     dropQtConnection();
     user_.clear();
@@ -184,6 +258,14 @@ void DbConnection::openEmbedded() {
             lock_.release();
             throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
         }
+        // The watch follows the path: compared once more after it is set, so that a file
+        // replaced in between is not taken for the one opened. Without a watch every statement
+        // compares the identity itself.
+        if (watch_.start(file) && !(FileIdentity::of(file) == identity_)) {
+            watch_.stop();
+            lock_.release();
+            throw DbError(QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + databaseName_);
+        }
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
@@ -198,7 +280,8 @@ void DbConnection::openEmbedded() {
     // A file that is no database fails here; WAL is kept in the file, synchronous per open.
     QSqlQuery q(db);
     const bool ok = master || (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-                               q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")));
+                               q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
+                               q.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMmapBytes)));
     if (!ok) {
         const QString text = q.lastError().text();
         q = QSqlQuery();
@@ -215,6 +298,8 @@ void DbConnection::openEmbedded() {
         dropQtConnection();
         throw DbError(QStringLiteral("SQLite nie je dostupné."));
     }
+    // Lists the module sorts by text come in the server's Slovak order (Dialect::orderText).
+    slovakcollation::registerOn(sqlite_);
     if (!master) {
         file_ = file;
         fileNative_ = QFile::encodeName(file);
@@ -244,6 +329,22 @@ void DbConnection::openOdbc(const QString& user, const QString& password) {
         dropQtConnection();
         throw DbError(text);
     }
+    readCodePage();
+}
+
+void DbConnection::readCodePage() {
+    // The database's collation decides what its varchar data can hold; texts the module binds
+    // travel as Unicode whatever it is, the database form warns about one without Slovak letters.
+    codePage_ = 0;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    applyCommandTimeout(q);
+    if (!q.exec(QStringLiteral("SELECT CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), "
+                               "DATABASEPROPERTYEX(DB_NAME(), 'Collation')), 'CodePage')) AS CP")))
+        return;
+    // Read to its end: a result closed earlier would be cancelled on the server (an ATTENTION).
+    while (q.next()) codePage_ = q.value(0).toInt();
+    while (q.nextResult()) {}
 }
 
 // An operation's transaction keeps the pages it changes in the page cache until it commits. With
@@ -256,6 +357,8 @@ static const char* const kIdleCache = "PRAGMA cache_size=-2000";
 
 void DbConnection::enterTransaction() {
     if (txDepth_ == 0) {
+        scopeFailure_.clear();
+        serverEndedTx_ = false;
         if (!file_.isEmpty()) checkFileIdentity();
         beginTransaction();
         txDoomed_ = false;
@@ -270,7 +373,9 @@ bool DbConnection::leaveTransaction(bool ok) {
     if (--txDepth_ > 0) return !txDoomed_;
     const bool commit = !txDoomed_ && txOpen_;
     bool committed = false;
-    if (txOpen_) {
+    if (engine_ == Engine::SqlServer) {
+        committed = leaveServerTransaction(commit);
+    } else if (txOpen_) {
         const bool sameFile = file_.isEmpty() || FileIdentity::of(fileNative_.constData()) == identity_;
         if (commit && sameFile) committed = commitTransaction();
         if (!committed) rollbackTransaction();
@@ -282,7 +387,7 @@ bool DbConnection::leaveTransaction(bool ok) {
 }
 
 void DbConnection::beginTransaction() {
-    if (!connected()) throw DbError(QStringLiteral("Databáza nie je pripojená."));
+    if (!ensureOpen()) throw DbError(QStringLiteral("Databáza nie je pripojená."));
     if (engine_ == Engine::Embedded) {
         // IMMEDIATE takes the write lock now (waiting out the busy time-out), so a second
         // writer is refused before any work is done rather than at the commit.
@@ -297,26 +402,67 @@ void DbConnection::beginTransaction() {
     }
     QSqlDatabase db = database();
     if (!db.transaction()) throw DbError(db.lastError().text());
+    qtTxBegun_ = true;
+    txOpen_ = true;
+    try {
+        takeApplicationLock();
+    } catch (const DbError&) {
+        leaveServerTransaction(false);
+        throw;
+    }
 }
 
-bool DbConnection::commitTransaction() {
-    if (!connected()) return false;
-    if (engine_ == Engine::Embedded) {
-        // A statement that failed with an I/O or full-disk error may have ended the
-        // transaction already: there is nothing left to commit then.
-        if (sqlite3_get_autocommit(sqlite_)) return false;
-        return sqlite3_exec(sqlite_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+void DbConnection::takeApplicationLock() {
+    // The module's writers take new identifiers as the highest existing one plus one. On SQL
+    // Server under READ COMMITTED two of them would read the same maximum; an exclusive
+    // application lock of the database, held to the end of the operation's transaction,
+    // serialises them as BEGIN IMMEDIATE does on the embedded engine. It gives up before the
+    // statement's own time-out, so the reason is the lock, not a cancelled statement.
+    const int lockMs = commandTimeout_ <= 0 ? 30000 : commandTimeout_ == 1 ? 500 : (commandTimeout_ - 1) * 1000;
+    DbQuery q(this);
+    q.setSql(QStringLiteral("SET NOCOUNT ON; DECLARE @r int, @res nvarchar(255) = N'DM_ID:' + DB_NAME(); "
+                            "EXEC @r = sp_getapplock @Resource = @res, @LockMode = 'Exclusive', "
+                            "@LockOwner = 'Transaction', @LockTimeout = %1; SELECT @r AS R")
+                 .arg(lockMs));
+    q.open();
+    bool ok = false;
+    const int r = q.eof() ? -999 : q.field(0).toInt(&ok);
+    // 0 granted, 1 granted after waiting; -1 timed out, -2 cancelled, -3 deadlock, -999 refused.
+    if (!ok || r < 0)
+        throw DbError(r == -1 || r == -3
+                          ? QStringLiteral("Do databázy práve zapisuje iný používateľ; skúste znova o chvíľu.")
+                          : QStringLiteral("Zámok zápisu databázy sa nepodarilo získať (sp_getapplock %1).").arg(r));
+}
+
+bool DbConnection::leaveServerTransaction(bool commit) {
+    if (!qtTxBegun_) return false;
+    qtTxBegun_ = false;
+    txOpen_ = false;
+    if (lost_ || !QSqlDatabase::contains(qtName_)) return false;
+    bool rolledBack = false;
+    {
+        QSqlDatabase db = database();
+        if (commit && db.commit()) return true;
+        // After a rollback of the server's own (a deadlock victim) a rollback would be answered
+        // with 3903 and leave the driver in manual-commit mode; a rollback the server refuses
+        // leaves the same doubt.
+        rolledBack = !serverEndedTx_ && db.rollback();
     }
-    QSqlDatabase db = database();
-    return db.commit();
+    // The connection is closed then (the server rolls back what it held) and the next statement
+    // opens it anew.
+    if (!rolledBack) markLost();
+    return false;
+}
+
+// The embedded engine's end of an operation's transaction (SQL Server: leaveServerTransaction).
+bool DbConnection::commitTransaction() {
+    if (!sqlite_) return false;
+    // A statement that failed with an I/O or full-disk error may have ended the transaction
+    // already: there is nothing left to commit then.
+    if (sqlite3_get_autocommit(sqlite_)) return false;
+    return sqlite3_exec(sqlite_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void DbConnection::rollbackTransaction() {
-    if (!connected()) return;
-    if (engine_ == Engine::Embedded) {
-        if (!sqlite3_get_autocommit(sqlite_)) sqlite3_exec(sqlite_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return;
-    }
-    QSqlDatabase db = database();
-    db.rollback();
+    if (sqlite_ && !sqlite3_get_autocommit(sqlite_)) sqlite3_exec(sqlite_, "ROLLBACK", nullptr, nullptr, nullptr);
 }

@@ -2,6 +2,7 @@
 // One connection to a database of either engine. The connection string chooses the engine; the
 // login is given at open time only and is never kept in the configured string.
 #include "db/Dialect.h"
+#include "db/FileWatch.h"
 #include "db/RestoreRequirement.h"
 #include "db/SidecarLock.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class DbError;
 class DbQuery;
 struct sqlite3;
 
@@ -47,7 +49,25 @@ public:
     // sets the same for its one transaction).
     static const char* const kOperationCache;
     void close();
+    // Open, or lost (see statementFailed) and opened anew by its next statement.
     bool connected() const;
+    // SQL Server: a connection whose link was lost is opened again with the same string and
+    // login, unless an operation scope is open on it (its work is gone: it fails whole). False
+    // when the connection is not open afterwards.
+    bool ensureOpen();
+    bool lost() const { return lost_; }
+    // SQL Server: the code page of the database's collation as read right after connecting
+    // (0 when the server did not say). 1250 holds the Slovak letters.
+    int codePage() const { return codePage_; }
+
+    // SQL Server: a statement of this connection failed with the error. A lost link (DbError::
+    // linkLost) closes the connection: FreeTDS keeps reporting it open, and the running
+    // operation's transaction is gone with the server's session. A deadlock victim's transaction
+    // was rolled back by the server itself. Either dooms the operation scope that is open.
+    void statementFailed(const DbError& error);
+    // The reason the running (or last) operation scope failed for, as the user reads it: a lost
+    // link, a deadlock, a key another writer took meanwhile; empty when no such error came.
+    const QString& scopeFailure() const { return scopeFailure_; }
     // Opens on the other connection's string with the login the other was opened with: a second
     // connection to the same database, e.g. for a result that stays open beside other statements.
     void openLike(const DbConnection& other);
@@ -86,6 +106,12 @@ public:
     // replaced underneath: writes nobody would ever read), and when the statement belongs to an
     // operation scope whose transaction is no longer open (it would commit on its own).
     void noteStatement(const QString& sql, const QVariantList& params);
+    // Measurements only: the check of the file's identity before statements outside transactions
+    // as the module does it (Watched: compared when the file's watch heard of a change, or
+    // before every statement where no watch can be set), always by stat (Stat), or none (Off).
+    // Takes effect at once, for every connection.
+    enum class IdentityCheck { Watched, Stat, Off };
+    static void setIdentityCheck(IdentityCheck check);
 
     // Transactions of operation scopes (see OperationScope): the outermost enter begins one, the
     // matching leave commits (ok and not doomed) or rolls back; an inner leave that is not ok
@@ -102,12 +128,16 @@ public:
 
 private:
     void openEmbedded();
-    void checkFileIdentity() const;
+    void checkFileIdentity();
     void openOdbc(const QString& user, const QString& password);
     void dropQtConnection();
     void beginTransaction();
+    void takeApplicationLock();
+    void readCodePage();
     bool commitTransaction();
     void rollbackTransaction();
+    bool leaveServerTransaction(bool commit);
+    void markLost();
 
     QString role_;
     QString qtName_;
@@ -119,6 +149,7 @@ private:
     QString file_;            // embedded: the database file, empty for MASTER
     QByteArray fileNative_;   // the same, encoded once for the check before every statement
     FileIdentity identity_;   // embedded: the file as it was opened
+    FileWatch watch_;         // embedded: tells when identity_ must be compared again
     SidecarLock lock_;        // embedded: shared for the connection's lifetime
     std::optional<RestoreRequirement> restoreRequirement_;
     QString user_, password_;  // the login of the open connection, kept only while it is open
@@ -131,4 +162,9 @@ private:
     int txDepth_ = 0;
     bool txDoomed_ = false;
     bool txOpen_ = false;  // a transaction was begun on the live connection
+    bool qtTxBegun_ = false;     // SQL Server: the driver is in manual-commit mode for a scope
+    bool serverEndedTx_ = false; // SQL Server: the server rolled the scope's transaction back
+    bool lost_ = false;          // SQL Server: the link was lost; reopened by the next statement
+    int codePage_ = 0;
+    QString scopeFailure_;
 };

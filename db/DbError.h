@@ -7,8 +7,21 @@ class QSqlQuery;
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    explicit DbError(const QString& text, int number = 0, const QString& sqlState = QString())
+        : std::runtime_error(text.toStdString()), text_(text), number_(number), sqlState_(sqlState) {}
     const QString& text() const { return text_; }
+    // SQL Server's error number (0 when the server gave none) and the driver's SQLSTATE of the
+    // first error record (empty on the embedded engine).
+    int number() const { return number_; }
+    const QString& sqlState() const { return sqlState_; }
+
+    // The link to the server is gone (communication link failure, a time-out that cancelled the
+    // statement): the connection is no longer usable as it stands.
+    bool linkLost() const;
+    // The server chose the statement as a deadlock victim and rolled its transaction back.
+    bool deadlockVictim() const { return number_ == 1205; }
+    // A primary key or unique index refused a row that another writer had just inserted.
+    bool duplicateKey() const { return number_ == 2627 || number_ == 2601; }
 
     // The error of a statement that just failed, as the user reads it: the server's (or the
     // driver's) error texts and, when the server gave one, the error's number; the fallback when
@@ -18,4 +31,6 @@ public:
 
 private:
     QString text_;
+    int number_ = 0;
+    QString sqlState_;
 };

@@ -3,6 +3,7 @@
 #include "db/DbConnection.h"
 #include "db/DbError.h"
 #include "db/EmbeddedServer.h"
+#include "db/IntegerTypes.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -50,22 +51,36 @@ void DbQuery::connectionGone() {
     connection_ = nullptr;
 }
 
-QSqlQuery& DbQuery::prepared() {
-    if (query_ && preparedSql_ == sql_) return *query_;
+QSqlQuery& DbQuery::prepared(const QString& text) {
+    if (query_ && preparedSql_ == text) return *query_;
     if (!query_) {
         query_ = std::make_unique<QSqlQuery>(connection_->database());
         query_->setForwardOnly(true);
     }
     preparedSql_.clear();
-    if (!query_->prepare(sql_)) {
+    if (!query_->prepare(text)) {
         const DbError error = DbError::fromQuery(*query_, QStringLiteral("Príkaz sa nedá pripraviť."));
         query_.reset();
         throw error;
     }
-    preparedSql_ = sql_;
+    preparedSql_ = text;
     connection_->applyCommandTimeout(*query_);
     return *query_;
 }
+
+namespace {
+// SQL Server: a text goes as its UTF-16LE bytes, which the statement casts to nvarchar
+// (Dialect::withTextPlaceholders). Qt's ODBC driver binds a QString to FreeTDS as a narrow string
+// in the database's code page, which refuses or loses every letter that page lacks; bytes pass
+// unchanged. An empty text is an empty (not a null) value; a null text stays NULL.
+QVariant unicodeBytes(const QVariant& v) {
+    const QString s = v.toString();
+    if (s.isNull()) return QVariant(QMetaType::fromType<QByteArray>());
+    QByteArray bytes(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    if (bytes.isNull()) bytes = QByteArray("", 0);
+    return QVariant(bytes);
+}
+}  // namespace
 
 void DbQuery::open() { run(true); }
 
@@ -73,7 +88,7 @@ void DbQuery::execSql() { run(false); }
 
 void DbQuery::run(bool withRows) {
     close();
-    if (!connection_ || !connection_->connected())
+    if (!connection_ || !connection_->ensureOpen())
         throw DbError(QStringLiteral("Databáza nie je pripojená."));
     connection_->noteStatement(sql_, params_);
 
@@ -86,13 +101,25 @@ void DbQuery::run(bool withRows) {
 
     if (connection_->engine() == Engine::Embedded) return runEmbedded(withRows);
 
-    QSqlQuery& q = prepared();
-    for (int i = 0; i < params_.size(); ++i) q.bindValue(i, params_[i]);
-    if (!q.exec()) {
-        const DbError error = DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
+    QList<bool> isText;
+    for (const QVariant& v : params_) isText << (v.typeId() == QMetaType::QString);
+    QList<int> order;
+    const QString text = connection_->dialect().withTextPlaceholders(sql_, isText, &order);
+    // A failed statement tells the connection first: a lost link closes it, a deadlock ends its
+    // scope (DbConnection::statementFailed).
+    auto fail = [this](const DbError& error) {
+        close();
         releaseStatement();
-        throw error;
+        if (connection_) connection_->statementFailed(error);
+        return error;
+    };
+    QSqlQuery& q = prepared(text);
+    for (int i = 0; i < order.size(); ++i) {
+        const int k = order[i];
+        const QVariant& v = k < params_.size() ? params_[k] : QVariant();
+        q.bindValue(i, k < isText.size() && isText[k] ? unicodeBytes(v) : v);
     }
+    if (!q.exec()) throw fail(DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal.")));
     if (withRows) {
         const QSqlRecord rec = q.record();
         const int n = rec.count();
@@ -101,24 +128,14 @@ void DbQuery::run(bool withRows) {
             for (int i = 0; i < n; ++i) values_.push_back(q.value(i));
             ++rowCount_;
         }
-        if (q.lastError().isValid()) {
-            const DbError error = DbError::fromQuery(q, QStringLiteral("Čítanie riadkov zlyhalo."));
-            close();
-            releaseStatement();
-            throw error;
-        }
+        if (q.lastError().isValid()) throw fail(DbError::fromQuery(q, QStringLiteral("Čítanie riadkov zlyhalo.")));
     }
     // The statement is read to its last result before it is closed: closing it earlier cancels
     // the rest on the server (the later steps of a backup, the statements a procedure runs after
     // a result set) while the module would report success, and one open result per connection
     // allows no next statement meanwhile. An error among the later results fails the statement.
     while (q.nextResult()) {}
-    if (q.lastError().isValid()) {
-        const DbError error = DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
-        close();
-        releaseStatement();
-        throw error;
-    }
+    if (q.lastError().isValid()) throw fail(DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal.")));
     if (withRows) active_ = true;
     q.finish();
 }
@@ -160,17 +177,9 @@ bool hasFurtherStatement(sqlite3* db, const char* tail, const char* end) {
 
 int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (v.isNull()) return sqlite3_bind_null(st, index);
+    if (v.typeId() == QMetaType::Bool || integertypes::isInteger(v.typeId()))
+        return sqlite3_bind_int64(st, index, v.toLongLong());
     switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-            return sqlite3_bind_int64(st, index, v.toLongLong());
         case QMetaType::Double:
         case QMetaType::Float:
             return sqlite3_bind_double(st, index, v.toDouble());

@@ -66,7 +66,7 @@ public:
     void connectionGone();
 
 private:
-    QSqlQuery& prepared();
+    QSqlQuery& prepared(const QString& text);
     void run(bool withRows);
     void runEmbedded(bool withRows);
 

@@ -19,7 +19,7 @@ bool onlyBlanks(const char* tail, const char* end) {
 
 void DbQuery::forEachIntPair(const std::function<bool(qint64, qint64)>& sink) {
     close();
-    if (!connection_ || !connection_->connected()) throw DbError(QStringLiteral("Databáza nie je pripojená."));
+    if (!connection_ || !connection_->ensureOpen()) throw DbError(QStringLiteral("Databáza nie je pripojená."));
     if (!params_.isEmpty()) throw DbError(QStringLiteral("Príkaz s parametrami sa takto nečíta."));
     connection_->noteStatement(sql_, params_);
 
@@ -54,7 +54,7 @@ void DbQuery::forEachIntPair(const std::function<bool(qint64, qint64)>& sink) {
         return;
     }
 
-    QSqlQuery& q = prepared();
+    QSqlQuery& q = prepared(sql_);
     if (!q.exec()) {
         const QString text = q.lastError().text();
         releaseStatement();

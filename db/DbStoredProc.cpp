@@ -27,7 +27,7 @@ QVariant DbStoredProc::param(const QString& name) const {
 }
 
 void DbStoredProc::execProc() {
-    if (!connection_ || !connection_->connected())
+    if (!connection_ || !connection_->ensureOpen())
         throw DbError(QStringLiteral("Databáza nie je pripojená."));
     const QString versionParam = Dialect::versionParameter().toUpper();
 
@@ -65,7 +65,12 @@ void DbStoredProc::execProc() {
         const int n = value.toInt(&isNumber);
         q.bindValue(i, isNumber ? QVariant(n) : value, QSql::InOut);
     }
-    if (!q.exec()) throw DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
+    if (!q.exec()) {
+        const DbError error = DbError::fromQuery(q, QStringLiteral("Príkaz zlyhal."));
+        q = QSqlQuery();
+        connection_->statementFailed(error);
+        throw error;
+    }
     // Outputs arrive after the procedure's last result; the end of the results and an error
     // among them both end the loop, and the error fails the call.
     while (q.nextResult()) {}

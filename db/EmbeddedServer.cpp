@@ -20,11 +20,14 @@ namespace {
 
 QString normalized(const QString& sql) { return sql.simplified().toUpper(); }
 
+// What the engine said (a trigger's text, a constraint), without the driver's words after it.
+QString engineText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
+
 void exec(QSqlDatabase db, const QString& sql, const QVariantList& params = {}) {
     QSqlQuery q(db);
-    if (!q.prepare(sql)) throw DbError(q.lastError().text());
+    if (!q.prepare(sql)) throw DbError(engineText(q.lastError()));
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
-    if (!q.exec()) throw DbError(q.lastError().text());
+    if (!q.exec()) throw DbError(engineText(q.lastError()));
 }
 
 QString databaseFile(const DbConnection& c, const QString& name) {
@@ -92,7 +95,7 @@ void run(DbConnection& connection, const QString& sql, const QVariantList& param
 int structureVersion(DbConnection& connection) {
     QSqlQuery q(connection.database());
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        throw DbError(q.lastError().text());
+        throw DbError(engineText(q.lastError()));
     return q.value(0).toInt();
 }
 
@@ -103,7 +106,7 @@ void truncateBkd(DbConnection& connection) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                    "(name LIKE 'PARAM\\_%' ESCAPE '\\' OR name LIKE 'HODN\\_%' ESCAPE '\\')")))
-            throw DbError(q.lastError().text());
+            throw DbError(engineText(q.lastError()));
         while (q.next()) tables << q.value(0).toString();
     }
     // All tables or none: inside the operation that asked for it, or in a transaction of its own.

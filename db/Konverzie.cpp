@@ -1,4 +1,5 @@
 #include "db/Konverzie.h"
+#include "db/IntegerTypes.h"
 #include "base/Trim.h"
 #include <charconv>
 #include <cmath>
@@ -167,17 +168,6 @@ double fieldToDouble(const QVariant& value) {
         return value.toBool() ? 1.0 : 0.0;
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
         return value.toDouble();
     case QMetaType::QString:
     case QMetaType::QByteArray:
@@ -187,6 +177,8 @@ double fieldToDouble(const QVariant& value) {
     default:
         break;
     }
+    if (integertypes::isInteger(value.typeId()))
+        return value.toDouble();
     notANumber(value.toString());
 }
 
@@ -195,30 +187,21 @@ T fieldToInteger(const QVariant& value) {
     if (value.isNull())
         return 0;
     using Limits = std::numeric_limits<T>;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::Char:
-    case QMetaType::SChar: {
+    if (integertypes::isSigned(value.typeId())) {
         const qlonglong v = value.toLongLong();
         if (v < Limits::min() || v > Limits::max())
             outOfRange(value.toString());
         return T(v);
     }
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::UChar: {
+    if (integertypes::isUnsigned(value.typeId())) {
         const qulonglong v = value.toULongLong();
         if (v > qulonglong(Limits::max()))
             outOfRange(value.toString());
         return T(v);
     }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
     case QMetaType::QString:
     case QMetaType::QByteArray:
         if (auto v = parseInt64(value.toString())) {

@@ -96,14 +96,22 @@ QString proposedDatabaseName(const QString& path) {
 
 Zalohy::Zalohy(Databases& db, Interaction& ui) : db_(db), ui_(ui) {}
 
-bool Zalohy::Backup_DB(const QString& name, const QString& folder) {
-    ui_.progressText(QStringLiteral("Vytváranie zálohy databázy: ") + name);
-    const QString noName = QStringLiteral("Nebolo možné vytvoriť názov záložného súboru databázy: ") + name;
-    QString path = nextBackupPath(folder, name);
-    if (path.isEmpty()) {
-        ui_.message(noName);
-        return false;
+Outcome& Zalohy::show(Outcome& out) {
+    if (!out.shown && !out.text().isEmpty()) {
+        if (out.ok)
+            ui_.message(out.text());
+        else
+            ui_.failure(out.text());
     }
+    out.shown = true;
+    return out;
+}
+
+Outcome Zalohy::Backup_DB(const QString& name, const QString& folder) {
+    ui_.progressText(QStringLiteral("Vytváranie zálohy databázy: ") + name);
+    Outcome noName = Outcome::failure(QStringLiteral("Nebolo možné vytvoriť názov záložného súboru databázy: ") + name);
+    QString path = nextBackupPath(folder, name);
+    if (path.isEmpty()) return show(noName);
     const ModuleSettings& s = db_.settings();
     bool claimed = false;
     try {
@@ -121,30 +129,27 @@ bool Zalohy::Backup_DB(const QString& name, const QString& folder) {
         // publishes its file under the next free number itself, once it is complete.
         if (db_.ADOConnection1.engine() == Engine::SqlServer && QFileInfo(folder).isDir()) {
             path = claimBackupPath(folder, name, claimed);
-            if (path.isEmpty()) {
-                ui_.message(noName);
-                return false;
-            }
+            if (path.isEmpty()) return show(noName);
         }
         db_.ADOQuery13.close();
         db_.ADOQuery13.setSql(QString());
         db_.Exec(db_.ADOQuery13, Dialect::backupDatabase(),
                  {name, path, name + QStringLiteral(" BackUp")});
-        return true;
-    } catch (const DbError&) {
+        return Outcome::success();
+    } catch (const DbError& e) {
         if (claimed) QFile::remove(path);
-        return false;
+        return Outcome::failure(QString(), e.text());
     }
 }
 
-bool Zalohy::Restore_DB(const QString& file, const QString& name) {
+Outcome Zalohy::Restore_DB(const QString& file, const QString& name) {
     ui_.progressShow(zalohy_msg::sprava, QStringLiteral("Vykonávanie načítania databázy: ") + name);
     if (!db_.AktBKD.name.isEmpty()) {
         ui_.progressHide();
-        ui_.message(QStringLiteral(
+        Outcome refused = Outcome::failure(QStringLiteral(
             "Načítanie databázy môžete vykonávať len pred vstupom do databáz. Príkaz nebude "
             "vykonaný. Ak ho chcete vykonať zatvorte a otvorte znovu modul."));
-        return false;
+        return show(refused);
     }
     const ModuleSettings& s = db_.settings();
     QString error;
@@ -171,9 +176,8 @@ bool Zalohy::Restore_DB(const QString& file, const QString& name) {
     db_.ADOQuery13.setSql(QString());
     db_.ADOConnection1.close();
     ui_.progressHide();
-    // The reason comes first; the caller's message says which database failed.
-    if (!error.isEmpty()) ui_.message(error);
-    return error.isEmpty();
+    // The caller's message says which database failed; the reason follows it.
+    return error.isEmpty() ? Outcome::success() : Outcome::failure(QString(), error);
 }
 
 std::optional<RestoreRequirement> Zalohy::requirementFor(const QString& name) {
@@ -212,20 +216,20 @@ QStringList Zalohy::bkdNames() {
     return names;
 }
 
-bool Zalohy::folderExists(ZalohaVysledok& out) {
+bool Zalohy::folderExists(Outcome& out) {
     const QString& folder = db_.settings().ZALOHY;
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) return true;
-    out.sprava = QStringLiteral("Neexistuje cesta: ") + folder;
-    ui_.message(out.sprava);
-    out.shown = true;
+    out = Outcome::failure(QStringLiteral("Neexistuje cesta: ") + folder);
+    show(out);
     return false;
 }
 
-ZalohaVysledok Zalohy::Zalohuj_Vsetky() {
-    ZalohaVysledok out;
+Outcome Zalohy::Zalohuj_Vsetky() {
+    Outcome out;
     if (!folderExists(out)) return out;
     const ModuleSettings& s = db_.settings();
     QString errors;
+    QStringList reasons;  // "name: text" for each backup the database refused
     try {
         ui_.progressShow(zalohy_msg::sprava, QStringLiteral("Vytváranie záloh databáz"));
         const std::pair<QString, QString> set[] = {
@@ -236,30 +240,32 @@ ZalohaVysledok Zalohy::Zalohuj_Vsetky() {
             if (name.isEmpty())
                 errors += QStringLiteral("Chýba názov ") + role +
                           QStringLiteral(" databázy, preto nebola zálohovaná. ");
-            else if (!Backup_DB(name, s.ZALOHY))
+            else if (const Outcome one = Backup_DB(name, s.ZALOHY); !one) {
                 errors += zalohy_msg::chybaPrefix + name + QStringLiteral(", preto nebola zálohovaná. ");
+                if (!one.reason.isEmpty()) reasons << name + QStringLiteral(": ") + one.reason;
+            }
         }
         if (!errors.isEmpty()) {
-            out.sprava = QStringLiteral("Pri zálohovaní sa vyskytli tieto chyby: ") + errors;
+            out.message = QStringLiteral("Pri zálohovaní sa vyskytli tieto chyby: ") + errors;
         } else {
             // A central INI that vanished or cannot be written gets the same message as a missing one.
             if (!QFileInfo(s.CONFIG).isFile() || !writeBackupDate(s.CONFIG, dnes()))
                 ui_.message(zalohy_msg::bezZaznamu);
             out.ok = true;
-            out.sprava = zalohy_msg::vPoriadku;
+            out.message = zalohy_msg::vPoriadku;
         }
     } catch (const std::exception&) {
         out.ok = false;
-        out.sprava = errors;
+        out.message = errors;
     }
+    out.reason = reasons.join(QLatin1Char('\n'));
     ui_.progressHide();
-    if (!out.sprava.isEmpty()) ui_.message(out.sprava);
-    out.shown = !out.sprava.isEmpty();
-    return out;
+    if (out.text().isEmpty()) return out;
+    return show(out);
 }
 
-ZalohaVysledok Zalohy::Zalohuj_Jednu() {
-    ZalohaVysledok out;
+Outcome Zalohy::Zalohuj_Jednu() {
+    Outcome out;
     if (!folderExists(out)) return out;
     const ModuleSettings& s = db_.settings();
     ValuePrompt prompt;
@@ -275,25 +281,24 @@ ZalohaVysledok Zalohy::Zalohuj_Jednu() {
     return backupOne(name);
 }
 
-ZalohaVysledok Zalohy::Zalohuj_Databazu(const QString& name) {
-    ZalohaVysledok out;
+Outcome Zalohy::Zalohuj_Databazu(const QString& name) {
+    Outcome out;
     if (!folderExists(out)) return out;
     return backupOne(name.trimmed());
 }
 
-ZalohaVysledok Zalohy::backupOne(const QString& name) {
-    ZalohaVysledok out;
+Outcome Zalohy::backupOne(const QString& name) {
     ui_.progressShow(zalohy_msg::sprava, QStringLiteral("Vytváranie zálohy databázy: ") + name);
-    out.ok = Backup_DB(name, db_.settings().ZALOHY);
+    Outcome out = Backup_DB(name, db_.settings().ZALOHY);
     ui_.progressHide();
-    out.sprava = out.ok ? zalohy_msg::vPoriadku : zalohy_msg::chybaPrefix + name + QStringLiteral(". ");
-    ui_.message(out.sprava);
-    out.shown = true;
-    return out;
+    // A message Backup_DB showed itself is followed by this one, as before.
+    out.shown = false;
+    out.message = out.ok ? zalohy_msg::vPoriadku : zalohy_msg::chybaPrefix + name + QStringLiteral(". ");
+    return show(out);
 }
 
-ZalohaVysledok Zalohy::Obnov_Jednu(const QString& fallbackFolder) {
-    ZalohaVysledok out;
+Outcome Zalohy::Obnov_Jednu(const QString& fallbackFolder) {
+    Outcome out;
     const QString& zalohy = db_.settings().ZALOHY;
     FileRequest request;
     request.filter = QStringLiteral("záloha databázy (.bak)|*.bak");
@@ -314,24 +319,20 @@ ZalohaVysledok Zalohy::Obnov_Jednu(const QString& fallbackFolder) {
     return restoreOne(path, name);
 }
 
-ZalohaVysledok Zalohy::Obnov_Databazu(const QString& file, const QString& name) {
+Outcome Zalohy::Obnov_Databazu(const QString& file, const QString& name) {
     const QString path = file.trimmed();
     if (!QFileInfo(path).isFile()) {
-        ZalohaVysledok out;
-        out.sprava = QStringLiteral("Súbor zálohy neexistuje: ") + path;
-        ui_.message(out.sprava);
-        out.shown = true;
-        return out;
+        Outcome out = Outcome::failure(QStringLiteral("Súbor zálohy neexistuje: ") + path);
+        return show(out);
     }
     return restoreOne(path, name.trimmed());
 }
 
-ZalohaVysledok Zalohy::restoreOne(const QString& file, const QString& name) {
-    ZalohaVysledok out;
-    out.ok = Restore_DB(file, name);
-    out.sprava = out.ok ? QStringLiteral("Databáza: ") + name + QStringLiteral(" bola úspešne načítaná.")
-                        : zalohy_msg::chybaPrefix + name;
-    ui_.message(out.sprava);
-    out.shown = true;
-    return out;
+Outcome Zalohy::restoreOne(const QString& file, const QString& name) {
+    Outcome out = Restore_DB(file, name);
+    // A refusal Restore_DB showed itself is followed by this one, as before.
+    out.shown = false;
+    out.message = out.ok ? QStringLiteral("Databáza: ") + name + QStringLiteral(" bola úspešne načítaná.")
+                         : zalohy_msg::chybaPrefix + name;
+    return show(out);
 }

@@ -4,6 +4,7 @@
 // ADOQuery13 and records the date of the last complete backup in the central INI.
 #include "db/Databases.h"
 #include "db/RestoreRequirement.h"
+#include "base/Outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -21,13 +22,6 @@ inline const QString bezZaznamu = QStringLiteral("Nebolo možné vykonať zázna
 inline const QString chybaPrefix = QStringLiteral("Nastala chyba pri načítavaní databázy: ");
 }  // namespace zalohy_msg
 
-// The outcome of an action, for a caller that reports it beyond the message box (a batch run).
-struct ZalohaVysledok {
-    bool ok = false;
-    QString sprava;      // the final message; empty when there is none
-    bool shown = false;  // sprava was shown in a message box
-};
-
 class Zalohy {
 public:
     Zalohy(Databases& db, Interaction& ui);
@@ -39,27 +33,29 @@ public:
     std::function<QDate()> dnes = [] { return QDate::currentDate(); };
 
     // Backs the database up into the next free file of the folder. Shows a message only when all
-    // 1000 names are taken; a database error gives false without a message. On SQL Server the
-    // name is claimed by creating the file exclusively (when the module sees the folder), and
-    // the claim is removed again when the backup fails.
-    bool Backup_DB(const QString& name, const QString& folder);
-    // Restores the database from the file. Refused, with its message, once a BKD is open. The
-    // backup set is verified (RESTORE VERIFYONLY) before RESTORE … REPLACE; a database error is
-    // shown with the layer's text and gives false for the caller to report.
-    bool Restore_DB(const QString& file, const QString& name);
+    // 1000 names are taken; a database error fails without a message, its text kept as the
+    // reason. On SQL Server the name is claimed by creating the file exclusively (when the
+    // module sees the folder), and the claim is removed again when the backup fails.
+    Outcome Backup_DB(const QString& name, const QString& folder);
+    // Restores the database from the file. Refused, with its message shown, once a BKD is open.
+    // The backup set is verified (RESTORE VERIFYONLY) before RESTORE … REPLACE; a database error
+    // fails without a message, its text kept as the reason for the caller to report.
+    Outcome Restore_DB(const QString& file, const QString& name);
 
+    // The actions below show their final message themselves (the outcome is then `shown`), the
+    // reasons the database gave on the lines after it.
     // "Záloha všetkých databáz": BDS, BKD, BOD, BDU, BDZ in this order, errors collected, and the
     // ZALOHA record after a run without errors.
-    ZalohaVysledok Zalohuj_Vsetky();
+    Outcome Zalohuj_Vsetky();
     // "Záloha jednej databázy": asks for the name and backs that one database up.
-    ZalohaVysledok Zalohuj_Jednu();
+    Outcome Zalohuj_Jednu();
     // The same for a name already known (the command line): folder check, backup, message.
-    ZalohaVysledok Zalohuj_Databazu(const QString& name);
+    Outcome Zalohuj_Databazu(const QString& name);
     // "Načítanie databázy zo zálohy": a backup file, a database name, the restore. The file
     // dialog opens in the backup folder, or in fallbackFolder when none is configured.
-    ZalohaVysledok Obnov_Jednu(const QString& fallbackFolder);
+    Outcome Obnov_Jednu(const QString& fallbackFolder);
     // The same for a file and a name already known; a file that does not exist is reported.
-    ZalohaVysledok Obnov_Databazu(const QString& file, const QString& name);
+    Outcome Obnov_Databazu(const QString& file, const QString& name);
 
     // Embedded engine: what a backup of the database must hold to be restored: the configured
     // BDS its two lists, a BKD named in BKDS the catalogue's tables, each with a structure
@@ -67,9 +63,11 @@ public:
     std::optional<RestoreRequirement> requirementFor(const QString& name);
 
 private:
-    bool folderExists(ZalohaVysledok& out);
-    ZalohaVysledok backupOne(const QString& name);
-    ZalohaVysledok restoreOne(const QString& file, const QString& name);
+    bool folderExists(Outcome& out);
+    // Shows the outcome's text, as a failure or not, and marks it shown.
+    Outcome& show(Outcome& out);
+    Outcome backupOne(const QString& name);
+    Outcome restoreOne(const QString& file, const QString& name);
     QStringList bkdNames();
     Databases& db_;
     Interaction& ui_;

@@ -53,7 +53,7 @@ TBKD_frm::TBKD_frm(ChooserList* list, QWidget* owner) : QDialog(owner), zoznam_(
     FINDBUTON->setToolTip(QStringLiteral("Hľadaj"));
     FINDBUTON->setAccessibleName(QStringLiteral("Hľadaj"));
     FINDBUTON->setAutoRaise(true);
-    FINDBUTON->setIcon(glyphs::find());
+    FINDBUTON->setIcon(glyphs::find(FINDBUTON));
     OK = new QPushButton(QStringLiteral("OK"), Panel);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);
@@ -192,8 +192,8 @@ void TBKD_frm::FINDBUTONClick() {
     if (text.isEmpty()) return;
     if (zoznam_->findNext(text)) return;
     const QString end = QStringLiteral("Koniec hľadania");
-    if (sprava) {
-        sprava(end);
+    if (ui_) {
+        ui_->message(end);
     } else {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dátový modul"), end, QMessageBox::Ok, this);
         box.exec();

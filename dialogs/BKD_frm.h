@@ -42,8 +42,9 @@ public:
     // is emptied and the form hidden before this returns.
     std::optional<int32_t> choose(const ChooserRequest& request);
 
-    // Shows the search's "Koniec hľadania"; a plain message box when not set.
-    std::function<void(const QString&)> sprava;
+    // Who shows the search's "Koniec hľadania" (set by the start-up); a plain message box when
+    // none is set.
+    void setInteraction(Interaction* ui) { ui_ = ui; }
 
     // The chooser's handlers.
     void OKClick();
@@ -68,4 +69,6 @@ private:
     void showChooserFace(const QString& caption);
     void waitUntilExposed();
     void repaintNow();
+
+    Interaction* ui_ = nullptr;
 };

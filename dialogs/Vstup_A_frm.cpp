@@ -2,6 +2,7 @@
 
 #include "dialogs/WindowPlacement.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -71,10 +72,15 @@ TVstupA_frm::TVstupA_frm(QWidget* mainWindow) : QDialog(mainWindow), anchor_(mai
     STORNO = makeButton(Panel4, QStringLiteral("STORNO"), QStringLiteral("Storno"),
                         {48, 2, 84, 21});
     OK = makeButton(Panel4, QStringLiteral("OK"), QStringLiteral("O   K"), {136, 2, 86, 21});
-    // Both take the focus like ordinary dialog buttons; the small helper buttons leave it in
-    // the edit line.
+    // Both take the focus like ordinary dialog buttons. The two small helper buttons are reached
+    // with Tab too (a click leaves the focus in the edit line), and give it back to the edit line
+    // after their action.
     STORNO->setFocusPolicy(Qt::StrongFocus);
     OK->setFocusPolicy(Qt::StrongFocus);
+    CISLA->setFocusPolicy(Qt::TabFocus);
+    SCHRANKA->setFocusPolicy(Qt::TabFocus);
+    // Enter on a focused button presses that button, as Space does; from the edit line it is OK.
+    for (QPushButton* b : {CISLA, SCHRANKA, STORNO}) b->setAutoDefault(true);
     OK->setDefault(true);
     // What the short captions stand for, as a screen reader says them.
     CISLA->setAccessibleName(QStringLiteral("Číselná klávesnica"));
@@ -200,6 +206,8 @@ void TVstupA_frm::Nastav_Vst_Dialog(int layout, const QStringList& lines, int se
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
 
+    setQuestion(lines);
+
     Text2->setReadOnly(false);
     Text2->setText(initial);
     // Composed input would bypass the key filter; numbers need none.
@@ -212,6 +220,22 @@ void TVstupA_frm::Nastav_Vst_Dialog(int layout, const QStringList& lines, int se
     // The modal showing that follows starts in the edit line with its text selected.
     Text2->setFocus();
     Text2->selectAll();
+}
+
+void TVstupA_frm::setQuestion(const QStringList& lines) {
+    // A screen reader reads the edit line, not the memo above it: the question is the line's
+    // description.
+    QStringList words;
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty()) words << line.trimmed();
+    const QString question = words.join(QLatin1Char(' '));
+    if (Text2->accessibleDescription() == question) return;
+    Text2->setAccessibleDescription(question);
+    // The form is reused: a reader already in the edit line is told the question changed.
+    if (Text2->hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent changed(Text2, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TVstupA_frm::Nastav_Cisla(int request) {

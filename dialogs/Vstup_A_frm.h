@@ -83,6 +83,8 @@ private:
                             const QRect& geometry);
     void buildKeypad();
     void setEditText(const QString& text);
+    // The prompt lines as the edit line's accessible description.
+    void setQuestion(const QStringList& lines);
     void appendText(const QString& text);
 
     QFrame* Panel1;

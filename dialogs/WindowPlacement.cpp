@@ -17,3 +17,10 @@ void centreOnOwner(QWidget* window, const QWidget* owner) {
     const QRect frame = window->frameGeometry();
     window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
+
+QSize fittedToScreen(const QWidget* window, const QSize& wanted) {
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return wanted;
+    return wanted.boundedTo(screen->availableGeometry().size());
+}

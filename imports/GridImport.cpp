@@ -257,7 +257,8 @@ bool Import_Tab_do_Rastrov(Databases& db, Store& store, const StringGrid& grid, 
                            int32_t raster) {
     try {
         return importGrid(db, store, grid, minimalne, ignoruj, raster);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db.noteError(e);
         return false;  // a database error or a cell text that is no number
     }
 }

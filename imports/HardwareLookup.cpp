@@ -18,8 +18,8 @@ bool lookup(ImportRun& run, const QString& sql, Found& rows) {
             rows.emplace_back(Hodn_Int(q.field(QStringLiteral("ID"))), Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
         q.close();
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 // rasterType: the type ID_RASTER must name, 0 for any node.
-bool importPrices(Databases& db, Store& store, ImportOutcome& outcome, const QString& progressText,
+bool importPrices(Databases& db, Store& store, Outcome& outcome, const QString& progressText,
                   const QString& table, int32_t rasterType) {
     ImportRun run(db, store, progressText, &outcome);
     if (!run.openImp()) return false;
@@ -43,20 +43,20 @@ bool importPrices(Databases& db, Store& store, ImportOutcome& outcome, const QSt
             if (!cells.store(run, raster, bounds, run.real(QStringLiteral("JEDNCENA")), run.real(QStringLiteral("MINCENA"))))
                 return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }
 
 }  // namespace
 
-bool Importy::Import_Ceny_Plosne_Doplnky() {
+bool Importy::cenyPlosnychDoplnkov() {
     return importPrices(db_, store_, outcome_, QStringLiteral("Prebieha import cien plošných doplnkov"),
                         QStringLiteral("DOP_PLOS_RASTER"), 89);
 }
 
-bool Importy::Import_Rastrov_Pozicii() {
+bool Importy::rastrePozicii() {
     return importPrices(db_, store_, outcome_, QStringLiteral("Prebieha import cenových rastrov pozícií"),
                         QStringLiteral("CEN_POZ_RASTER"), 0);
 }

@@ -44,8 +44,8 @@ bool accessoryGroup(ImportRun& run, int32_t list, int32_t& group) {
                                    QStringLiteral(" (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(") + num(id) +
                                    QStringLiteral(",") + num(description) + QStringLiteral(",") +
                                    QStringLiteral("119") + QStringLiteral(",0)"));
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     run.useTable(table, id);
     group = id;
@@ -54,7 +54,7 @@ bool accessoryGroup(ImportRun& run, int32_t list, int32_t& group) {
 
 }  // namespace
 
-bool Importy::Import_Doplnkov_k_Profilom() {
+bool Importy::doplnkyProfilov() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import doplnkov k profilom"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -114,8 +114,8 @@ bool Importy::Import_Doplnkov_k_Profilom() {
                 if (mnozstvo > 0 && !run.node(cap, 125, mnozstvo)) return false;
             }
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -14,7 +14,7 @@ namespace {
 int32_t byteOf(int32_t value) { return int32_t(uint8_t(value)); }
 }  // namespace
 
-bool Importy::Import_Farieb() {
+bool Importy::farby() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import farieb"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -40,8 +40,8 @@ bool Importy::Import_Farieb() {
             const int32_t ral = run.integer(QStringLiteral("RAL"));
             if (ral > 0 && !run.node(item, 154, ral)) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

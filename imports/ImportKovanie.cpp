@@ -24,7 +24,7 @@ QString cellLookup(const QString& t, int32_t zozn) {
 
 }  // namespace
 
-bool Importy::Import_Zoznamu_Kov_Rastrov_Kridel() {
+bool Importy::kovanieRastrov() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import zoznamu kovania rastrov krídel"), &outcome_);
     if (!run.openImp()) return false;
     OpeningQuery opening(run.tables());
@@ -84,13 +84,13 @@ bool Importy::Import_Zoznamu_Kov_Rastrov_Kridel() {
             if (list < ImportRun::kTableStep) return false;
             if (!items.write(run, list, run.integer(QStringLiteral("C_SYSTEMU")))) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }
 
-bool Importy::Import_Zoznamu_Kov_Kridel() {
+bool Importy::kovanieKridiel() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import zoznamu kovania krídel"), &outcome_);
     if (!run.openImp()) return false;
     OpeningQuery opening(run.tables());
@@ -127,8 +127,8 @@ bool Importy::Import_Zoznamu_Kov_Kridel() {
             if (list < ImportRun::kTableStep) return false;
             if (!items.write(run, list, run.integer(QStringLiteral("C_SYS_PR")))) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

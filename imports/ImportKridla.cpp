@@ -9,7 +9,7 @@
 #include "db/DbQuery.h"
 #include "store/Store.h"
 
-bool Importy::Import_Skupin_Kridel() {
+bool Importy::skupinyKridiel() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import podskupín krídel"), &outcome_);
     if (!run.openImp()) return false;
     OpeningQuery opening(run.tables());
@@ -28,13 +28,13 @@ bool Importy::Import_Skupin_Kridel() {
             const int32_t owner = run.integer(QStringLiteral("C_SKUPINY"));
             if (!run.ownerGroup(owner) || !run.ordered(owner, 22, run.text(QStringLiteral("NAZOV")))) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }
 
-bool Importy::Import_Typov_Kridel() {
+bool Importy::typyKridiel() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import typov krídel"), &outcome_);
     if (!run.openImp()) return false;
     OpeningQuery opening(run.tables());
@@ -66,8 +66,8 @@ bool Importy::Import_Typov_Kridel() {
                                {run.text(QStringLiteral("C_KRIDLO"))}))
                 return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -14,7 +14,7 @@ namespace {
 const NumberedColumns kArtikel("ARTIKEL", 5), kPocet("POCET", 5);
 }  // namespace
 
-bool Importy::Import_Kusove_Doplnky() {
+bool Importy::kusoveDoplnky() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import kusových doplnkov"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -62,8 +62,8 @@ bool Importy::Import_Kusove_Doplnky() {
             const int32_t kategoria = run.integer(QStringLiteral("KATEGORIA"));
             if (kategoria > 0 && !run.node(item, 135, kategoria)) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

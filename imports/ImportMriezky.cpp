@@ -9,7 +9,7 @@
 #include "db/DbQuery.h"
 #include "store/Store.h"
 
-bool Importy::Import_Mriezok() {
+bool Importy::mriezky() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import mriežok do skla"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -43,8 +43,8 @@ bool Importy::Import_Mriezok() {
         if (!run.db().Query(61, QStringLiteral("select count(*) AS POCET from MRIEZKY"))) return false;
         try {
             run.skip(run.integer(QStringLiteral("POCET")));
-        } catch (const DbError&) {
-            return false;
+        } catch (const DbError& e) {
+            return run.failed(e);
         }
     }
     if (!run.openSource(sql)) return false;
@@ -64,8 +64,8 @@ bool Importy::Import_Mriezok() {
                             run.real(QStringLiteral("MIN_MEDZ")), run.real(QStringLiteral("MAX_MEDZ"))))
                 return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -9,7 +9,7 @@
 #include "db/DbQuery.h"
 #include "store/Store.h"
 
-bool Importy::Import_Plosne_Doplnky() {
+bool Importy::plosneDoplnky() {
     // The system shows the piece accessories' text for this import too.
     ImportRun run(db_, store_, QStringLiteral("Prebieha import kusových doplnkov"), &outcome_);
     if (!run.openImp()) return false;
@@ -57,8 +57,8 @@ bool Importy::Import_Plosne_Doplnky() {
                                {q.field(key)}))
                 return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -161,7 +161,7 @@ private:
 
 }  // namespace
 
-bool Importy::Import_Popisu_Profilov() {
+bool Importy::popisProfilov() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import popisov profilov"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -264,8 +264,8 @@ bool Importy::Import_Popisu_Profilov() {
                                {q.field(key)}))
                 return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

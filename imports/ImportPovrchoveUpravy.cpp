@@ -36,7 +36,7 @@ bool anchored(ImportRun& run) {
 
 }  // namespace
 
-bool Importy::Import_Povrchove_Upravy() {
+bool Importy::povrchoveUpravy() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import povrchových úprav"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -99,8 +99,8 @@ bool Importy::Import_Povrchove_Upravy() {
                 if (!run.hodn011(group, 64, artikel, 151, 0, &pair) || !run.number(pair, 151, mnozstvo)) return false;
             }
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

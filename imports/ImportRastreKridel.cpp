@@ -11,7 +11,7 @@
 #include "store/Store.h"
 #include "store/TableRules.h"
 
-bool Importy::Import_Rastrov_Kridel() {
+bool Importy::rastreKridiel() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import rastrov krídel"), &outcome_);
     if (!run.openImp()) return false;
     OpeningQuery opening(run.tables());
@@ -39,8 +39,8 @@ bool Importy::Import_Rastrov_Kridel() {
             const double vyska = run.real(QStringLiteral("VYS_KLUC"));
             if (vyska > 0 && !run.number(cell, 90, vyska)) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -25,9 +25,10 @@ const QString kHodn031 = QStringLiteral("HODN_031");
 const QString kHodn032 = QStringLiteral("HODN_032");
 }  // namespace
 
-ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, ImportOutcome* outcome)
+ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, Outcome* outcome)
     : db_(db), store_(store), progressText_(progressText), outcome_(outcome ? outcome : &ownOutcome_) {
-    *outcome_ = ImportOutcome();
+    *outcome_ = Outcome();
+    db_.clearLastError();
     db_.ui().progressShow(QStringLiteral("Importy"), progressText);
     shown_.start();
 }
@@ -36,6 +37,15 @@ ImportRun::~ImportRun() {
     // Unfinished scopes roll back here: the BKD first, as the commit order is the reverse.
     bkd_.reset();
     prevody_.reset();
+    // A run that failed for the server's reason (a lost link, a deadlock, an identifier another
+    // writer took) says so instead of only "Nič nebolo importované.".
+    if (began_ && !finished_) {
+        for (const DbConnection* c : {&db_.ADOConnection1, &db_.ADOConnection6})
+            if (!c->scopeFailure().isEmpty()) {
+                refuse(c->scopeFailure() + QStringLiteral(" Nič nebolo importované."));
+                break;
+            }
+    }
     db_.ui().progressHide();
 }
 
@@ -45,10 +55,17 @@ bool ImportRun::begin() {
         if (db_.ImpOtvorena && db_.ADOConnection6.connected())
             prevody_ = std::make_unique<OperationScope>(db_.ADOConnection6);
         bkd_ = std::make_unique<OperationScope>(db_.ADOConnection1);
+        began_ = true;
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         prevody_.reset();
-        return false;
+        // On SQL Server: the write lock another administrator holds, a lost link; the sentence
+        // says it, and no reason follows it a second time.
+        if (db_.ADOConnection1.engine() == Engine::SqlServer) {
+            refuse(e.text() + QStringLiteral(" Nič nebolo importované."));
+            return false;
+        }
+        return failed(e);
     }
 }
 
@@ -58,11 +75,18 @@ bool ImportRun::finish() {
     // exist, which the identifier checks of the next run refuse and a new run overwrites.
     const bool prevody = !prevody_ || prevody_->commit();
     if (!prevody) return false;  // the BKD rolls back with the run
-    return bkd_->commit();
+    finished_ = bkd_->commit();
+    return finished_;
 }
 
 void ImportRun::refuse(const QString& sentence) {
-    if (outcome_->refusal.isEmpty()) outcome_->refusal = sentence;
+    if (outcome_->message.isEmpty()) outcome_->message = sentence;
+}
+
+bool ImportRun::failed(const DbError& e) {
+    db_.noteError(e);
+    outcome_->because(e.text());
+    return false;
 }
 
 void ImportRun::skip(int rows) { outcome_->skipped += rows; }
@@ -93,8 +117,8 @@ bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idch
         if (!unknown) return true;
         refuse(idcheck::refusal(sourceTable, *unknown, db_.AktBKD.name));
         return false;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -118,8 +142,8 @@ bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn
             }
         }
         q.first();
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
     return refuseUnknown(sourceTable, seen);
 }
@@ -145,8 +169,8 @@ bool ImportRun::checkConversion(const QString& sourceTable, const QString& colum
             seen.push_back({key, column, QString::number(raw), m < INT32_MIN || m > INT32_MAX ? 0 : int32_t(m), &r});
         }
         q.close();
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
     return refuseUnknown(sourceTable, seen);
 }
@@ -167,8 +191,8 @@ bool ImportRun::maxima(const QString& sql, int count, std::vector<int32_t>& out)
         out.clear();
         for (const auto& [id, max] : byId) out.push_back(max);
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -235,8 +259,8 @@ bool ImportRun::highestId(const QString& table) {
         if (max < kTableStep) return false;
         useTable(table, max);
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -270,8 +294,8 @@ bool ImportRun::openSource(const QString& sql, const QVariantList& params) {
         q.setParams(params);
         q.open();
         return sourceOpen_ = true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -303,8 +327,8 @@ bool ImportRun::writeBack(const QString& statement, const QVariantList& params) 
     try {
         db_.Exec(db_.ADOQuery62, statement, params);
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 

@@ -7,6 +7,7 @@
 // Identifiers come from the counters alone: a node takes the identifier counter plus 1, a value
 // row its value-table counter plus 1, so an item and its subtree occupy one run of consecutive
 // identifiers and nothing is looked up per row that the counters already give.
+#include "base/Outcome.h"
 #include "db/OperationScope.h"
 #include "imports/IdentifierCheck.h"
 #include "imports/OpeningQuery.h"
@@ -22,15 +23,9 @@
 #include <vector>
 
 class Databases;
+class DbError;
 class DbQuery;
 struct Store;
-
-// What a run tells its button beyond true or false: why it was refused, how many source rows
-// its rules skipped.
-struct ImportOutcome {
-    QString refusal;  // a sentence naming the row and value that refused the run; empty: none
-    int skipped = 0;
-};
 
 // A run ends whole: everything it writes goes into one operation scope on the BKD connection
 // and, for the write-backs, one on PREVODY. finish() commits PREVODY first, then the BKD; a run
@@ -44,7 +39,7 @@ public:
 
     // Shows the progress window with the caption "Importy" and the text. The outcome, when
     // given, is cleared now and filled as the run goes.
-    ImportRun(Databases& db, Store& store, const QString& progressText, ImportOutcome* outcome = nullptr);
+    ImportRun(Databases& db, Store& store, const QString& progressText, Outcome* outcome = nullptr);
     // Hides the progress window, whatever the run came to.
     ~ImportRun();
     ImportRun(const ImportRun&) = delete;
@@ -72,6 +67,8 @@ public:
     void refuse(const QString& sentence);
     // Rows the import's rules left out, for the success message.
     void skip(int rows = 1);
+    // Keeps the database's text as the reason the run failed; false, for `return run.failed(e)`.
+    bool failed(const DbError& e);
 
     // The progress window's text with the rows done out of the total, at most every 200 ms; the
     // writers call it for the source row being written.
@@ -177,9 +174,10 @@ private:
     int32_t anchor_ = 0;
     int32_t owner_ = 0;
     QString progressText_;
-    ImportOutcome* outcome_;
-    ImportOutcome ownOutcome_;
+    Outcome* outcome_;
+    Outcome ownOutcome_;
     std::unique_ptr<OperationScope> prevody_, bkd_;
+    bool began_ = false, finished_ = false;
     QElapsedTimer shown_;
     bool sourceOpen_ = false;
     mutable QHash<const void*, int> columns_;  // a column name's text -> its place in the source

@@ -34,7 +34,7 @@ bool cardFieldsFit(ImportRun& run) {
 
 }  // namespace
 
-bool Importy::Import_Skladu() {
+bool Importy::sklad() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import skladu"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -71,8 +71,8 @@ bool Importy::Import_Skladu() {
                                QString::number(run.integer64(QStringLiteral("ARTIKEL"))) + QStringLiteral(")")))
                 return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -56,7 +56,7 @@ bool writeItem(ImportRun& run, int32_t owner) {
 
 }  // namespace
 
-bool Importy::Import_Vyplni() {
+bool Importy::vyplne() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import skiel a výplní"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -105,8 +105,8 @@ bool Importy::Import_Vyplni() {
             }
             if (!writeItem(run, owner)) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -21,7 +21,7 @@ QString systemLookup(const QString& t, int32_t kridlo, int32_t system) {
 
 }  // namespace
 
-bool Importy::Import_Vysok_kluciek() {
+bool Importy::vyskyKluciek() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import výšok kľučiek"), &outcome_);
     if (!run.openImp()) return false;
     OpeningQuery opening(run.tables());
@@ -97,8 +97,8 @@ bool Importy::Import_Vysok_kluciek() {
             if (systemNode == 0 && !run.node(kridlo, 84, system, 0, &systemNode)) return false;
             if (!run.number(systemNode, 90, vyska)) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -9,7 +9,7 @@
 #include "db/DbQuery.h"
 #include "store/Store.h"
 
-bool Importy::Import_Vystuzi() {
+bool Importy::vystuze() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import výstuží"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -44,8 +44,8 @@ bool Importy::Import_Vystuzi() {
             if (!run.hodn032(item, 139, run.integer(QStringLiteral("ARTIKEL")), 0, run.real(QStringLiteral("IX")), 0))
                 return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

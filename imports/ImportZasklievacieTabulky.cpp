@@ -22,7 +22,7 @@ const QString kOrder = QStringLiteral(" ORDER BY a.C_TABULKY, a.HRUB_MIN, a.HRUB
 
 }  // namespace
 
-bool Importy::Import_Zaskliev_Tabuliek() {
+bool Importy::zasklievacieTabulky() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import zasklievacích tabuliek"), &outcome_);
     if (!run.openImp()) return false;
     OpeningQuery opening(run.tables());
@@ -67,8 +67,8 @@ bool Importy::Import_Zaskliev_Tabuliek() {
                              run.real(QStringLiteral("HRUB_MAX"))))
                 return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -68,7 +68,7 @@ bool writeItem(ImportRun& run, int32_t list, int32_t kind, const ObjektyBKDT& ki
 
 }  // namespace
 
-bool Importy::Import_Zoznamu_Profilov() {
+bool Importy::zoznamProfilov() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha import zoznamu profilov"), &outcome_);
     if (!run.openImp()) return false;
     const AktTabulkyT& t = run.tables();
@@ -146,8 +146,8 @@ bool Importy::Import_Zoznamu_Profilov() {
             }
             if (!writeItem(run, list, kind, kinds)) return false;
         }
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& e) {
+        return run.failed(e);
     }
     return run.finish();
 }

@@ -173,7 +173,7 @@ void writeParam04(Writer& w, int32_t nedefinovany, int32_t typP) {
 
 }  // namespace
 
-bool Importy::Kostra_BKD() {
+bool Importy::kostra() {
     ImportRun run(db_, store_, QStringLiteral("Prebieha vytvorenie základných dátových objektov"), &outcome_);
     const AktTabulkyT& t = store_.params.AktTabulky;
     if (!run.begin()) return false;

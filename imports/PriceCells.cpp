@@ -80,7 +80,8 @@ bool PriceCells::read(Databases& db, const std::vector<int32_t>& rasters) {
             }
         }
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db.noteError(e);
         return false;
     }
 }
@@ -93,8 +94,8 @@ bool PriceCells::storePrice(ImportRun& run, int32_t cell, int32_t type, double v
             run.db().Exec(run.db().ADOQuery13, QStringLiteral("UPDATE HODN_004 SET HODN=") +
                                                    Real_Text(2, QStringLiteral("."), false, value) +
                                                    QStringLiteral(" WHERE ID_HODN=") + QString::number(price.hodn));
-        } catch (const DbError&) {
-            return false;
+        } catch (const DbError& e) {
+            return run.failed(e);
         }
         price.value = value;
         return true;

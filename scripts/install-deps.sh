@@ -12,8 +12,9 @@ PACKAGES=(
   unixodbc unixodbc-dev tdsodbc freetds-bin
   libgtest-dev libbenchmark-dev python3
   xvfb xauth imagemagick xdotool x11-utils
+  at-spi2-core dbus python3-pyatspi
   fonts-dejavu-core
-  qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream librsvg2-bin inotify-tools man-db
+  qt6-qpa-plugins dpkg-dev file desktop-file-utils appstream librsvg2-bin inotify-tools man-db lintian
   util-linux bsdutils mount
 )
 

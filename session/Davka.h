@@ -7,5 +7,6 @@
 class Databases;
 
 // Reads the BKD list to learn which database the configured BKD is, then runs the backup of all
-// databases with its messages. The outcome is what a scheduler is told.
-ZalohaVysledok Davkove_Spracovanie(AppModeT mode, Databases& db, Zalohy& zalohy);
+// databases as the functions panel runs it, with its messages. The outcome is what a scheduler
+// is told; a BKD list that cannot be read fails without a message shown.
+Outcome Davkove_Spracovanie(AppModeT mode, Databases& db, Zalohy& zalohy);

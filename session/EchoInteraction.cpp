@@ -12,3 +12,8 @@ void EchoInteraction::message(const QString& text, const QString& title) {
     if (echo_) writeLine(text);
     inner_.message(text, title);
 }
+
+void EchoInteraction::failure(const QString& text, const QString& title) {
+    if (echo_) writeLine(text);
+    inner_.failure(text, title);
+}

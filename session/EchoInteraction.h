@@ -14,6 +14,7 @@ public:
     void writeLine(const QString& text);
 
     void message(const QString& text, const QString& title = QString()) override;
+    void failure(const QString& text, const QString& title = QString()) override;
     bool question(const QString& text, const QString& title = QString()) override {
         return inner_.question(text, title);
     }

@@ -13,14 +13,16 @@ Session::Session(ModuleSettings* given, Interaction& ui)
       upravy(store),
       zalohy(db, ui),
       importy(db, store) {
-    // A restore checks the BKD it replaces as the parameter store opens one.
+    // A restore checks the BKD it replaces as the parameter store opens one. The one place that
+    // sets it (the tests set their own Zalohy's).
     zalohy.Kontrola_BKD = [this](uint16_t b, uint16_t m) { return store.params.Kontrola_BKD(b, m); };
 }
 
 Session::~Session() { close(); }
 
-bool Session::readSettings(const QString& moduleIni, const QStringList& arguments, const QString& executablePath) {
-    return Nacitaj_Nastavenia(moduleIni, arguments, executablePath, ui_, start);
+bool Session::readSettings(const QString& moduleIni, const QStringList& arguments, const QString& executablePath,
+                           const QStringList& placesSearched) {
+    return Nacitaj_Nastavenia(moduleIni, arguments, executablePath, ui_, start, placesSearched);
 }
 
 bool Session::openSystem(AppModeT mode) { return db.OpenBDS(settings_.BDS, mode); }

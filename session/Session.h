@@ -25,8 +25,10 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // The module INI read with the command line's arguments (the mode first) into `start`.
-    bool readSettings(const QString& moduleIni, const QStringList& arguments, const QString& executablePath);
+    // The module INI read with the command line's arguments (the mode first) into `start`;
+    // placesSearched are named when it is missing.
+    bool readSettings(const QString& moduleIni, const QStringList& arguments, const QString& executablePath,
+                      const QStringList& placesSearched = {});
     // The system database of the settings read, opened for the mode.
     bool openSystem(AppModeT mode);
     // The main window's first showing: no conversion database is open yet.

@@ -15,6 +15,8 @@ QString userConfigFolder() {
 }
 }  // namespace
 
+QString userModuleIni() { return userConfigFolder() + QStringLiteral("/datovy_modul/") + kFileName; }
+
 QStringList moduleIniCandidates(const QString& executablePath, const QString& iniFileName) {
     QStringList places;
     if (iniFileName.isEmpty()) {
@@ -23,7 +25,7 @@ QStringList moduleIniCandidates(const QString& executablePath, const QString& in
         const QString fileName = QFileInfo(executablePath).fileName();
         places << executablePath.left(executablePath.size() - fileName.size()) + iniFileName;
     }
-    places << userConfigFolder() + QStringLiteral("/datovy_modul/") + kFileName << kSystemModuleIni;
+    places << userModuleIni() << kSystemModuleIni;
     return places;
 }
 

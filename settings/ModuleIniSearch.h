@@ -8,6 +8,9 @@
 // The system-wide place, after the one beside the executable and the user's own.
 inline const QString kSystemModuleIni = QStringLiteral("/etc/datovy_modul/datovy_modul.INI");
 
+// The user's own place: ${XDG_CONFIG_HOME:-~/.config}/datovy_modul/datovy_modul.INI.
+QString userModuleIni();
+
 // The places, in order. Beside the executable: for the module itself its own path with ".INI"
 // (moduleIniPath); for a companion program such as the command line, iniFileName beside it. Then
 // the user's configuration folder, ${XDG_CONFIG_HOME:-~/.config}/datovy_modul/datovy_modul.INI

@@ -63,14 +63,14 @@ Outcome read(const QString& moduleIni, const QStringList& arguments, const QStri
             return Outcome::Unreadable;
         mode = low8(*number);
     }
-    if (mode == 0)
+    if (appmode::isUnset(mode))
         mode = low8(module.integer("SETUP", "APP_MOD", 0));
     result.mode = mode;
 
-    if (mode < 100)
+    if (appmode::readsPreparedCommands(mode))
         readPreparedCommands(module, s);
 
-    if (mode == 19) {
+    if (appmode::isStandaloneSqlBrowser(mode)) {
         result.title = QFileInfo(executablePath).completeBaseName();
         return Outcome::Ok;
     }
@@ -95,8 +95,16 @@ QString moduleIniPath(const QString& executablePath) {
     return folder + base + QLatin1String(".INI");
 }
 
+QString moduleIniMissingMessage(const QStringList& placesSearched) {
+    if (placesSearched.isEmpty()) return msgModuleIniMissing;
+    QString text = msgModuleIniMissing + QStringLiteral("\n\nHľadal sa na týchto miestach:");
+    for (const QString& place : placesSearched) text += QStringLiteral("\n") + place;
+    return text + QStringLiteral("\n\nPrvú ukážkovú inštaláciu vytvorí príkaz: datovy_modul_cli demo PRIEČINOK");
+}
+
 bool Nacitaj_Nastavenia(const QString& moduleIni, const QStringList& arguments,
-                        const QString& executablePath, Interaction& ui, StartupSettings& result) {
+                        const QString& executablePath, Interaction& ui, StartupSettings& result,
+                        const QStringList& placesSearched) {
     result = StartupSettings{};
     Outcome outcome = Outcome::Unreadable;
     try {
@@ -108,7 +116,7 @@ bool Nacitaj_Nastavenia(const QString& moduleIni, const QStringList& arguments,
     case Outcome::Ok:
         return true;
     case Outcome::ModuleIniMissing:
-        ui.message(msgModuleIniMissing);
+        ui.message(moduleIniMissingMessage(placesSearched));
         break;
     case Outcome::CentralIniMissing:
         ui.message(msgCentralIniMissing);
@@ -117,7 +125,7 @@ bool Nacitaj_Nastavenia(const QString& moduleIni, const QStringList& arguments,
         ui.message(msgSettingsUnreadable);
         break;
     }
-    result.mode = 255;
+    result.mode = appmode::kEnded;
     return false;
 }
 

@@ -23,7 +23,7 @@ QString moduleIniPath(const QString& executablePath);
 // What the start reads.
 struct StartupSettings {
     ModuleSettings settings;
-    AppModeT mode = 255;  // 255 after a failed read
+    AppModeT mode = appmode::kEnded;  // also after a failed read
     QString title;        // mode 19 only: the executable's file name without path and extension
 };
 
@@ -35,8 +35,15 @@ struct StartupSettings {
 // The first argument is a whole number in the 32-bit range, with blanks around it and a sign
 // allowed; its low 8 bits are the mode (300 gives 44, -5 gives 251). Anything else ("abc", "1e3",
 // "1.0", "99999999999", an empty argument) cannot be read and gives the third message.
+//
+// placesSearched: where the module INI was looked for; a missing INI's message lists them after
+// its text (a start from a desktop menu shows no standard error).
 bool Nacitaj_Nastavenia(const QString& moduleIni, const QStringList& arguments,
-                        const QString& executablePath, Interaction& ui, StartupSettings& result);
+                        const QString& executablePath, Interaction& ui, StartupSettings& result,
+                        const QStringList& placesSearched = {});
+
+// The message of a missing module INI, with the places searched after it.
+QString moduleIniMissingMessage(const QStringList& placesSearched);
 
 // Writes [DATABAZY] ZALOHA = dateText into the central INI, changing nothing else in it. False
 // when the file does not exist, is read-only or cannot be replaced; the file is then untouched.

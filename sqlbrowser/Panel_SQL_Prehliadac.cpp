@@ -4,6 +4,7 @@
 #include "base/Interaction.h"
 #include "sqlbrowser/core/SqlBrowserCommands.h"
 #include "dialogs/Glyphs.h"
+#include "sqlbrowser/ColumnWidths.h"
 #include "sqlbrowser/ResultGrid.h"
 #include "sqlbrowser/ResultModel.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -29,7 +31,6 @@ const QString kNotConnected = QStringLiteral("Príkaz sa  nemôžete vykonať, l
 const QString kRestoreRefused = QStringLiteral(
     "Restore môžete vykonávať len pred vstupom do databáz. Príkaz nebude vykonaný. Ak ho chcete "
     "vykonať zatvorte a otvorte znovu modul.");
-constexpr int kMaxInitialColumnWidth = 400;
 
 // Hides the progress window when the command ends, however it ends.
 class ProgressScope {
@@ -69,7 +70,7 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     PRIKAZ_DALSI = speedButton(this, QStringLiteral("PRIKAZ_DALSI"));
     PRIKAZ_DALSI->setArrowType(Qt::RightArrow);
     SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"));
-    SpeedButton1->setIcon(glyphs::clear());
+    SpeedButton1->setIcon(glyphs::clear(SpeedButton1));
 
     SQL_PRIKAZ = new QPlainTextEdit(this);
     SQL_PRIKAZ->setObjectName(QStringLiteral("SQL_PRIKAZ"));
@@ -87,6 +88,7 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     DataSourceEditor = new ResultModel(ADOQueryEDITOR.cursor(), this);
     DataSourceEditor->setObjectName(QStringLiteral("DataSourceEditor"));
     DBGrid1 = new ResultGrid(this);
+    columnWidths_ = new ColumnWidths(DBGrid1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(DataSourceEditor);
     DBGrid1->setAccessibleName(QStringLiteral("Výsledok príkazu"));
@@ -120,6 +122,12 @@ Panel_SQL_Prehliadac::Panel_SQL_Prehliadac(Databases& db, std::function<AppModeT
     connect(PRIKAZ_PRED, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::PRIKAZ_PREDClick);
     connect(PRIKAZ_DALSI, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::PRIKAZ_DALSIClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &Panel_SQL_Prehliadac::SpeedButton1Click);
+    // The run keys of other SQL tools, anywhere in the panel: as a press of "Vykonaj".
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* run = new QShortcut(key, this, VYKONAJ, &QPushButton::click, Qt::WidgetWithChildrenShortcut);
+        run->setObjectName(QStringLiteral("RunKey"));
+    }
 
     loadPreparedCommands();
     Aktualizuj_SQL_sipky();
@@ -235,9 +243,5 @@ void Panel_SQL_Prehliadac::runCommand(const QString& text) {
 
 void Panel_SQL_Prehliadac::showResult() {
     DataSourceEditor->reload();
-    DBGrid1->resizeColumnsToContents();
-    QHeaderView* header = DBGrid1->horizontalHeader();
-    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("0000000000"));
-    for (int i = 0; i < header->count(); ++i)
-        header->resizeSection(i, std::clamp(header->sectionSize(i) + 8, minimum, kMaxInitialColumnWidth));
+    columnWidths_->fit();
 }

@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QToolButton;
+class ColumnWidths;
 class ResultGrid;
 class ResultModel;
 class SqlBrowserCommands;
@@ -72,6 +73,7 @@ private:
     QToolButton* SpeedButton1;
     QPlainTextEdit* SQL_PRIKAZ;
     ResultGrid* DBGrid1;
+    ColumnWidths* columnWidths_;  // the grid's widths: from the rows on screen, then only wider
     QSplitter* Splitter;
 
     // The database work of the commands.

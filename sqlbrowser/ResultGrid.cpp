@@ -1,5 +1,6 @@
 #include "sqlbrowser/ResultGrid.h"
 
+#include "sqlbrowser/ResultGridAccessible.h"
 #include "sqlbrowser/ResultModel.h"
 
 #include <QAbstractButton>
@@ -267,6 +268,7 @@ void ResultGrid::reset() {
     numbersWidthRows_ = -1;
     updateGeometries();
     rowNumbers_->update();
+    resultgridaccess::resultShown(this);
 }
 
 int ResultGrid::rowNumbersWidth() const {
@@ -587,11 +589,13 @@ bool ResultGrid::viewportEvent(QEvent* event) {
 void ResultGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QAbstractItemView::selectionChanged(selected, deselected);
     rowNumbers_->update();
+    resultgridaccess::selectionChanged(this, selected, deselected);
 }
 
 void ResultGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QAbstractItemView::currentChanged(current, previous);
     rowNumbers_->update();
+    resultgridaccess::currentChanged(this, current);
 }
 
 void ResultGrid::selectRow(int row, bool anchor) { selectSections(true, row, anchor); }
@@ -655,6 +659,20 @@ int ResultGrid::sizeHintForColumn(int column) const {
         const int next = ((processed % 2 && above > 0) || below >= rows - 1) ? --above : ++below;
         hint = std::max(hint, widthOf(next));
         ++processed;
+    }
+    return hint + 1;  // the grid line
+}
+
+int ResultGrid::contentWidth(int column, int firstRow, int lastRow) const {
+    if (!model()) return 0;
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex root = rootIndex();
+    int hint = 0;
+    for (int row = std::max(0, firstRow); row <= lastRow && row < rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, column, root);
+        hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
     }
     return hint + 1;  // the grid line
 }

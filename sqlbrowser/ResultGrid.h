@@ -35,6 +35,8 @@ public:
     void resizeColumnsToContents();
     void resizeColumnToContents(int column);
     int sizeHintForColumn(int column) const override;
+    // The width the cells of the rows [firstRow, lastRow] of the column need, the grid line included.
+    int contentWidth(int column, int firstRow, int lastRow) const;
 
     // The selected cells of the model as lines of tab-separated values, the bounding rectangle of
     // the selection; cells inside it that are not selected stay empty.

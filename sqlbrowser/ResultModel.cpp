@@ -2,6 +2,7 @@
 
 #include "db/BlockCursor.h"
 #include "db/DbError.h"
+#include "db/IntegerTypes.h"
 
 #include <QBrush>
 #include <QColor>
@@ -92,9 +93,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole: {
             const QVariant v = value(index.row(), index.column());
             const auto type = v.typeId();
-            const bool number = type == QMetaType::Int || type == QMetaType::LongLong ||
-                                type == QMetaType::UInt || type == QMetaType::ULongLong ||
-                                type == QMetaType::Double;
+            const bool number = integertypes::isInteger(type) || type == QMetaType::Double;
             return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
         }
         default:

@@ -34,18 +34,19 @@ QString text(const DbQuery& q, const char* column) {
 }
 }  // namespace
 
-bool BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj,
-                                         int32_t& noveId) {
+Outcome BranchOperations::Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj,
+                                            int32_t& noveId) {
+    db_.clearLastError();
     try {
         DbConnection* target = db_.ADOQuery13.connection();
-        if (!target) return false;
+        if (!target) return Outcome::failure();
         OperationScope scope(*target);
         int32_t created = 0;
-        if (!copyParameter(zdrojTabulka, zdrojId, cielMaj, created) || !scope.commit()) return false;
+        if (!copyParameter(zdrojTabulka, zdrojId, cielMaj, created) || !scope.commit()) return ended(false);
         noveId = created;
-        return true;
-    } catch (const DbError&) {
-        return false;
+        return Outcome::success();
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -128,22 +129,24 @@ bool BranchOperations::copyParameter(const QString& zdrojTabulka, int32_t zdrojI
                     uint16_t(integer(q, "ART_SKUP")), &ids));
             default: return true;  // a value table no writer knows: nothing is created
         }
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db_.noteError(e);
         return false;
     }
 }
 
-bool BranchOperations::Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj) {
+Outcome BranchOperations::Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj) {
+    db_.clearLastError();
     try {
         DbConnection* target = db_.ADOQuery13.connection();
-        if (!target) return false;
+        if (!target) return Outcome::failure();
         // Within one database a target inside the source's own branch would be listed again as
         // a child of the source and copied without end: such a copy is refused.
-        if (db_.ADOQuery12.connection() == target && liesInBranch(cielMaj, zdrojId)) return false;
+        if (db_.ADOQuery12.connection() == target && liesInBranch(cielMaj, zdrojId)) return Outcome::failure();
         OperationScope scope(*target);
-        return copyBranch(zdrojId, cielMaj) && scope.commit();
-    } catch (const DbError&) {
-        return false;
+        return ended(copyBranch(zdrojId, cielMaj) && scope.commit());
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 

@@ -19,15 +19,23 @@ using storesql::num;
 BranchOperations::BranchOperations(ParameterStore& store, ValueWriters& writers)
     : store_(store), writers_(writers), db_(store.db()) {}
 
-bool BranchOperations::Zmaz_Vetvu(int32_t idParam, bool ajUzol) {
+Outcome BranchOperations::ended(bool ok) { return ok ? Outcome::success() : Outcome::failure(QString(), db_.lastError()); }
+
+Outcome BranchOperations::failed(const DbError& e) {
+    db_.noteError(e);
+    return Outcome::failure(QString(), e.text());
+}
+
+Outcome BranchOperations::Zmaz_Vetvu(int32_t idParam, bool ajUzol) {
+    db_.clearLastError();
     try {
         DbConnection* target = db_.ADOQuery13.connection();
-        if (!target) return false;
+        if (!target) return Outcome::failure();
         OperationScope scope(*target);
         Deletion d;
-        return deleteBranch(idParam, ajUzol, d) && scope.commit();
-    } catch (const DbError&) {
-        return false;
+        return ended(deleteBranch(idParam, ajUzol, d) && scope.commit());
+    } catch (const DbError& e) {
+        return failed(e);
     }
 }
 
@@ -69,36 +77,41 @@ bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {
 bool BranchOperations::deleteNode(int32_t id, const QString& t, Deletion& d) {
     const QString sid = num(id);
     const AktTabulkyT& tab = store_.AktTabulky;
-    DbQuery& q = db_.ADOQuery13;
-    bool zmazat = false;
-    if (!db_.Query(13, QStringLiteral("select c.ZDROJ, b.SYST, a.ID_HODN from ") + t + QStringLiteral(" a, ") +
-                           tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
-                           QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
-                           QStringLiteral(
-                               ") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)")))
-        return false;
-    if (!q.isEmpty()) {
-        if (!Hodn_Bool(q.field(QStringLiteral("SYST")))) {
-            const QString zdroj = trimBlanks(storesql::fieldText(q, QStringLiteral("ZDROJ")));
-            const int32_t h = Hodn_Int(q.field(QStringLiteral("ID_HODN")));
-            if (h > 0 && !zdroj.isEmpty()) {
-                if (!tables::isPlainTableName(zdroj)) return false;
-                if (!valueRowInUse(zdroj, h, id, d))
-                    db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + zdroj +
-                                                 QStringLiteral(" WHERE (ID_HODN = ") + num(h) + ')');
-            }
-            zmazat = true;
-        }
-    } else {
-        if (!db_.Query(13, QStringLiteral("select b.SYST from ") + t + QStringLiteral(" a, ") + tab.TYP_PARAM +
-                               QStringLiteral(" b WHERE (a.ID_PARAM = ") + sid +
-                               QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM)")))
+    try {
+        DbQuery& q = db_.ADOQuery13;
+        bool zmazat = false;
+        if (!db_.Query(13, QStringLiteral("select c.ZDROJ, b.SYST, a.ID_HODN from ") + t + QStringLiteral(" a, ") +
+                               tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
+                               QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
+                               QStringLiteral(
+                                   ") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)")))
             return false;
-        zmazat = !q.isEmpty() && !Hodn_Bool(q.field(QStringLiteral("SYST")));
+        if (!q.isEmpty()) {
+            if (!Hodn_Bool(q.field(QStringLiteral("SYST")))) {
+                const QString zdroj = trimBlanks(storesql::fieldText(q, QStringLiteral("ZDROJ")));
+                const int32_t h = Hodn_Int(q.field(QStringLiteral("ID_HODN")));
+                if (h > 0 && !zdroj.isEmpty()) {
+                    if (!tables::isPlainTableName(zdroj)) return false;
+                    if (!valueRowInUse(zdroj, h, id, d))
+                        db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + zdroj +
+                                                     QStringLiteral(" WHERE (ID_HODN = ") + num(h) + ')');
+                }
+                zmazat = true;
+            }
+        } else {
+            if (!db_.Query(13, QStringLiteral("select b.SYST from ") + t + QStringLiteral(" a, ") + tab.TYP_PARAM +
+                                   QStringLiteral(" b WHERE (a.ID_PARAM = ") + sid +
+                                   QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM)")))
+                return false;
+            zmazat = !q.isEmpty() && !Hodn_Bool(q.field(QStringLiteral("SYST")));
+        }
+        if (zmazat)
+            db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')');
+        return true;
+    } catch (const DbError& e) {
+        db_.noteError(e);
+        return false;
     }
-    if (zmazat)
-        db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')');
-    return true;
 }
 
 // A value row may be shared (the basic objects make such a pair): it is still in use while

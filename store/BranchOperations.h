@@ -5,12 +5,15 @@
 // from another database. Each operation ends whole: it runs in an operation scope on the
 // connection of slot 13 (joining the scope of a caller), and one that fails leaves the database
 // as it was.
+#include "base/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 
 class Databases;
+class DbError;
 class ParameterStore;
 class ValueWriters;
 
@@ -18,22 +21,28 @@ class BranchOperations {
 public:
     BranchOperations(ParameterStore& store, ValueWriters& writers);
 
+    // The operations show nothing; a failure keeps the database's text as its reason (and notes
+    // it on Databases for a caller that only passes false on).
     // Deletes the descendants of the node and, with `ajUzol`, the node itself with its value row.
-    // True when every step ran.
-    bool Zmaz_Vetvu(int32_t idParam, bool ajUzol);
+    // Ok when every step ran.
+    Outcome Zmaz_Vetvu(int32_t idParam, bool ajUzol);
     // Copies one node of the source table under the target owner (into the owner's table), with
-    // a new value row. `noveId` is the new node, 0 when nothing was created. True unless a fault.
-    bool Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj, int32_t& noveId);
-    // Copies the descendants of the source node under the target owner. True when all were copied.
-    // Within one database a target that lies in the source's own branch is refused (false,
+    // a new value row. `noveId` is the new node, 0 when nothing was created. Ok unless a fault.
+    Outcome Kopiruj_Parameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj, int32_t& noveId);
+    // Copies the descendants of the source node under the target owner. Ok when all were copied.
+    // Within one database a target that lies in the source's own branch is refused (a failure,
     // nothing written): the copy would list its own copies as the source's children.
-    bool Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj);
+    Outcome Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj);
 
     // True when the node is the root itself or lies below it, read up the node's owners on
     // slot 13. Throws DbError when the tree cannot be read.
     bool liesInBranch(int32_t node, int32_t root);
 
 private:
+    // The outcome of an operation whose steps returned `ok`: a failure with the text they noted.
+    Outcome ended(bool ok);
+    // A failure with the error's text, noted for the callers.
+    Outcome failed(const DbError& e);
     struct Deletion {
         std::optional<QStringList> paramTables;  // listed once per deletion, when first needed
     };

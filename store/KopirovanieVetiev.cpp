@@ -5,6 +5,7 @@
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "base/Interaction.h"
+#include "base/Outcome.h"
 #include "db/Konverzie.h"
 #include "db/OperationScope.h"
 #include "store/SameDatabase.h"
@@ -22,7 +23,6 @@ const QString kCopyOk = QStringLiteral("Kopírovanie prebehlo v poriadku");
 const QString kCopyFailed = QStringLiteral("Pri kopírovaní sa vyskytla chyba");
 const QString kMoveFailed = QStringLiteral("Pri presúvaní sa vyskytla chyba");
 const QString kBadNumber = QStringLiteral("Nesprávne číslo parametra: ");
-// Said after the failure of a copy: it ran in one operation scope, so nothing of it stayed.
 constexpr int32_t kFirstParameter = 100000001;  // identifiers below are tables, languages, databases
 
 QString num(int64_t n) { return QString::number(n); }
@@ -34,17 +34,27 @@ std::optional<int32_t> readNumber(const QString& text) {
     return ok ? std::optional<int32_t>(n) : std::nullopt;
 }
 
-// Slot 12 reads the source of a copy; whatever ends the copy, it is pointed at the primary BKD
-// again, so that the readers of the tree and the next copy read the open database.
-class SourceSlot {
+// The slots of a copy or a move, for its run: slot 13 writes (and checks) on the primary BKD,
+// slot 11 lists the target's children there (withList: a copy of kind 4), slot 12 reads the
+// source, on the second BKD while attachSecond() holds. Whatever ends the run, all of them are
+// on the primary BKD again, so that the readers of the tree and the next copy read the open
+// database; restore() does it early, before the tree is refreshed.
+class CopySlots {
 public:
-    explicit SourceSlot(Databases& db) : db_(db) { db_.ADOQuery12.setConnection(&db_.ADOConnection1); }
-    ~SourceSlot() { restore(); }
+    CopySlots(Databases& db, bool withList) : db_(db), withList_(withList) { restore(); }
+    ~CopySlots() { restore(); }
+    CopySlots(const CopySlots&) = delete;
+    CopySlots& operator=(const CopySlots&) = delete;
     void attachSecond() { db_.ADOQuery12.setConnection(&db_.ADOConnection_1); }
-    void restore() { db_.ADOQuery12.setConnection(&db_.ADOConnection1); }
+    void restore() {
+        db_.ADOQuery12.setConnection(&db_.ADOConnection1);
+        db_.ADOQuery13.setConnection(&db_.ADOConnection1);
+        if (withList_) db_.ADOQuery11.setConnection(&db_.ADOConnection1);
+    }
 
 private:
     Databases& db_;
+    bool withList_;
 };
 
 QString errorText(const std::exception& e) {
@@ -56,6 +66,10 @@ QString errorText(const std::exception& e) {
 
 KopirovanieVetiev::KopirovanieVetiev(Store& store, Databases& db, Interaction& ui, BranchTreeHooks tree)
     : store_(store), db_(db), ui_(ui), tree_(std::move(tree)) {}
+
+QString KopirovanieVetiev::copyFailed() const {
+    return Outcome::failure(storesql::unchanged(kCopyFailed), db_.lastError()).text();
+}
 
 std::optional<QString> KopirovanieVetiev::ask(const QString& prompt, int kind, const QString& initial) {
     ValuePrompt p;
@@ -99,8 +113,7 @@ BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
         return BranchOutcome::BadNumber;
     }
 
-    db_.ADOQuery13.setConnection(&db_.ADOConnection1);
-    if (kind == 4) db_.ADOQuery11.setConnection(&db_.ADOConnection1);
+    CopySlots copySlots(db_, kind == 4);
     // The open database under another name (another spelling on SQL Server, a link to its file
     // on the embedded engine) is read where it is open: through a second connection the copy
     // could not see that its target lies in the source's own branch.
@@ -123,28 +136,27 @@ BranchOutcome KopirovanieVetiev::copyFromSource(int kind, int32_t f) {
     tree_.setReady(false);
     ui_.progressShow(kCopyCaption, kCopyText);
     bool ok = false;
-    {
-        SourceSlot source(db_);
-        try {
-            if (elsewhere) {
-                if (!db_.Open_2BKD(*name)) {  // it has said why
-                    source.restore();
-                    finishCopy();
-                    return BranchOutcome::Failed;
-                }
-                source.attachSecond();
+    try {
+        if (elsewhere) {
+            if (!db_.Open_2BKD(*name)) {  // it has said why
+                copySlots.restore();
+                finishCopy();
+                return BranchOutcome::Failed;
             }
-            OperationScope scope(db_.ADOConnection1);
-            ok = copyByKind(kind, *s, f) && scope.commit();
-        } catch (const std::exception& e) {
-            source.restore();
-            finishCopy();
-            ui_.message(storesql::unchanged(errorText(e)));
-            return BranchOutcome::Failed;
+            copySlots.attachSecond();
         }
+        OperationScope scope(db_.ADOConnection1);
+        db_.clearLastError();
+        ok = copyByKind(kind, *s, f) && scope.commit();
+    } catch (const std::exception& e) {
+        copySlots.restore();
+        finishCopy();
+        ui_.message(storesql::unchanged(errorText(e)));
+        return BranchOutcome::Failed;
     }
+    copySlots.restore();
     finishCopy();
-    ui_.message(ok ? kCopyOk : storesql::unchanged(kCopyFailed));
+    ui_.message(ok ? kCopyOk : copyFailed());
     return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
 }
 
@@ -174,7 +186,7 @@ bool KopirovanieVetiev::copyWithContents(const QString& zdrojTabulka, int32_t s,
     if (!store_.branches.Kopiruj_Parameter(zdrojTabulka, s, target, n)) return false;
     if (n <= 0) return false;
     created = true;
-    return store_.branches.Kopiruj_Vetvu(s, n);
+    return bool(store_.branches.Kopiruj_Vetvu(s, n));
 }
 
 bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
@@ -182,11 +194,11 @@ bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
     BranchOperations& b = store_.branches;
     bool created = false;
     switch (kind) {
-        case 1: return b.Kopiruj_Vetvu(s, f);
+        case 1: return bool(b.Kopiruj_Vetvu(s, f));
         case 2: return copyWithContents(zdrojTabulka, s, f, created);
         case 5: {
             int32_t n = 0;
-            return b.Kopiruj_Parameter(zdrojTabulka, s, f, n);
+            return bool(b.Kopiruj_Parameter(zdrojTabulka, s, f, n));
         }
         case 4: {
             const QString t = Tabulka_Parametra(f);
@@ -195,13 +207,13 @@ bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
                                    num(f) + ')'))
                 return false;
             // The children as they stand now: the copies land below them, never beside them.
-            std::vector<int32_t> deti;
+            std::vector<int32_t> children;
             DbQuery& q = db_.ADOQuery11;
-            for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
+            for (q.first(); !q.eof(); q.next()) children.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
             // Every child must get its copy: the first that fails ends the copy, which the
             // operation scope then takes back whole.
             bool anyCreated = false;
-            for (int32_t c : deti) {
+            for (int32_t c : children) {
                 if (!copyWithContents(zdrojTabulka, s, c, created)) return false;
                 anyCreated = anyCreated || created;
             }
@@ -214,20 +226,20 @@ bool KopirovanieVetiev::copyByKind(int kind, int32_t s, int32_t f) {
 BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
     tree_.setReady(false);
     ui_.progressShow(kCopyCaption, kCopyText);
-    db_.ADOQuery13.setConnection(&db_.ADOConnection1);
     int32_t n = 0;
     bool ok = false;
     {
-        SourceSlot source(db_);
+        CopySlots copySlots(db_, false);
         try {
             OperationScope scope(db_.ADOConnection1);
+            db_.clearLastError();
             const QString t = Tabulka_Parametra(f.id);
             const bool called = !t.isEmpty() && store_.branches.Kopiruj_Parameter(t, f.id, f.parentId, n);
             ok = kind == 6 ? called : called && n > 0 && store_.branches.Kopiruj_Vetvu(f.id, n);
             ok = ok && scope.commit();
             if (!ok) n = 0;  // taken back with the scope
         } catch (const std::exception& e) {
-            source.restore();
+            copySlots.restore();
             ui_.progressHide();
             tree_.setReady(true);
             tree_.refreshFocused();
@@ -243,7 +255,7 @@ BranchOutcome KopirovanieVetiev::duplicate(int kind, BranchTarget f) {
         tree_.refreshFocused();
         tree_.jump(n);
     }
-    ui_.message(ok ? kCopyOk : storesql::unchanged(kCopyFailed));
+    ui_.message(ok ? kCopyOk : copyFailed());
     return ok ? BranchOutcome::Succeeded : BranchOutcome::Failed;
 }
 
@@ -289,6 +301,7 @@ BranchOutcome KopirovanieVetiev::Presun_Vetvy(int kind, int32_t f) {
         ui_.message(kBadNumber + *typed);
         return BranchOutcome::BadNumber;
     }
+    CopySlots copySlots(db_, false);
     try {
         if (const std::optional<QString> why = moveRefusal(kind, *s, f)) {
             ui_.message(*why);
@@ -320,7 +333,6 @@ BranchOutcome KopirovanieVetiev::Presun_Vetvy(int kind, int32_t f) {
         shown = true;
         const QString t = Tabulka_Parametra(*s);
         const QString where = kind == 1 ? QStringLiteral(" where ID_MAJ_PARAM=") : QStringLiteral(" where ID_PARAM=");
-        db_.ADOQuery13.setConnection(&db_.ADOConnection1);
         db_.Exec(db_.ADOQuery13, QStringLiteral("update ") + t + QStringLiteral(" set ID_MAJ_PARAM=") + num(f) + where +
                                      num(*s));
         ui_.message(QStringLiteral("Presunutie prebehlo v poriadku"));

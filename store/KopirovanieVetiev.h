@@ -13,7 +13,9 @@ class Databases;
 class Interaction;
 struct Store;
 
-// What copying and moving need of the parameter tree.
+// What copying and moving need of the parameter tree, handed to the constructor: the basic view's
+// BranchCommands fills them from its tree (tests from a log). Each is called in order and must
+// be done when it returns, so they are calls rather than notifications.
 struct BranchTreeHooks {
     std::function<void(bool)> setReady;        // L_Zoznam_Pripraveny
     std::function<void()> refreshFocused;      // Obnov_L_Zoznam (1): the focused node's children changed
@@ -59,6 +61,8 @@ private:
     // nothing when cancelled or left empty.
     std::optional<QString> ask(const QString& prompt, int kind, const QString& initial);
     void finishCopy();
+    // "Pri kopírovaní sa vyskytla chyba", that nothing changed, and the database's text.
+    QString copyFailed() const;
 
     Store& store_;
     Databases& db_;

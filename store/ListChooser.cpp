@@ -81,7 +81,7 @@ std::optional<ChooserKind> ListChooser::druh(int kind, const AktTabulkyT& t, con
     case 54: return kindOf("profilového systému", statementG(t, o[26]));
     case 55: return kindOf("typu použitia zasklievacích líšt", statementL(t, o[81]));
     case 150: return kindOf("typu použitia krídel", statementL(t, o[81]));
-    case 65: return kindOf("typu rezu", statementL(t, o[82]) + QStringLiteral(" ORDER BY b.HODN"));
+    case 65: return kindOf("typu rezu", statementL(t, o[82]) + QStringLiteral(" ORDER BY ") + d.orderText(QStringLiteral("b.HODN")));
     case 73:
     case 74: return kindOf("zasklievacej tabuľky", statementZ(o[25], d));
     case 116: return kindOf("konštrukčnej réžie", statementG(t, o[77]));

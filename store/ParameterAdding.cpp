@@ -1,5 +1,9 @@
 #include "store/ParameterAdding.h"
 
+#include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/OperationScope.h"
+
 #include "store/StoreTypes.h"
 #include "store/TableRules.h"
 #include "store/ValueWriters.h"
@@ -26,7 +30,29 @@ bool ParameterAdding::canAdd(const QString& type) {
            QStringList{"16", "22", "144", "128", "115"}.contains(type);
 }
 
+template <class F>
+bool ParameterAdding::whole(F&& add) {
+    // An addition ends whole, in one operation scope: on SQL Server that takes the module's write
+    // lock before the first "largest plus one", so two administrators never take one identifier.
+    DbConnection* c = writers_.db().ADOQuery13.connection();
+    if (!c) return false;
+    try {
+        OperationScope scope(*c);
+        return add() && scope.commit();
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 bool ParameterAdding::Pridaj_Parameter(int32_t owner, const QString& type) {
+    return whole([&] { return add(owner, type); });
+}
+
+bool ParameterAdding::Pridaj_Prof_Kostru(int32_t owner, int kind, int marker) {
+    return whole([&] { return addSkeleton(owner, kind, marker); });
+}
+
+bool ParameterAdding::add(int32_t owner, const QString& type) {
     if (!canAdd(type)) return false;
     const NodeSpec n = under(owner, type);
     if (n.table.isEmpty()) return false;
@@ -39,7 +65,7 @@ bool ParameterAdding::Pridaj_Parameter(int32_t owner, const QString& type) {
     return writers_.Napln_Parameter_HODN_031(n, 0, 0, 0, 0);  // 115
 }
 
-bool ParameterAdding::Pridaj_Prof_Kostru(int32_t owner, int kind, int marker) {
+bool ParameterAdding::addSkeleton(int32_t owner, int kind, int marker) {
     if (Tabulka_Parametra(owner).isEmpty()) return false;
     NodeIds article;
     if (!writers_.Napln_Parameter_HODN_010(under(owner, QStringLiteral("16")), QStringLiteral("Pridaná nová položka"), 0,

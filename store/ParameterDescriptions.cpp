@@ -23,9 +23,8 @@ bool withOrder(int32_t t) { return t == 2 || t == 8 || t == 16 || t == 19 || t =
 
 TPole_string ParameterStore::Popis_Parametra_txt(int32_t id) {
     const QString table = Tabulka_Parametra(id);
-    if (table.isEmpty()) return {tables::outOfRangeMessage(id)};
+    if (table.isEmpty()) return TPole_string::failure(tables::outOfRangeMessage(id));
     const QString sid = num(id);
-    const QString ok = QStringLiteral("OK");
     try {
         DbQuery& q = read(
             db_, QStringLiteral("select * from ") + table + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')',
@@ -46,54 +45,55 @@ TPole_string ParameterStore::Popis_Parametra_txt(int32_t id) {
                                                QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_HODN: "),
                                                QStringLiteral("Neexistuje TYP_HODN: "));
             DbQuery& row = readsteps::valueRow(db_, z, h);
-            if (withOrder(t)) return {ok, fieldText(row.field(1)), fieldText(row.field(2))};
-            return {ok, fieldText(row.field(1))};
+            if (withOrder(t)) return TPole_string::success({fieldText(row.field(1)), fieldText(row.field(2))});
+            return TPole_string::success({fieldText(row.field(1))});
         }
         if (v == 40) {
             DbQuery& row = readsteps::valueRow(db_, AktTabulky.HODN_040, h);
-            return {ok, fieldText(row, QStringLiteral("KARTA")), fieldText(row, QStringLiteral("NAZOV")),
-                    fieldText(row, QStringLiteral("MATER_C"))};
+            return TPole_string::success({fieldText(row, QStringLiteral("KARTA")),
+                                          fieldText(row, QStringLiteral("NAZOV")),
+                                          fieldText(row, QStringLiteral("MATER_C"))});
         }
         if (t == 49) {
             DbQuery& row = readsteps::valueRow(db_, QStringLiteral("HODN_031"), h);
-            return {ok, QStringLiteral("Raster: šírka od ") + fieldText(row, QStringLiteral("HODN1")) +
-                            QStringLiteral(" do ") + fieldText(row, QStringLiteral("HODN2")) +
-                            QStringLiteral(" výška od ") + fieldText(row, QStringLiteral("HODN3")) +
-                            QStringLiteral(" do ") + fieldText(row, QStringLiteral("HODN4"))};
+            return TPole_string::success({QStringLiteral("Raster: šírka od ") + fieldText(row, QStringLiteral("HODN1")) +
+                                          QStringLiteral(" do ") + fieldText(row, QStringLiteral("HODN2")) +
+                                          QStringLiteral(" výška od ") + fieldText(row, QStringLiteral("HODN3")) +
+                                          QStringLiteral(" do ") + fieldText(row, QStringLiteral("HODN4"))});
         }
-        if (t == 156 || t == 157) return {ok, nazov + QStringLiteral(": ") + num(h)};
-        return {ok, nazov};
+        if (t == 156 || t == 157) return TPole_string::success({nazov + QStringLiteral(": ") + num(h)});
+        return TPole_string::success({nazov});
     } catch (const Failure& f) {
-        return {f.text};
+        return TPole_string::failure(f.text);
     } catch (const DbError&) {
-        return {QStringLiteral("Chyba v \"Popis_Parametra\" pre param: ") + sid};
+        return TPole_string::failure(QStringLiteral("Chyba v \"Popis_Parametra\" pre param: ") + sid);
     }
 }
 
 QString ParameterStore::Nazov_Parametra(int mode, int32_t id, int32_t owner) {
     if (mode == 1) {
         const TPole_string p = Popis_Parametra(id);
-        return p.size() > 1 && p[0] == QLatin1String("OK") ? trimBlanks(p[1]) : QString();
+        return p.ok() && p.size() >= 1 ? trimBlanks(p.value(0)) : QString();
     }
     if (mode == 2) {
         const TPole_string p = Popis_Parametra(id);
-        if (p.size() < 2 || p[0] != QLatin1String("OK")) return QString();
-        const auto ref = parseInt32(p[1]);
+        if (!p.ok() || p.size() < 1) return QString();
+        const auto ref = parseInt32(p.value(0));
         if (!ref || *ref <= 0) return QString();
         const TPole_string r = Popis_Parametra(*ref);
-        return r.size() > 1 && r[0] == QLatin1String("OK") ? trimBlanks(r[1]) : QString();
+        return r.ok() && r.size() >= 1 ? trimBlanks(r.value(0)) : QString();
     }
     if (mode == 3) {
         // An anchor of 0 names no node: a table root (owner 0) is not a glazing table.
         const int32_t skupina = ObjektyBKD[kObjektZasklTabulky];
         if (skupina > 0 && owner == skupina) return QStringLiteral("Zaskl. tabuľka č.: ") + num(id);
         const TPole_string p = Popis_Parametra_txt(id);
-        if (p.isEmpty() || p[0] != QLatin1String("OK")) return QString();
-        if (p.size() == 4)
-            return QStringLiteral("Karta ") + trimBlanks(p[1]) + QStringLiteral(":  ") + trimBlanks(p[2]) +
-                   ' ' + trimBlanks(p[3]);
-        if (p.size() == 3) return trimBlanks(p[2]) + QStringLiteral(".- ") + trimBlanks(p[1]);
-        if (p.size() == 2) return trimBlanks(p[1]);
+        if (!p.ok()) return QString();
+        if (p.size() == 3)
+            return QStringLiteral("Karta ") + trimBlanks(p.value(0)) + QStringLiteral(":  ") + trimBlanks(p.value(1)) +
+                   ' ' + trimBlanks(p.value(2));
+        if (p.size() == 2) return trimBlanks(p.value(1)) + QStringLiteral(".- ") + trimBlanks(p.value(0));
+        if (p.size() == 1) return trimBlanks(p.value(0));
     }
     return QString();
 }

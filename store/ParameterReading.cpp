@@ -39,9 +39,9 @@ DbQuery& children(Databases& db, const QString& table, int32_t owner, const QStr
 
 TPole_string ParameterStore::Popis_Parametra(int32_t id) {
     const QString table = Tabulka_Parametra(id);
-    if (table.isEmpty()) return {tables::outOfRangeMessage(id)};
+    if (table.isEmpty()) return TPole_string::failure(tables::outOfRangeMessage(id));
     const QString sid = num(id);
-    TPole_string r{QString()};
+    QStringList values;
     try {
         DbQuery& q =
             read(db_, nodeSql(table, id), QStringLiteral("Chyba SQL pri hľadaní záznamu pre PARAM: ") + sid,
@@ -52,30 +52,28 @@ TPole_string ParameterStore::Popis_Parametra(int32_t id) {
              QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_PARAM: ") + t,
              QStringLiteral("Neexistuje záznam pre TYP_PARAM: ") + t);
         const uint8_t v = uint8_t(Hodn_Int(q.field(QStringLiteral("ID_TYP_HODN"))));
-        if (v < 3)
-            return v == 0 ? TPole_string{QStringLiteral("OK")} : TPole_string{QStringLiteral("OK"), num(h)};
-        if (h < 1) return {QString()};
+        if (v < 3) return TPole_string::success(v == 0 ? QStringList() : QStringList{num(h)});
+        if (h < 1) return TPole_string::failure(QString());
         const QString z = readsteps::zdroj(db_, AktTabulky, v,
                                            QStringLiteral("Chyba SQL pri hľadaní záznamu pre TYP_HODN: "),
                                            QStringLiteral("Neexistuje TYP_HODN: "));
         DbQuery& row = readsteps::valueRow(db_, z, h);
-        r = {QStringLiteral("OK")};
-        for (int i = 1; i < row.fieldCount(); ++i) r << storesql::fieldText(row.field(i));
+        for (int i = 1; i < row.fieldCount(); ++i) values << storesql::fieldText(row.field(i));
+        return TPole_string::success(std::move(values));
     } catch (const Failure& f) {
-        r[0] = f.text;
+        return TPole_string::failure(f.text, values);
     } catch (const DbError&) {
-        r[0] = QStringLiteral("Chyba v \"Popis_Parametra\" pre param: ") + sid;
+        return TPole_string::failure(QStringLiteral("Chyba v \"Popis_Parametra\" pre param: ") + sid, values);
     }
-    return r;
 }
 
 TPole_string ParameterStore::Zoznam_Parametrov(int32_t owner, const QString& typ, bool hodnoty) {
     const QString table = Tabulka_Parametra(owner);
-    if (table.isEmpty()) return {tables::outOfRangeMessage(owner)};
-    TPole_string r{QString()};
+    if (table.isEmpty()) return TPole_string::failure(tables::outOfRangeMessage(owner));
+    QStringList r;
     try {
         DbQuery& q = children(db_, table, owner, typ);
-        if (q.isEmpty()) return {QStringLiteral("OK")};
+        if (q.isEmpty()) return TPole_string::success();
         const QString column = hodnoty ? QStringLiteral("ID_HODN") : QStringLiteral("ID_PARAM");
         for (q.first(); !q.eof(); q.next()) r << num(Hodn_Int(q.field(column)));
         if (hodnoty) {
@@ -89,7 +87,7 @@ TPole_string ParameterStore::Zoznam_Parametrov(int32_t owner, const QString& typ
                 const QString z =
                     readsteps::zdroj(db_, AktTabulky, v, QStringLiteral("Chyba SQL pri hľadaní TYP_HODN: "),
                                      QStringLiteral("Neexistuje TYP_HODN: "));
-                for (int i = 1; i < r.size(); ++i) {
+                for (int i = 0; i < r.size(); ++i) {
                     DbQuery& row = readsteps::valueRow(db_, z, r[i].toInt());
                     // The ordered and numeric tables name their first value HODN1, the label table HODN.
                     const int c = row.fieldIndex(QStringLiteral("HODN1"));
@@ -97,42 +95,42 @@ TPole_string ParameterStore::Zoznam_Parametrov(int32_t owner, const QString& typ
                 }
             }
         }
-        r[0] = QStringLiteral("OK");
+        return TPole_string::success(std::move(r));
     } catch (const Failure& f) {
-        r[0] = f.text;
+        return TPole_string::failure(f.text, r);
     } catch (const DbError&) {
-        r[0] = QStringLiteral("Chyba v \"Zoznam_Parametrov\" pre maj_param: ") + num(owner) +
-               QStringLiteral(" a typ: ") + typ;
+        return TPole_string::failure(QStringLiteral("Chyba v \"Zoznam_Parametrov\" pre maj_param: ") + num(owner) +
+                                         QStringLiteral(" a typ: ") + typ,
+                                     r);
     }
-    return r;
 }
 
 TPole_string ParameterStore::Adresa_Parametra(int32_t owner, const QString& typ) {
     const QString table = Tabulka_Parametra(owner);
-    if (table.isEmpty()) return {tables::outOfRangeMessage(owner)};
+    if (table.isEmpty()) return TPole_string::failure(tables::outOfRangeMessage(owner));
     try {
         DbQuery& q = children(db_, table, owner, typ);
-        if (q.recordCount() != 1) return {QString()};
-        return {QStringLiteral("OK"), num(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))))};
+        if (q.recordCount() != 1) return TPole_string::failure(QString());
+        return TPole_string::success({num(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))))});
     } catch (const Failure& f) {
-        return {f.text};
+        return TPole_string::failure(f.text);
     } catch (const DbError&) {
-        return {QStringLiteral("Chyba v \"Adresa_Parametra\" pre maj_param: ") + num(owner) +
-                QStringLiteral(" a typ: ") + typ};
+        return TPole_string::failure(QStringLiteral("Chyba v \"Adresa_Parametra\" pre maj_param: ") + num(owner) +
+                                     QStringLiteral(" a typ: ") + typ);
     }
 }
 
 TPole_string ParameterStore::Adresa_Maj_Parametra(int32_t id) {
     const QString table = Tabulka_Parametra(id);
-    if (table.isEmpty()) return {tables::outOfRangeMessage(id)};
+    if (table.isEmpty()) return TPole_string::failure(tables::outOfRangeMessage(id));
     try {
         DbQuery& q = read(db_, nodeSql(table, id),
                           QStringLiteral("Chyba SQL pri hľadaní záznamu pre ID_PARAM = ") + num(id));
-        if (q.recordCount() != 1) return {QString()};
-        return {QStringLiteral("OK"), num(Hodn_Int(q.field(QStringLiteral("ID_MAJ_PARAM"))))};
+        if (q.recordCount() != 1) return TPole_string::failure(QString());
+        return TPole_string::success({num(Hodn_Int(q.field(QStringLiteral("ID_MAJ_PARAM"))))});
     } catch (const Failure& f) {
-        return {f.text};
+        return TPole_string::failure(f.text);
     } catch (const DbError&) {
-        return {QStringLiteral("Chyba v \"Adresa_Parametra\" pre param: ") + num(id)};
+        return TPole_string::failure(QStringLiteral("Chyba v \"Adresa_Parametra\" pre param: ") + num(id));
     }
 }

@@ -31,7 +31,7 @@ public:
     // Loads the anchors of OBJEKTY into ObjektyBKD and sets ObjektyNacitane.
     bool Nacitaj_Objekty_BKD();
 
-    // Readers: element 0 "OK" or the error text.
+    // Readers: the values read, or the error text (TPole_string).
     TPole_string Popis_Parametra(int32_t idParam);
     // One text per child of the type: its ID_PARAM, or with `hodnoty` its value (HODN1).
     TPole_string Zoznam_Parametrov(int32_t idMajParam, const QString& typ, bool hodnoty);

@@ -8,8 +8,32 @@
 
 #include "db/Konverzie.h"
 
-// The answer of every reader: element 0 is "OK" or an error text, the data follow.
-using TPole_string = QStringList;
+// The answer of every reader of the store: the values read, or why the read failed. A failed
+// read keeps the values it had filled before it failed; its error text is empty where the reader
+// reports nothing (no value row to read, an address that is not exactly one child).
+class TPole_string {
+public:
+    static TPole_string success(QStringList values = {}) { return TPole_string(true, QString(), std::move(values)); }
+    static TPole_string failure(QString error, QStringList valuesSoFar = {}) {
+        return TPole_string(false, std::move(error), std::move(valuesSoFar));
+    }
+
+    bool ok() const { return ok_; }
+    // The message of a failed read (empty when it says nothing); empty after a success.
+    const QString& error() const { return error_; }
+    const QStringList& values() const { return values_; }
+    // Value i (from 0); empty beyond the last.
+    QString value(int i) const { return values_.value(i); }
+    int size() const { return int(values_.size()); }
+
+private:
+    TPole_string(bool ok, QString error, QStringList values)
+        : ok_(ok), error_(std::move(error)), values_(std::move(values)) {}
+
+    bool ok_;
+    QString error_;
+    QStringList values_;
+};
 
 // The five table names in force for the open BKD database and its language mutation.
 struct AktTabulkyT {

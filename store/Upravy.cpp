@@ -20,7 +20,6 @@ const QString kCaption = QStringLiteral("Úpravy");
 const QString kP03 = QStringLiteral("PARAM_03");
 const QString kP02 = QStringLiteral("PARAM_02");
 const QString kDeleteTitle = QStringLiteral("Mazanie databázy");
-// Said after a failure that is known to have left the database as it was.
 
 int32_t intAt(const QVariantList& row, int i) { return Hodn_Int(row.value(i)); }
 QString textAt(const QVariantList& row, int i) { return trimBlanks(storesql::fieldText(row.value(i))); }
@@ -52,57 +51,73 @@ void Upravy::exec(const QString& statement, const QVariantList& params) {
 }
 
 template <class F>
-bool Upravy::run(int cislo, F&& body) {
+Outcome Upravy::run(int cislo, F&& body) {
     ui_.progressShow(kCaption, QStringLiteral("Prebieha úprava dát č. ") + num(cislo));
-    bool ok = false;
+    db_.clearLastError();
+    Outcome out;
     // Only a database made current through the tree is adjusted: the connection may still be
     // open on a database that failed its version check. The adjustment, with the copies and
     // deletions it calls, ends whole: whatever fails takes all of it back.
     if (!db_.AktBKD.name.isEmpty() && db_.ADOQuery13.connection()) {
         try {
             OperationScope scope(*db_.ADOQuery13.connection());
-            ok = body() && scope.commit();
+            out.ok = body() && scope.commit();
+        } catch (const DbError& e) {
+            out.because(e.text());
         } catch (const std::exception&) {
-            ok = false;
+            out.ok = false;
         }
+        // A step that returned false after catching the database's error left its text.
+        if (!out.ok) out.because(db_.lastError());
     }
     ui_.progressHide();
-    return ok;
+    return out;
 }
 
-bool Upravy::UPRAVAClick(int cislo) {
+Outcome& Upravy::show(Outcome& out) {
+    if (!out.text().isEmpty()) {
+        if (out.ok)
+            ui_.message(out.text());
+        else
+            ui_.failure(out.text());
+    }
+    out.shown = true;
+    return out;
+}
+
+Outcome Upravy::UPRAVAClick(int cislo) {
     // Without a database made current nothing ran that could have changed one.
     const bool current = !db_.AktBKD.name.isEmpty();
-    bool ok = false;
+    Outcome out;
     switch (cislo) {
-        case 1: ok = Uprava_Dat1(); break;
-        case 2: ok = Uprava_Dat2(); break;
-        case 3: ok = Uprava_Dat3(); break;
-        case 4: ok = Uprava_Dat4(); break;
-        case 5: ok = Uprava_Dat5(); break;
-        case 6: ok = Uprava_Dat6(); break;
-        case 7: ok = Uprava_Dat7(); break;
+        case 1: out = Uprava_Dat1(); break;
+        case 2: out = Uprava_Dat2(); break;
+        case 3: out = Uprava_Dat3(); break;
+        case 4: out = Uprava_Dat4(); break;
+        case 5: out = Uprava_Dat5(); break;
+        case 6: out = Uprava_Dat6(); break;
+        case 7: out = Uprava_Dat7(); break;
         default: break;
     }
     ui_.progressHide();
-    ui_.message(ok        ? QStringLiteral("Dáta boli upravené.")
-                : current ? storesql::unchanged(QStringLiteral("Nastala chyba pri úprave dát."))
-                          : QStringLiteral("Nastala chyba pri úprave dát."));
-    return ok;
+    out.message = out.ok    ? QStringLiteral("Dáta boli upravené.")
+                  : current ? storesql::unchanged(QStringLiteral("Nastala chyba pri úprave dát."))
+                            : QStringLiteral("Nastala chyba pri úprave dát.");
+    return show(out);
 }
 
-bool Upravy::Uprava_Dat1() { return run(1, [this] { return adjust1(); }); }
-bool Upravy::Uprava_Dat2() { return run(2, [this] { return adjust2(); }); }
-bool Upravy::Uprava_Dat3() { return run(3, [this] { return adjust3(); }); }
-bool Upravy::Uprava_Dat4() { return run(4, [this] { return adjust4(); }); }
-bool Upravy::Uprava_Dat5() {
+Outcome Upravy::Uprava_Dat1() { return run(1, [this] { return adjust1(); }); }
+Outcome Upravy::Uprava_Dat2() { return run(2, [this] { return adjust2(); }); }
+Outcome Upravy::Uprava_Dat3() { return run(3, [this] { return adjust3(); }); }
+Outcome Upravy::Uprava_Dat4() { return run(4, [this] { return adjust4(); }); }
+Outcome Upravy::Uprava_Dat5() {
     // The question comes before the progress window, which no dialog may cover.
     rename_ = ui_.question(QStringLiteral("Mám rozšíriť názov artikla o prvý pridaný profilový systém ?"),
                            QStringLiteral("Úprava dát č. 5"));
     return run(5, [this] { return adjust5(); });
 }
-bool Upravy::Uprava_Dat6() { return run(6, [this] { return adjust6(); }); }
-bool Upravy::Uprava_Dat7() { return run(7, [this] { return adjust7(); }); }
+Outcome Upravy::Uprava_Dat6() { return run(6, [this] { return adjust6(); }); }
+Outcome Upravy::Uprava_Dat7() { return run(7, [this] { return adjust7(); }); }
 
 std::optional<Upravy::Maxima> Upravy::readMaxima(QuerySlot slot, const QString& paramTable,
                                                  const QString& valueTable, int32_t minParam) {
@@ -437,40 +452,41 @@ bool Upravy::adjust7() {
     return true;
 }
 
-bool Upravy::TRUNCClick() {
+Outcome Upravy::TRUNCClick() {
     const QString error = QStringLiteral("Nastala chyba pri premazávaní databáz.");
     const QString name = db_.AktBKD.name;
     // Without a database made current there is nothing the questions could name.
     if (name.isEmpty()) {
         ui_.progressHide();
-        ui_.message(error);
-        return false;
+        Outcome out = Outcome::failure(error);
+        return show(out);
     }
-    if (!ui_.question(QStringLiteral("Naozaj si prajete premazať databázu: ") + name, kDeleteTitle)) return false;
+    if (!ui_.question(QStringLiteral("Naozaj si prajete premazať databázu: ") + name, kDeleteTitle))
+        return Outcome::failure();
     if (!ui_.question(QStringLiteral("Všetky záznamy vo všetkých tabuľkách vybranej databázy budú zrušené - "
                                      "Naozaj si prajete premazať databázu: ") +
                           name,
                       kDeleteTitle))
-        return false;
+        return Outcome::failure();
     // On the embedded engine the emptying runs in an operation scope and empties all tables or
     // none. On SQL Server it stays one call of the database's own procedure, with no transaction
     // around it: what the procedure leaves after a fault is its own.
     DbConnection* c = db_.ADOQuery13.connection();
     const bool embedded = c && c->engine() == Engine::Embedded;
+    Outcome out = Outcome::failure(embedded ? storesql::unchanged(error) : error);
     try {
         if (embedded) {
             OperationScope scope(*c);
             exec(Dialect::truncateProcedure());
-            if (!scope.commit()) throw DbError(error);
+            if (!scope.commit()) throw DbError(QString());
         } else {
             exec(Dialect::truncateProcedure());
         }
+        out = Outcome::success(QStringLiteral("Databázy premazané."));
+    } catch (const DbError& e) {
+        out.because(e.text());
     } catch (const std::exception&) {
-        ui_.progressHide();
-        ui_.message(embedded ? storesql::unchanged(error) : error);
-        return false;
     }
     ui_.progressHide();
-    ui_.message(QStringLiteral("Databázy premazané."));
-    return true;
+    return show(out);
 }

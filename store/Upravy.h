@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/Outcome.h"
 #include "db/Databases.h"
 
 struct Store;
@@ -23,30 +24,35 @@ class Upravy {
 public:
     explicit Upravy(Store& store);
 
-    // True when the adjustment ran to its end. Each shows the progress window while it runs.
-    bool Uprava_Dat1();  // list items become ordered labels, their value moves to an article child
-    bool Uprava_Dat2();  // empties the lists of four profile kinds
-    bool Uprava_Dat3();  // adds a white variant to each profile list
-    bool Uprava_Dat4();  // profile copies for a second profile system
-    bool Uprava_Dat5();  // system references move from descriptions to their list items
-    bool Uprava_Dat6();  // merges descriptions with equal names within a group
-    bool Uprava_Dat7();  // a second glass price at 30 %
+    // Ok when the adjustment ran to its end; a failure keeps the database's text as its reason.
+    // Each shows the progress window while it runs and no message.
+    Outcome Uprava_Dat1();  // list items become ordered labels, their value moves to an article child
+    Outcome Uprava_Dat2();  // empties the lists of four profile kinds
+    Outcome Uprava_Dat3();  // adds a white variant to each profile list
+    Outcome Uprava_Dat4();  // profile copies for a second profile system
+    Outcome Uprava_Dat5();  // system references move from descriptions to their list items
+    Outcome Uprava_Dat6();  // merges descriptions with equal names within a group
+    Outcome Uprava_Dat7();  // a second glass price at 30 %
 
     // What each button "Úprava n" does: runs adjustment n (1..7), closes the progress window and
-    // tells the outcome; true when the adjustment ran to its end.
-    bool UPRAVAClick(int cislo);
-    // The button "Premaž databázu": after two questions empties the open BKD database; true when
-    // it was emptied (false also when a question was answered No).
-    bool TRUNCClick();
+    // shows the outcome (the reason on the line after the message); ok when the adjustment ran
+    // to its end.
+    Outcome UPRAVAClick(int cislo);
+    // The button "Premaž databázu": after two questions empties the open BKD database and shows
+    // the outcome; ok when it was emptied (a failure without a message when a question was
+    // answered No).
+    Outcome TRUNCClick();
 
 private:
     using Rows = std::vector<QVariantList>;
     // Runs sql on the slot and returns the named columns of every row; nothing when it fails.
     std::optional<Rows> read(QuerySlot slot, const QString& sql, const QStringList& columns);
     void exec(const QString& statement, const QVariantList& params = {});
-    // Runs one adjustment inside its progress window; a fault inside it gives false.
+    // Runs one adjustment inside its progress window; a fault inside it fails with its reason.
     template <class F>
-    bool run(int cislo, F&& body);
+    Outcome run(int cislo, F&& body);
+    // Shows the outcome's text as a message or a failure and marks it shown.
+    Outcome& show(Outcome& out);
     // The highest value type, parameter type, parameter identifier and value identifier, checked
     // against what the adjustments need; nothing when the database is not such a catalogue.
     struct Maxima {

@@ -1,6 +1,8 @@
 #include "store/ValueEdit.h"
 
 #include "db/Databases.h"
+#include "db/DbError.h"
+#include "db/OperationScope.h"
 #include "base/Interaction.h"
 
 #include <QRegularExpression>
@@ -65,7 +67,14 @@ std::optional<QVariant> parameter(const QString& normalised, int kind) {
 }
 
 void Zapis(Databases& db, const QString& head, const QString& condition, const QVariant& parameter) {
+    DbConnection* c = db.ADOQuery13.connection();
+    if (!c) throw DbError(QStringLiteral("Databáza nie je pripojená."));
+    // An edit is an operation like any other: on SQL Server its scope takes the module's write
+    // lock, so it never runs between another writer's allocation and insert.
+    OperationScope scope(*c);
     db.Exec(db.ADOQuery13, head + QStringLiteral("?") + condition, {parameter});
+    if (!scope.commit())
+        throw DbError(c->scopeFailure().isEmpty() ? QStringLiteral("Zmenu sa nepodarilo uložiť.") : c->scopeFailure());
 }
 
 }  // namespace valueedit

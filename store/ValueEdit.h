@@ -24,8 +24,8 @@ QString normalizuj(const QString& value, int kind);
 // number (a whole number, or a decimal for the kinds 4 and 6); nothing when it is not one.
 std::optional<QVariant> parameter(const QString& normalised, int kind);
 
-// Runs head + "?" + condition (an edit record's update) on slot 13 with the parameter; throws
-// DbError.
+// Runs head + "?" + condition (an edit record's update) on slot 13 with the parameter, in an
+// operation scope of its own; throws DbError (rolled back).
 void Zapis(Databases& db, const QString& head, const QString& condition, const QVariant& parameter);
 
 }  // namespace valueedit

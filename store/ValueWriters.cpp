@@ -25,10 +25,11 @@ QString list(std::initializer_list<QString> parts) {
 }
 // A number that has no text (NaN, infinity) ends the writer with false like any other fault.
 template <class F>
-bool guarded(F&& f) {
+bool guarded(Databases& db, F&& f) {
     try {
         return f();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db.noteError(e);
         return false;
     }
 }
@@ -46,7 +47,8 @@ bool ValueWriters::allocateMax(const QString& column, const QString& table, int3
         if (next > INT32_MAX) return false;  // the table's numbers are used up
         id = int32_t(next);
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db_.noteError(e);
         return false;
     }
 }
@@ -72,7 +74,8 @@ bool ValueWriters::Zist_Porad_Hodn010(const QString& table, const QString& typ, 
     try {
         order = q.recordCount() == 1 ? Hodn_Int(q.field(QStringLiteral("MAX_H2"))) : 0;
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db_.noteError(e);
         return false;
     }
 }
@@ -100,7 +103,8 @@ bool ValueWriters::Napln_Parameter_Hodn(const NodeSpec& n, int32_t hodn, NodeIds
     try {
         insertNode(n, typ, idParam, hodn);
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db_.noteError(e);
         return false;
     }
 }
@@ -124,7 +128,8 @@ bool ValueWriters::write(const NodeSpec& n, const QString& valueTable, const QSt
         db_.Exec(db_.ADOQuery13, sql, texts);
         insertNode(n, typ, idParam, idHodn);
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        db_.noteError(e);
         return false;
     }
 }
@@ -135,13 +140,13 @@ bool ValueWriters::Napln_Parameter_HODN_001(const NodeSpec& n, const QString& ho
 }
 
 bool ValueWriters::Napln_Parameter_HODN_002(const NodeSpec& n, WriterNumber hodn, NodeIds* out) {
-    return guarded([&] {
+    return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_002"), QStringLiteral("ID_HODN,HODN"), r4(hodn), {}, out);
     });
 }
 
 bool ValueWriters::Napln_Parameter_HODN_004(const NodeSpec& n, WriterNumber hodn, NodeIds* out) {
-    return guarded([&] {
+    return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_004"), QStringLiteral("ID_HODN,HODN"), r2(hodn), {}, out);
     });
 }
@@ -169,7 +174,7 @@ bool ValueWriters::Napln_Parameter_HODN_011(const NodeSpec& n, int32_t hodn1, in
 
 bool ValueWriters::Napln_Parameter_HODN_012(const NodeSpec& n, WriterNumber hodn1, WriterNumber hodn2,
                                             NodeIds* out) {
-    return guarded([&] {
+    return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_012"), QStringLiteral("ID_HODN,HODN1,HODN2"),
                      list({r4(hodn1), r4(hodn2)}), {}, out);
     });
@@ -177,7 +182,7 @@ bool ValueWriters::Napln_Parameter_HODN_012(const NodeSpec& n, WriterNumber hodn
 
 bool ValueWriters::Napln_Parameter_HODN_013(const NodeSpec& n, int32_t hodn1, WriterNumber hodn2,
                                             NodeIds* out) {
-    return guarded([&] {
+    return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_013"), QStringLiteral("ID_HODN,HODN1,HODN2"),
                      list({num(hodn1), r4(hodn2)}), {}, out);
     });
@@ -185,7 +190,7 @@ bool ValueWriters::Napln_Parameter_HODN_013(const NodeSpec& n, int32_t hodn1, Wr
 
 bool ValueWriters::Napln_Parameter_HODN_020(const NodeSpec& n, WriterNumber hodn1, WriterNumber hodn2,
                                             WriterNumber hodn3, NodeIds* out) {
-    return guarded([&] {
+    return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_020"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3"),
                      list({r4(hodn1), r4(hodn2), r4(hodn3)}), {}, out);
     });
@@ -205,7 +210,7 @@ bool ValueWriters::Napln_Parameter_HODN_030(const NodeSpec& n, int32_t hodn1, in
 
 bool ValueWriters::Napln_Parameter_HODN_031(const NodeSpec& n, WriterNumber sirkaOd, WriterNumber sirkaDo,
                                             WriterNumber vyskaOd, WriterNumber vyskaDo, NodeIds* out) {
-    return guarded([&] {
+    return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_031"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
                      list({r4(sirkaOd), r4(sirkaDo), r4(vyskaOd), r4(vyskaDo)}), {}, out);
     });
@@ -213,7 +218,7 @@ bool ValueWriters::Napln_Parameter_HODN_031(const NodeSpec& n, WriterNumber sirk
 
 bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, int32_t hodn2, WriterNumber hodn3,
                                             WriterNumber hodn4, NodeIds* out) {
-    return guarded([&] {
+    return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_032"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
                      list({num(hodn1), num(hodn2), r4(hodn3), r4(hodn4)}), {}, out);
     });
@@ -222,7 +227,7 @@ bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, in
 bool ValueWriters::Napln_Parameter_HODN_040(const NodeSpec& n, int64_t karta, const QString& materC,
                                             const QString& nazov, WriterNumber jednCena, const QString& mJ,
                                             uint16_t dodavatel, uint16_t artSkup, NodeIds* out) {
-    return guarded([&] {
+    return guarded(db_, [&] {
         return write(n, store_.AktTabulky.HODN_040,
                      QStringLiteral("ID_HODN,KARTA,MATER_C,NAZOV,JEDN_CENA,M_J,DODAVATEL,ART_SKUP"),
                      list({num(karta), QStringLiteral("?"), QStringLiteral("?"), r4(jednCena),

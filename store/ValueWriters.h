@@ -16,6 +16,7 @@ class ParameterStore;
 class ValueWriters {
 public:
     explicit ValueWriters(ParameterStore& store);
+    Databases& db() const { return db_; }
 
     // Highest identifier of the table plus 1 (an empty table gives 1).
     bool Zist_ID_PAR_New(const QString& table, int32_t& idParam);

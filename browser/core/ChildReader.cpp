@@ -23,8 +23,8 @@ constexpr int kLazyCaptionsFrom = 25;  // levels this large resolve captions whe
 constexpr uint32_t kLastNonParameter = 100000000;
 }  // namespace
 
-ChildReader::ChildReader(Databases& db, ParameterStore& store, ModuleSettings& settings)
-    : db_(db), store_(store), settings_(settings) {}
+ChildReader::ChildReader(Databases& db, ParameterStore& store, ModuleSettings& settings, QObject* parent)
+    : QObject(parent), db_(db), store_(store), settings_(settings) {}
 
 bool ChildReader::readDatabases(AppModeT mode, std::vector<TreeNode>& out) {
     db_.OpenBDS(db_.BdsNazov, mode);
@@ -62,7 +62,7 @@ bool ChildReader::readChildren(const TreeNode* node, std::vector<TreeNode>& out)
 bool ChildReader::readLanguages(const TreeNode* node, std::vector<TreeNode>& out) {
     out.push_back(TreeNode::make(0, baseLanguageCaption(), true));
     const bool read = db_.Query(52, QStringLiteral("SELECT * FROM MUTACIE WHERE ID_BKD = ") + num(node->id));
-    if (languagesRead) languagesRead();
+    emit languagesRead();
     if (!read) return false;
     DbQuery& q = db_.ADOQuery52;
     for (q.first(); !q.eof(); q.next())

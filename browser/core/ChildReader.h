@@ -6,19 +6,18 @@
 #include "settings/ModuleSettings.h"
 #include "browser/core/TreeNode.h"
 
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <vector>
 
 class Databases;
 class ParameterStore;
 
-class ChildReader {
-public:
-    ChildReader(Databases& db, ParameterStore& store, ModuleSettings& settings);
+class ChildReader : public QObject {
+    Q_OBJECT
 
-    // Told each time a language list is read on slot 52 (the property list's note of it is stale).
-    std::function<void()> languagesRead;
+public:
+    ChildReader(Databases& db, ParameterStore& store, ModuleSettings& settings, QObject* parent = nullptr);
 
     // The root level, the system database opened again in the mode first: one node per BKDS row
     // on slot 51 (kept open there), the configured database's name noted in BKD_DATABAZA. False
@@ -37,6 +36,11 @@ public:
     void initCaption(TreeNode* node);
     // The same for the nodes of one paint: the children of one parent are read together.
     void initCaptions(const std::vector<TreeNode*>& nodes);
+
+signals:
+    // A language list was read on slot 52: the property list's note of which database's list
+    // it holds is stale.
+    void languagesRead();
 
 private:
     bool readLanguages(const TreeNode* node, std::vector<TreeNode>& out);

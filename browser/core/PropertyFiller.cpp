@@ -180,9 +180,9 @@ void PropertyFiller::Napln_P_Zoznam(PropertySink& sink, const TreeNode* node) {
             const QString sql = QStringLiteral("SELECT * FROM MUTACIE WHERE ID_BKD = ") + num(b);
             DbQuery& q = db_.ADOQuery52;
             // The note alone could be stale: the store re-reads slot 52 for other databases.
-            bool listed = zoznamJazykovBkd != 0 && zoznamJazykovBkd == b && q.active() && q.sql() == sql;
+            bool listed = languageListBkd != 0 && languageListBkd == b && q.active() && q.sql() == sql;
             if (!listed && db_.Query(52, sql)) {
-                zoznamJazykovBkd = b;
+                languageListBkd = b;
                 listed = true;
             }
             if (listed && q.locate(QStringLiteral("ID_MUTACIA"), int(node->id))) {

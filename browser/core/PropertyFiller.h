@@ -36,7 +36,7 @@ public:
     bool Systemova_Polozka = false;
     DisplayOptions options;
     // The ID_BKD whose language list query slot 52 holds; 0 when unknown.
-    uint16_t zoznamJazykovBkd = 0;
+    uint16_t languageListBkd = 0;
 
     // Appends the rows of the node (or a single empty row) and writes their edit records.
     void Napln_P_Zoznam(PropertySink& sink, const TreeNode* node);

@@ -4,9 +4,17 @@
 -- (sqlcmd -S server -i demo_data.sql -f 65001).
 
 -- BDS
-IF DB_ID(N'BDS') IS NULL CREATE DATABASE [BDS];
+IF DB_ID(N'BDS') IS NULL CREATE DATABASE [BDS] COLLATE Slovak_CI_AS;
 GO
 USE [BDS];
+GO
+
+DECLARE @dm_db sysname = DB_NAME();
+IF CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(@dm_db, 'Collation')), 'CodePage')) <> 1250
+BEGIN
+    RAISERROR(N'Databáza %s nemá zoradenie s kódovou stránkou 1250 (napr. Slovak_CI_AS): slovenské písmená by sa v nej stratili. Vytvorte ju s COLLATE Slovak_CI_AS.', 16, 1, @dm_db);
+    SET NOEXEC ON;
+END;
 GO
 
 CREATE TABLE BKDS (
@@ -51,9 +59,17 @@ INSERT INTO MUTACIE (ID_BKD,ID_MUTACIA,JAZYK_NAZOV,HODN_001,HODN_010,HODN_040,TY
 GO
 
 -- BKD_DEMO
-IF DB_ID(N'BKD_DEMO') IS NULL CREATE DATABASE [BKD_DEMO];
+IF DB_ID(N'BKD_DEMO') IS NULL CREATE DATABASE [BKD_DEMO] COLLATE Slovak_CI_AS;
 GO
 USE [BKD_DEMO];
+GO
+
+DECLARE @dm_db sysname = DB_NAME();
+IF CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(@dm_db, 'Collation')), 'CodePage')) <> 1250
+BEGIN
+    RAISERROR(N'Databáza %s nemá zoradenie s kódovou stránkou 1250 (napr. Slovak_CI_AS): slovenské písmená by sa v nej stratili. Vytvorte ju s COLLATE Slovak_CI_AS.', 16, 1, @dm_db);
+    SET NOEXEC ON;
+END;
 GO
 
 CREATE TABLE PARAM_01 (
@@ -2281,9 +2297,17 @@ INSERT INTO TYP_PARAM_EN (ID_TYP_PARAM,NAZOV_PARAMETRA,ID_TYP_HODN,SYST) VALUES 
 GO
 
 -- BKD_NOVA
-IF DB_ID(N'BKD_NOVA') IS NULL CREATE DATABASE [BKD_NOVA];
+IF DB_ID(N'BKD_NOVA') IS NULL CREATE DATABASE [BKD_NOVA] COLLATE Slovak_CI_AS;
 GO
 USE [BKD_NOVA];
+GO
+
+DECLARE @dm_db sysname = DB_NAME();
+IF CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(@dm_db, 'Collation')), 'CodePage')) <> 1250
+BEGIN
+    RAISERROR(N'Databáza %s nemá zoradenie s kódovou stránkou 1250 (napr. Slovak_CI_AS): slovenské písmená by sa v nej stratili. Vytvorte ju s COLLATE Slovak_CI_AS.', 16, 1, @dm_db);
+    SET NOEXEC ON;
+END;
 GO
 
 CREATE TABLE PARAM_01 (
@@ -2723,9 +2747,17 @@ INSERT INTO OBJEKTY (ID_PARAM,PARAM) VALUES (102,NULL);
 GO
 
 -- PREVODY
-IF DB_ID(N'PREVODY') IS NULL CREATE DATABASE [PREVODY];
+IF DB_ID(N'PREVODY') IS NULL CREATE DATABASE [PREVODY] COLLATE Slovak_CI_AS;
 GO
 USE [PREVODY];
+GO
+
+DECLARE @dm_db sysname = DB_NAME();
+IF CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(@dm_db, 'Collation')), 'CodePage')) <> 1250
+BEGIN
+    RAISERROR(N'Databáza %s nemá zoradenie s kódovou stránkou 1250 (napr. Slovak_CI_AS): slovenské písmená by sa v nej stratili. Vytvorte ju s COLLATE Slovak_CI_AS.', 16, 1, @dm_db);
+    SET NOEXEC ON;
+END;
 GO
 
 CREATE TABLE SYS_FARB (
@@ -3261,9 +3293,17 @@ INSERT INTO SKLAD (KARTA,ARTIKEL,MATER_C,NAZOV,JEDN_CENA,M_J,DODAVATEL,ART_SKUP,
 GO
 
 -- BOD
-IF DB_ID(N'BOD') IS NULL CREATE DATABASE [BOD];
+IF DB_ID(N'BOD') IS NULL CREATE DATABASE [BOD] COLLATE Slovak_CI_AS;
 GO
 USE [BOD];
+GO
+
+DECLARE @dm_db sysname = DB_NAME();
+IF CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(@dm_db, 'Collation')), 'CodePage')) <> 1250
+BEGIN
+    RAISERROR(N'Databáza %s nemá zoradenie s kódovou stránkou 1250 (napr. Slovak_CI_AS): slovenské písmená by sa v nej stratili. Vytvorte ju s COLLATE Slovak_CI_AS.', 16, 1, @dm_db);
+    SET NOEXEC ON;
+END;
 GO
 
 CREATE TABLE ZAZNAMY (
@@ -3281,9 +3321,17 @@ INSERT INTO ZAZNAMY (ID_ZAZNAM,NAZOV,POPIS) VALUES (2,N'Ponuka 2024/002',N'Datab
 GO
 
 -- BDU
-IF DB_ID(N'BDU') IS NULL CREATE DATABASE [BDU];
+IF DB_ID(N'BDU') IS NULL CREATE DATABASE [BDU] COLLATE Slovak_CI_AS;
 GO
 USE [BDU];
+GO
+
+DECLARE @dm_db sysname = DB_NAME();
+IF CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(@dm_db, 'Collation')), 'CodePage')) <> 1250
+BEGIN
+    RAISERROR(N'Databáza %s nemá zoradenie s kódovou stránkou 1250 (napr. Slovak_CI_AS): slovenské písmená by sa v nej stratili. Vytvorte ju s COLLATE Slovak_CI_AS.', 16, 1, @dm_db);
+    SET NOEXEC ON;
+END;
 GO
 
 CREATE TABLE ZAZNAMY (
@@ -3300,9 +3348,17 @@ INSERT INTO ZAZNAMY (ID_ZAZNAM,NAZOV,POPIS) VALUES (1,N'Účtovné obdobie 2024'
 GO
 
 -- BDZ
-IF DB_ID(N'BDZ') IS NULL CREATE DATABASE [BDZ];
+IF DB_ID(N'BDZ') IS NULL CREATE DATABASE [BDZ] COLLATE Slovak_CI_AS;
 GO
 USE [BDZ];
+GO
+
+DECLARE @dm_db sysname = DB_NAME();
+IF CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(@dm_db, 'Collation')), 'CodePage')) <> 1250
+BEGIN
+    RAISERROR(N'Databáza %s nemá zoradenie s kódovou stránkou 1250 (napr. Slovak_CI_AS): slovenské písmená by sa v nej stratili. Vytvorte ju s COLLATE Slovak_CI_AS.', 16, 1, @dm_db);
+    SET NOEXEC ON;
+END;
 GO
 
 CREATE TABLE ZAZNAMY (

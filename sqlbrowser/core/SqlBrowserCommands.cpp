@@ -48,7 +48,7 @@ void SqlBrowserCommands::restore(BlockQuery& query, const QString& text) const {
 
 void SqlBrowserCommands::connectTo(BlockQuery& query, const QString& name, AppModeT mode) const {
     const ModuleSettings& s = db_.settings();
-    const QString& prefix = mode == 19 ? s.SQLI : s.SQLK;
+    const QString& prefix = appmode::isStandaloneSqlBrowser(mode) ? s.SQLI : s.SQLK;
     db_.connectionStringFor(prefix, name);
     try {
         db_.reconnect(db_.ADOConnection1, prefix, name, s.DBUSER, s.DBPASS);

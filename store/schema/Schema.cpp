@@ -484,8 +484,26 @@ QString tsqlProcedures(DbKind kind) {
     return out;
 }
 
+namespace {
+// The tables hold their texts as nvarchar, but the system's other programs and the varchar data
+// of a database follow its collation: without code page 1250 Slovak letters are lost there. The
+// script stops before it creates anything (NOEXEC holds for the rest of the session's batches).
+QString tsqlCodePageCheck() {
+    return QStringLiteral(
+        "DECLARE @dm_db sysname = DB_NAME();\n"
+        "IF CONVERT(int, COLLATIONPROPERTY(CONVERT(nvarchar(128), DATABASEPROPERTYEX(@dm_db, 'Collation')), "
+        "'CodePage')) <> 1250\n"
+        "BEGIN\n"
+        "    RAISERROR(N'Databáza %s nemá zoradenie s kódovou stránkou 1250 (napr. Slovak_CI_AS): slovenské písmená "
+        "by sa v nej stratili. Vytvorte ju s COLLATE Slovak_CI_AS.', 16, 1, @dm_db);\n"
+        "    SET NOEXEC ON;\n"
+        "END;\n"
+        "GO\n\n");
+}
+}  // namespace
+
 QString tsqlSchema(DbKind kind, const std::vector<TableDef>& tables) {
-    QString out;
+    QString out = tsqlCodePageCheck();
     for (const TableDef& t : tables) out += tsqlTable(t) + QLatin1Char('\n');
     out += QStringLiteral("GO\n");
     const QString procs = tsqlProcedures(kind);

@@ -2,6 +2,7 @@
 // exit codes and messages; and the faults a real office meets, with real processes killed, run
 // at once, holding a database open, or writing to a full disk.
 #include "tests/support/DemoInstallation.h"
+#include "tests/support/FailureRows.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
@@ -11,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -146,7 +149,9 @@ TEST_F(Cli, FailuresExitWithOneAndTheModulesMessage) {
         p.closeWriteChannel();
         const Result r = finish(p);
         EXPECT_EQ(r.code, 1) << show(r);
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << show(r);
+        // A failure is told on standard error, never among the messages of success.
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.out))) << show(r);
+        EXPECT_FALSE(r.out.contains(QString::fromUtf8(c.out))) << show(r);
     }
     EXPECT_EQ(fixture::dump(db("BKD_NOVA")), nova) << "the declined truncate left it alone";
 }
@@ -172,6 +177,9 @@ TEST_F(Cli, BadUsageExitsWithTwoBeforeAnythingRuns) {
         {"--yes", "--no", "list"},
         {"--nic", "list"},
         {"list", "--ini"},
+        {"demo"},
+        {"demo", "a", "b"},
+        {"--module-ini", "x.INI", "list"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -180,6 +188,77 @@ TEST_F(Cli, BadUsageExitsWithTwoBeforeAnythingRuns) {
         EXPECT_TRUE(r.out.isEmpty()) << show(r);
         EXPECT_TRUE(r.err.startsWith("datovy_modul_cli: ")) << show(r);
     }
+}
+
+// demo FOLDER as a new user runs it: a clean environment whose home has no configuration yet.
+TEST(CliDemo, WritesAFirstInstallationAndNeverReplacesAModuleIni) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString home = tmp.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    const auto demo = [&](const QStringList& args, const QString& xdg = QString()) {
+        QProcess p;
+        QProcessEnvironment env;
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        env.insert("HOME", home);
+        if (!xdg.isEmpty()) env.insert("XDG_CONFIG_HOME", xdg);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home);
+        p.setProgram(kCli);
+        p.setArguments(QStringList{"demo"} + args);
+        p.start();
+        p.closeWriteChannel();
+        return Cli::finish(p);
+    };
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto privateFile = [](const QString& path) {
+        return QFileInfo(path).permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    };
+
+    // By default the module INI goes to ~/.config, the databases and the central INI to the folder.
+    const QString userIni = home + "/.config/datovy_modul/datovy_modul.INI";
+    const QString data = tmp.filePath("data");
+    Result r = demo({data});
+    ASSERT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(r.out.contains(userIni)) << show(r);
+    for (const char* name : {"BDS", "BKD_DEMO", "BKD_NOVA", "PREVODY", "BOD", "BDU", "BDZ"})
+        EXPECT_TRUE(QFileInfo(data + "/" + name + ".sqlite").isFile()) << name;
+    EXPECT_TRUE(privateFile(userIni)) << "the module INI holds the logins";
+    EXPECT_TRUE(privateFile(data + "/centralny.INI"));
+    // It is an installation the programs run on.
+    QProcess list;
+    list.setProgram(kCli);
+    list.setArguments({"--ini", userIni, "list"});
+    list.start();
+    list.closeWriteChannel();
+    const Result listed = Cli::finish(list);
+    EXPECT_EQ(listed.code, 0) << show(listed);
+    EXPECT_TRUE(listed.out.contains("BKD 1: BKD_DEMO")) << show(listed);
+
+    // An existing module INI is refused by name, before anything is written.
+    const QByteArray before = bytes(userIni);
+    r = demo({tmp.filePath("second")});
+    EXPECT_EQ(r.code, 1) << show(r);
+    EXPECT_TRUE(r.err.contains(userIni)) << show(r);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("second")));
+    EXPECT_EQ(bytes(userIni), before);
+
+    // XDG_CONFIG_HOME comes before ~/.config; --module-ini chooses the place outright.
+    r = demo({tmp.filePath("third")}, tmp.filePath("xdg"));
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(privateFile(tmp.filePath("xdg/datovy_modul/datovy_modul.INI"))) << show(r);
+    r = demo({tmp.filePath("fourth"), "--module-ini", tmp.filePath("vlastny.INI")});
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(privateFile(tmp.filePath("vlastny.INI"))) << show(r);
+
+    // A folder that is not empty is refused, and no module INI is left behind for it.
+    r = demo({data, "--module-ini", tmp.filePath("nie.INI")});
+    EXPECT_EQ(r.code, 1) << show(r);
+    EXPECT_TRUE(r.err.contains(data)) << show(r);
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("nie.INI")));
 }
 
 TEST_F(Cli, UnansweredQuestionsWithoutATerminalStopBeforeAnythingIsWritten) {
@@ -207,9 +286,19 @@ TEST_F(Cli, UnansweredQuestionsWithoutATerminalStopBeforeAnythingIsWritten) {
         << show(r);
 }
 
+// The environment of a command run on a terminal of script(1): the terminal's kind alone.
+QProcessEnvironment terminalOf(const QString& term) {
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("HOME", QDir::tempPath());
+    env.insert("TERM", term);
+    return env;
+}
+
 TEST_F(Cli, QuestionsAreAskedOnATerminalAndProgressIsABar) {
     if (QStandardPaths::findExecutable("script").isEmpty()) GTEST_SKIP() << "no script(1) to give the command a terminal";
     QProcess p;
+    p.setProcessEnvironment(terminalOf("xterm"));
     p.setProgram("script");
     p.setArguments({"-qec", kCli + " --ini " + ini + " truncate BKD_NOVA && " + kCli + " --ini " + ini + " backup BKD_DEMO",
                     "/dev/null"});
@@ -223,6 +312,41 @@ TEST_F(Cli, QuestionsAreAskedOnATerminalAndProgressIsABar) {
     EXPECT_TRUE(r.out.contains("\r\033[K[")) << "the progress line is redrawn in place";
     EXPECT_TRUE(r.out.contains("\r\033[KZálohovanie prebehlo v poriadku.")) << "and cleared before the message";
     EXPECT_TRUE(SqlFile(db("BKD_NOVA")).column("SELECT count(*) FROM PARAM_01") == QStringList{"0"});
+
+    // A terminal that knows no escapes (or names none) gets plain lines of progress.
+    for (const QString& term : {QStringLiteral("dumb"), QString()}) {
+        SCOPED_TRACE(term.toStdString());
+        QProcess plain;
+        plain.setProcessEnvironment(terminalOf(term));
+        plain.setProgram("script");
+        plain.setArguments({"-qec", kCli + " --ini " + ini + " backup BKD_DEMO", "/dev/null"});
+        plain.start();
+        plain.closeWriteChannel();
+        const Result d = finish(plain);
+        EXPECT_EQ(d.code, 0) << show(d);
+        EXPECT_TRUE(d.out.contains("Správa dát: Vytváranie zálohy databázy: BKD_DEMO")) << show(d);
+        EXPECT_FALSE(d.out.contains("\033[")) << "no escape sequence: " << show(d);
+    }
+}
+
+TEST_F(Cli, HelpFitsEightyColumnsAndAFailedWriteOfStandardOutputFails) {
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.code, 0) << show(help);
+    EXPECT_EQ(run({"-h"}).out, help.out) << "-h is --help";
+    for (const QString& line : help.out.split('\n'))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+    EXPECT_TRUE(help.out.contains("sklad (1 otázka)")) << "the kinds are listed, wrapped: " << show(help);
+
+    // The messages cannot be written: the command fails and says so where it still can.
+    for (const QStringList& args : {QStringList{"--help"}, QStringList{"--version"}, QStringList{"list"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.setStandardOutputFile("/dev/full");
+        start(p, args);
+        const Result r = finish(p);
+        EXPECT_EQ(r.code, 1) << show(r);
+        EXPECT_TRUE(r.err.contains("zápis na štandardný výstup zlyhal")) << show(r);
+    }
 }
 
 TEST_F(Cli, TheModuleIniIsFoundBesideTheExecutable) {
@@ -342,8 +466,9 @@ TEST_F(Cli, ARestoreIsRefusedWhileAnotherModuleHoldsTheDatabaseAndNoEditIsLost) 
     for (int i = 0; i < 3; ++i) {  // during its writes, again and again
         const Result r = run({"restore", "BOD", backups + "BOD_1.bak"});
         EXPECT_EQ(r.code, 1) << show(r);
-        EXPECT_TRUE(r.out.contains("výhradný prístup")) << show(r);
-        EXPECT_TRUE(r.out.contains("Nastala chyba pri načítavaní databázy: BOD")) << show(r);
+        EXPECT_TRUE(r.err.contains("Nastala chyba pri načítavaní databázy: BOD\n")) << show(r);
+        EXPECT_TRUE(r.err.section("Nastala chyba pri načítavaní databázy: BOD\n", 1).contains("výhradný prístup"))
+            << "the reason on the line after the message: " << show(r);
     }
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(30000));
@@ -381,11 +506,10 @@ TEST_F(Cli, AFullDiskLeavesNoBackupAndNoTemporaryFile) {
                                           .arg(backups, kCli, ini));
     if (mountFailed(r)) GTEST_SKIP() << "no tmpfs can be mounted here: " << show(r);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 3) << show(r);
-    EXPECT_EQ(lines[0], "Nastala chyba pri načítavaní databázy: BKD_DEMO. ") << show(r);
-    EXPECT_EQ(lines[1], "rc=1") << show(r);
-    // The small database fits: its backup, and nothing of the failed one.
-    EXPECT_EQ(lines.mid(2), (QStringList{"Zálohovanie prebehlo v poriadku.", "rc=0", "BOD_1.bak"})) << show(r);
+    // The failure on standard error with the engine's reason after it; the small database fits:
+    // its backup, and nothing of the failed one.
+    EXPECT_TRUE(r.err.contains("Nastala chyba pri načítavaní databázy: BKD_DEMO. \n")) << show(r);
+    EXPECT_EQ(lines, (QStringList{"rc=1", "Zálohovanie prebehlo v poriadku.", "rc=0", "BOD_1.bak"})) << show(r);
 }
 
 TEST_F(Cli, AFullDiskDuringARestoreLeavesTheDatabaseAsItWas) {
@@ -408,14 +532,57 @@ TEST_F(Cli, AFullDiskDuringARestoreLeavesTheDatabaseAsItWas) {
             .arg(count));
     if (mountFailed(r)) GTEST_SKIP() << "no tmpfs can be mounted here: " << show(r);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 7) << show(r);
+    ASSERT_EQ(lines.size(), 5) << show(r);
     const QString before = lines[0];
-    EXPECT_TRUE(lines[1].startsWith("Kópiu sa nepodarilo zapísať")) << "the disk, not the backup, is the reason: " << show(r);
-    EXPECT_EQ(lines[2], "Nastala chyba pri načítavaní databázy: BKD_DEMO") << show(r);
-    EXPECT_EQ(lines[3], "rc=1") << show(r);
-    EXPECT_EQ(lines[4], before) << "the database as it was";
-    EXPECT_EQ(lines[5], "ok");
-    EXPECT_EQ(lines[6], "0") << "no temporary file is left";
+    EXPECT_TRUE(r.err.contains("Nastala chyba pri načítavaní databázy: BKD_DEMO\nKópiu sa nepodarilo zapísať"))
+        << "the disk, not the backup, is the reason, on the line after the message: " << show(r);
+    EXPECT_EQ(lines[1], "rc=1") << show(r);
+    EXPECT_EQ(lines[2], before) << "the database as it was";
+    EXPECT_EQ(lines[3], "ok");
+    EXPECT_EQ(lines[4], "0") << "no temporary file is left";
+}
+
+// Each operation the database refuses fails with its own message on standard error and the
+// database's text on the line after it; nothing of it among the messages of success.
+TEST_F(Cli, TheDatabasesTextFollowsTheFailureOnStandardError) {
+    using failurerows::Refusal;
+    for (const failurerows::Row& row : failurerows::rows()) {
+        SCOPED_TRACE(row.what);
+        installation.renew();
+        QStringList args = row.command;
+        for (QString& a : args)
+            if (a.startsWith("zalohy/")) a = folder + "/" + a;
+        QString err;
+        if (row.refusal == Refusal::Trigger) {
+            installation.sql().run(row.triggers);
+            const Result r = run(args);
+            EXPECT_EQ(r.code, 1) << show(r);
+            EXPECT_FALSE(r.out.contains(row.message)) << show(r);
+            err = r.err;
+        } else {
+            if (row.refusal == Refusal::DatabaseFolder) {
+                ASSERT_EQ(run({"backup", "BOD"}).code, 0);
+            }
+            const QString readOnly = row.refusal == Refusal::BackupFolder ? backups : folder;
+            QStringList quoted;
+            for (const QString& a : QStringList{kCli, "--ini", ini} + args) quoted << "'" + a + "'";
+            const Result r = inMountNamespace(
+                QStringLiteral("mount --bind '%1' '%1' && mount -o remount,ro,bind '%1' '%1' || exit 99; %2; echo \"rc=$?\"")
+                    .arg(readOnly, quoted.join(' ')));
+            if (mountFailed(r)) GTEST_SKIP() << "no read-only mount can be made here: " << show(r);
+            EXPECT_TRUE(r.out.endsWith("rc=1\n")) << show(r);
+            EXPECT_FALSE(r.out.contains(row.message)) << show(r);
+            err = r.err;
+        }
+        const qsizetype at = err.indexOf(row.message + "\n");
+        ASSERT_GE(at, 0) << "the message, unchanged, on standard error: " << err.toStdString();
+        const QString reason = err.mid(at + row.message.size() + 1);
+        if (row.refusal == Refusal::Trigger) {
+            EXPECT_TRUE(reason.startsWith(failurerows::kRaised)) << "the trigger's text on the next line: " << err.toStdString();
+        } else {
+            EXPECT_TRUE(reason.section('\n', 0, 0).contains(folder)) << "the folder that refused: " << err.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ struct CatalogueBed : ::testing::Test {
         QStringList rows;
         QString refusal;  // "riadok n: COLUMN = value"
     };
-    void expectRefused(const QString& table, bool (Importy::*import)(), const std::vector<Refusal>& cases) {
+    void expectRefused(const QString& table, Outcome (Importy::*import)(), const std::vector<Refusal>& cases) {
         for (const Refusal& c : cases) {
             SCOPED_TRACE(c.what);
             change(kPrevody, QStringList{QStringLiteral("DELETE FROM ") + table} + c.rows);
@@ -137,7 +137,7 @@ struct CatalogueBed : ::testing::Test {
             ui = ScriptedInteraction();
             ui.answers = c.answers;
             EXPECT_FALSE(((*importy).*import)());
-            EXPECT_EQ(importy->outcome().refusal.toStdString(),
+            EXPECT_EQ(importy->outcome().message.toStdString(),
                       ("Tabuľka " + table + ", " + c.refusal +
                        " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.")
                           .toStdString());

@@ -3,6 +3,7 @@
 // stack (QODBC -> unixODBC -> FreeTDS): a responder with the test's rules and the database side
 // of the module pointed at it.
 #include "db/Databases.h"
+#include "db/Dialect.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TdsResponder.h"
@@ -22,8 +23,9 @@ struct TdsTest : ::testing::Test {
 
     // The rules are a JSON array as text. Every connection is bounded to a few seconds, so a
     // statement that hangs ends the test quickly instead of at the module's 60 s.
-    void start(const QByteArray& rules, int commandSeconds = 5, int responderSeconds = 60) {
-        server = std::make_unique<TdsResponder>(rules, responderSeconds);
+    void start(const QByteArray& rules, int commandSeconds = 5, int responderSeconds = 60,
+               const QString& collation = QString()) {
+        server = std::make_unique<TdsResponder>(rules, responderSeconds, collation);
         ASSERT_TRUE(server->ready()) << server->error().toStdString();
         settings.SQLK = server->prefix();
         settings.SYSUSER = QStringLiteral("modul");
@@ -48,11 +50,33 @@ struct TdsTest : ::testing::Test {
         return out;
     }
 
-    // The values bound to a request, as texts (numbers in decimal).
+    // The values bound to a request, as texts (numbers in decimal). A text the module bound as
+    // its UTF-16LE bytes (a binary value the statement casts to nvarchar) is shown as the text
+    // the server reads from it.
     static QStringList params(const QJsonObject& request) {
         QStringList out;
-        for (const QJsonValue& v : request.value(QStringLiteral("params")).toArray())
-            out << (v.isDouble() ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        const QJsonArray types = request.value(QStringLiteral("types")).toArray();
+        const QJsonArray values = request.value(QStringLiteral("params")).toArray();
+        for (int i = 0; i < values.size(); ++i) {
+            const QJsonValue v = values[i];
+            const QString type = types[i].toString();
+            if (v.isString() && (type.startsWith(QLatin1String("varbinary")) || type == QLatin1String("image"))) {
+                const QByteArray bytes = QByteArray::fromHex(v.toString().toLatin1());
+                out << QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+            } else {
+                out << (v.isDouble() ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+            }
+        }
+        return out;
+    }
+    // A statement whose bound values are all texts, as the module sends it to SQL Server (each
+    // text as its UTF-16LE bytes, cast to nvarchar by the statement).
+    static QString asSent(const QString& sql) {
+        return Dialect(Engine::SqlServer).withTextPlaceholders(sql, QList<bool>(int(sql.count('?')), true));
+    }
+    static QStringList asSent(const QStringList& sql) {
+        QStringList out;
+        for (const QString& s : sql) out << asSent(s);
         return out;
     }
 };

@@ -2,7 +2,7 @@
 // recursive walks they replaced (so new identifiers come out the same), branches far deeper than
 // a call stack would take, and owners that loop, refused with nothing written.
 #include "db/Databases.h"
-#include "store/BranchWalk.h"
+#include "base/Outcome.h"
 #include "store/Store.h"
 #include "tools/demo/DataSet.h"
 #include "tools/demo/DemoData.h"
@@ -165,28 +165,26 @@ TEST_F(SmallBkds, OwnersThatLoopAreRefusedWithNothingWritten) {
     for (int32_t loop : {100000010, 100000012}) {
         SCOPED_TRACE(loop);
         int32_t nove = 0;
+        // The reason names the node where the loop closes: the walk's top, reached again.
+        const QString reason = QStringLiteral("vetva obsahuje cyklus vlastníkov (ID %1)").arg(loop);
         for (bool fromSecond : {false, true}) {
             db->ADOQuery12.setConnection(fromSecond ? &db->ADOConnection_1 : &db->ADOConnection1);
-            EXPECT_FALSE(b().Kopiruj_Vetvu(loop, 100000001)) << fromSecond;
+            const Outcome copied = b().Kopiruj_Vetvu(loop, 100000001);
+            EXPECT_FALSE(copied.ok) << fromSecond;
+            EXPECT_EQ(copied.reason, reason);
             unchanged();
         }
         db->ADOQuery12.setConnection(&db->ADOConnection1);
-        EXPECT_FALSE(b().Zmaz_Vetvu(loop, true));
-        EXPECT_FALSE(b().Zmaz_Vetvu(loop, false));
+        for (bool itself : {true, false}) {
+            const Outcome deleted = b().Zmaz_Vetvu(loop, itself);
+            EXPECT_FALSE(deleted.ok) << itself;
+            EXPECT_EQ(deleted.reason, reason);
+        }
         unchanged();
         // The node alone still copies: only a walk through the loop is refused.
         ASSERT_TRUE(b().Kopiruj_Parameter("PARAM_01", loop, 100000001, nove));
         ASSERT_TRUE(b().Zmaz_Vetvu(nove, true));
         unchanged();
-    }
-    // The reason names the node where the loop closes.
-    branchwalk::Visits visits(100000010);
-    visits.enter(100000011);
-    try {
-        visits.enter(100000010);
-        ADD_FAILURE() << "no loop found";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.text(), "vetva obsahuje cyklus vlastníkov (ID 100000010)");
     }
 }
 

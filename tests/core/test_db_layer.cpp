@@ -4,6 +4,7 @@
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/Konverzie.h"
 #include "db/OperationScope.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqlFile.h"
@@ -252,6 +253,38 @@ TEST_F(Layer, ExecBindsTextsAndThrowsOnError) {
     EXPECT_THROW(db->Exec(db->ADOQuery13, "INSERT INTO NIKDE VALUES (1)"), DbError);
     db->CloseBDS_BKD_IMP();
     EXPECT_THROW(db->Exec(db->ADOQuery13, "DELETE FROM HODN_001"), DbError);
+}
+
+// Every integer type a value may hold is bound as a number, and the conversions read what comes
+// back as the same number: the binding and the conversions share one list of them.
+TEST_F(Layer, IntegerValuesOfEveryTypeAreBoundAsNumbers) {
+    makeBkd("BKD1", 4);
+    ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
+    struct Case { QVariant value; qint64 number; };
+    const Case cases[] = {
+        {QVariant::fromValue(long(-7)), -7},
+        {QVariant::fromValue(static_cast<unsigned long>(4000000000UL)), 4000000000LL},
+        {QVariant::fromValue(static_cast<signed char>(-5)), -5},
+        {QVariant::fromValue(static_cast<unsigned char>(200)), 200},
+        {QVariant::fromValue(short(-300)), -300},
+        {QVariant::fromValue(static_cast<unsigned short>(60000)), 60000},
+        {QVariant(int(-2)), -2},
+        {QVariant(uint(3000000000U)), 3000000000LL},
+        {QVariant(qlonglong(-9000000000LL)), -9000000000LL},
+        {QVariant(qulonglong(9000000000ULL)), 9000000000LL},
+    };
+    DbQuery& q = db->ADOQuery13;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.metaType().name());
+        // Bound as text, a number would compare as text in the statement and sort among texts.
+        q.setSql("SELECT typeof(?) AS T, ? AS V, ? + 1 AS N");
+        q.setParams({c.value, c.value, c.value});
+        q.open();
+        EXPECT_EQ(q.field("T").toString(), "integer");
+        EXPECT_EQ(Hodn_Int64(q.field("V")), c.number);
+        EXPECT_EQ(Hodn_Int64(q.field("N")), c.number + 1);
+        EXPECT_EQ(Hodn_Int64(c.value), c.number);
+    }
 }
 
 TEST_F(Layer, OneStatementPerTextOnTheEmbeddedEngine) {

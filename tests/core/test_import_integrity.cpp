@@ -3,7 +3,7 @@
 // BKD refuse the run with the row and value; rows the rules leave out are counted.
 #include "db/Databases.h"
 #include "db/OperationScope.h"
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
@@ -57,8 +57,8 @@ TEST(ImportIntegrity, ARunStoppedAtItsFirstMiddleOrLastRowLeavesBothDatabasesAsT
         in.ui = ScriptedInteraction();
         EXPECT_FALSE(in.importy->Import_Farieb());
         EXPECT_EQ(in.both(), before);
-        EXPECT_EQ(importtable::outcomeMessage(false, in.importy->outcome(), "OK.", "Chyba."),
-                  QStringLiteral("Chyba.\nNič nebolo importované."));
+        EXPECT_EQ(functiontable::told(in.importy->outcome(), "OK.", "Chyba.").text(),
+                  QStringLiteral("Chyba.\nNič nebolo importované.\ndisk full"));
         EXPECT_FALSE(OperationScope::active());
     }
 }
@@ -67,7 +67,7 @@ TEST(ImportIntegrity, IdentifiersThatNameNothingRefuseTheRunBeforeAnythingIsWrit
     const QString skla = QString::number(demo::node::kSkla);
     struct Case {
         const char* what;
-        bool (Importy::*import)();
+        Outcome (Importy::*import)();
         QStringList prevody;  // changes to the fresh PREVODY
         QList<bool> answers;
         bool ok;
@@ -111,10 +111,10 @@ TEST(ImportIntegrity, IdentifiersThatNameNothingRefuseTheRunBeforeAnythingIsWrit
         const QStringList before = in.both();
         in.ui = ScriptedInteraction();
         in.ui.answers = c.answers;
-        EXPECT_EQ((in.importy.get()->*c.import)(), c.ok);
+        EXPECT_EQ(bool((in.importy.get()->*c.import)()), c.ok);
         if (c.ok) continue;
         EXPECT_EQ(in.both(), before);
-        const QString refusal = in.importy->outcome().refusal;
+        const QString refusal = in.importy->outcome().message;
         EXPECT_TRUE(refusal.contains(QString(c.refusal).replace("%LAST%", last))) << refusal.toStdString();
         EXPECT_TRUE(refusal.endsWith("Nič nebolo importované.")) << refusal.toStdString();
     }
@@ -129,11 +129,11 @@ TEST(ImportIntegrity, RowsTheConvertingJoinLeavesOutAreCountedInTheSuccessMessag
     in.ui.answers = {true};
     ASSERT_TRUE(in.importy->Import_Mriezok());
     EXPECT_EQ(in.importy->outcome().skipped, 1);
-    EXPECT_EQ(importtable::outcomeMessage(true, in.importy->outcome(), "Mriežky importované.", "x"),
+    EXPECT_EQ(functiontable::told(in.importy->outcome(), "Mriežky importované.", "x").text(),
               QStringLiteral("Mriežky importované. Preskočené riadky: 1."));
     in.ui.answers = {false};
     ASSERT_TRUE(in.importy->Import_Mriezok());
-    EXPECT_EQ(importtable::outcomeMessage(true, in.importy->outcome(), "Mriežky importované.", "x"),
+    EXPECT_EQ(functiontable::told(in.importy->outcome(), "Mriežky importované.", "x").text(),
               QStringLiteral("Mriežky importované."));
 }
 

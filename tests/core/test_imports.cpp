@@ -212,7 +212,7 @@ TEST_F(ImportTest, SkeletonStopsAtTheFirstFailedWriteAndTakesBackWhatItWrote) {
     EXPECT_EQ(count(kNova, "SELECT count(*) FROM PARAM_03"), 0);
     EXPECT_EQ(count(kNova, "SELECT count(*) FROM OBJEKTY WHERE PARAM IS NOT NULL AND PARAM <> 0"), 0)
         << "no anchor stays";
-    EXPECT_TRUE(importy->Kostra_BKD() == false) << "the trigger still refuses";
+    EXPECT_FALSE(importy->Kostra_BKD()) << "the trigger still refuses";
     EXPECT_TRUE(writes().last().startsWith("INSERT INTO HODN_031 (ID_HODN,HODN1,HODN2,HODN3,HODN4) VALUES(1,0,6000,0,6000)"))
         << "nothing is sent after the failed write: " << writes().last().toStdString();
 }

@@ -39,7 +39,7 @@ TEST_F(ProfileAccessories, OneGroupPerDescriptionAndRunWithItsItemsInOrder) {
         record();
         ui = ScriptedInteraction();
         ui.answers = {true, false};
-        ASSERT_TRUE(importy->Import_Doplnkov_k_Profilom()) << importy->outcome().refusal.toStdString();
+        ASSERT_TRUE(importy->Import_Doplnkov_k_Profilom()) << importy->outcome().message.toStdString();
         EXPECT_EQ(questions(),
                   QStringList({"Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?", kKarty}));
         // The group is inserted straight into the table, with the next identifier.
@@ -97,7 +97,7 @@ TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {
         record();
         ui = ScriptedInteraction();
         ui.answers = c.answers;
-        EXPECT_EQ(importy->Import_Doplnkov_k_Profilom(), c.ok);
+        EXPECT_EQ(bool(importy->Import_Doplnkov_k_Profilom()), c.ok);
         EXPECT_EQ(bkdSent().value(0),
                   kTypes +
                       " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 4 "
@@ -111,7 +111,7 @@ TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {
                       "INSERT INTO SKLAD (KARTA, ARTIKEL, NAZOV, ID_ARTIKEL) VALUES (500, 1, 'A', " + kBielaId + ")"});
     record();
     ui.answers = {true, true};
-    ASSERT_TRUE(importy->Import_Doplnkov_k_Profilom()) << importy->outcome().refusal.toStdString();
+    ASSERT_TRUE(importy->Import_Doplnkov_k_Profilom()) << importy->outcome().message.toStdString();
     EXPECT_EQ(prevodyStatements().value(0).toStdString(), cases[1].source.toStdString());
     EXPECT_EQ(text(children(demo::node::kRamovy).mid(0, 1)),
               "16: Rám,1[58: 0,0,0,0|77: 0|119: 0[16: A,1[64: →Všeobecné dáta / Farby / Biela,125[125: 1]]]]");
@@ -152,7 +152,7 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
     change(kNova, {"DELETE FROM PARAM_01 WHERE ID_PARAM > 100000090"});
     record();
     ui.answers = {true};
-    ASSERT_TRUE(importy->Import_Kusove_Doplnky()) << importy->outcome().refusal.toStdString();
+    ASSERT_TRUE(importy->Import_Kusove_Doplnky()) << importy->outcome().message.toStdString();
     EXPECT_EQ(text(children(kKusoveDoplnky)),
               text({"16: S0,1",
                     "16: S1,2[120: →Všeobecné dáta / Farby / Biela,8|120: →Všeobecné dáta / Farby / Biela,1|135: 6]"}));
@@ -180,7 +180,7 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
         ui.answers = {c.convert};
         EXPECT_FALSE(importy->Import_Kusove_Doplnky());
         EXPECT_EQ(
-            importy->outcome().refusal.toStdString(),
+            importy->outcome().message.toStdString(),
             (c.refusal + " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.").toStdString());
         EXPECT_TRUE(bkdWrites().isEmpty());
     }
@@ -221,7 +221,7 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
         record();
         ui = ScriptedInteraction();
         EXPECT_FALSE(importy->Import_Povrchove_Upravy());
-        EXPECT_EQ(importy->outcome().refusal, c.refusal);
+        EXPECT_EQ(importy->outcome().message, c.refusal);
         EXPECT_TRUE(bkdWrites().isEmpty());
         EXPECT_TRUE(questions().isEmpty()) << "refused before its questions";
     }
@@ -234,7 +234,7 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
         record();
         ui = ScriptedInteraction();
         ui.answers = {false, false};
-        ASSERT_TRUE(importy->Import_Povrchove_Upravy()) << importy->outcome().refusal.toStdString();
+        ASSERT_TRUE(importy->Import_Povrchove_Upravy()) << importy->outcome().message.toStdString();
         EXPECT_EQ(questions(), QStringList({kKarty, "Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?"}));
     }
     const QString b = "[80: 0,0]", l = "[80: 2,3|63: 5[64: 5,151[151: 0.12]|64: 7,151[151: 0.5]]]";
@@ -255,7 +255,7 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
     record();
     ui.answers = {false, true};
     EXPECT_FALSE(importy->Import_Povrchove_Upravy());
-    EXPECT_EQ(importy->outcome().refusal,
+    EXPECT_EQ(importy->outcome().message,
               "Tabuľka POVRCH_UPR, riadok 2: C_FARBY1 = 2 nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo "
               "importované.");
 }
@@ -286,7 +286,7 @@ TEST_F(AccessoryImport, AreaAccessoriesCountTypesAndVariantsApart) {
             area(4, kSietkyPevne, 0, 1, "Sieťka A", 0, "biela", 8),
             area(5, kSietkyPevne, 0, 2, "Sieťka B", 0, "sivá", 0)});
     openNewWithSkeleton();
-    ASSERT_TRUE(importy->Import_Plosne_Doplnky()) << importy->outcome().refusal.toStdString();
+    ASSERT_TRUE(importy->Import_Plosne_Doplnky()) << importy->outcome().message.toStdString();
     EXPECT_TRUE(questions().isEmpty());
     EXPECT_EQ(ui.log.value(0), "progress: Importy | Prebieha import kusových doplnkov");
     EXPECT_EQ(text(children(kRolety)), text({"16: Roleta,1[140: 1|16: biela,1[135: 10|89: 49]|16: hnedá,2[89: 49]]",
@@ -310,7 +310,7 @@ TEST_F(AccessoryImport, AreaAccessoriesCountTypesAndVariantsApart) {
     change(kPrevody, {"UPDATE DOP_PLOS_TYPY SET SKUPINA = 0 WHERE C_PODTYP = 3"});
     record();
     EXPECT_FALSE(importy->Import_Plosne_Doplnky());
-    EXPECT_EQ(importy->outcome().refusal,
+    EXPECT_EQ(importy->outcome().message,
               "Tabuľka DOP_PLOS_TYPY, riadok 3: SKUPINA = 0 nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič "
               "nebolo importované.");
     EXPECT_TRUE(bkdWrites().isEmpty());

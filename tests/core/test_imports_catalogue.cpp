@@ -1,7 +1,7 @@
 // The profile catalogue and accessory imports on a new database built as the walk-through of a
 // new database builds it (the whole flow and its catalogue are compared in the new-database flow
 // test): a write that fails half-way through one of them leaves both databases as they were.
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/ImportBed.h"
 #include "tools/demo/NewDatabaseFlow.h"
@@ -14,7 +14,7 @@ TEST(CatalogueImports, AWriteThatFailsHalfWayLeavesBothDatabasesAsTheyWere) {
     ASSERT_TRUE(bed.openNewWithSkeleton());
     ASSERT_TRUE(newdb::enterByHand(*bed.db, *bed.store));
     for (const char* kind : {"sklad", "farby", "vystuze", "zasklievacie-tabulky", "popis-profilov"})
-        ASSERT_TRUE(bed.run(kind, QList<bool>(3, true))) << kind << bed.importy->outcome().refusal.toStdString();
+        ASSERT_TRUE(bed.run(kind, QList<bool>(3, true))) << kind << bed.importy->outcome().message.toStdString();
     const struct {
         const char* what;
         const char* kind;
@@ -39,7 +39,7 @@ TEST(CatalogueImports, AWriteThatFailsHalfWayLeavesBothDatabasesAsTheyWere) {
                         .arg(existing)});
         const QStringList before = bed.both();
         EXPECT_FALSE(bed.run(c.kind, QList<bool>(3, true)));
-        EXPECT_EQ(bed.importy->outcome().refusal, QString());
+        EXPECT_EQ(bed.importy->outcome().message, QString());
         EXPECT_TRUE(bed.both() == before);
         bed.change(demo::kNewBkdName, {QStringLiteral("DROP TRIGGER stop")});
     }

@@ -2,7 +2,7 @@
 // new item and when it adds a system to the item before, lists found again on a second run,
 // rows that name no cell or hardware node skipped and counted, and the handle heights under a
 // cell or under the system node, one per pair of sash and system.
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
@@ -106,7 +106,7 @@ TEST(HardwareImport, RasterListsConvertCellsAndArticlesThroughTheirWriteBacks) {
     bed.change(kPrevody, {"UPDATE SYS_KOV2 SET ARTIKEL = 8008 WHERE C_ZOZN = 2"});
     const QStringList before = bed.both();
     EXPECT_FALSE(bed.run("kovanie-rastrov", {true, true}));
-    EXPECT_EQ(bed.importy->outcome().refusal.toStdString(),
+    EXPECT_EQ(bed.importy->outcome().message.toStdString(),
               "Tabuľka SYS_KOV2, riadok 2: ARTIKEL = 8008 nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo "
               "importované.");
     EXPECT_EQ(bed.both(), before);
@@ -215,7 +215,7 @@ TEST(HardwareImport, AHandleHeightUnderSomethingThatIsNoCellRefusesTheRun) {
             EXPECT_EQ(CatalogueDump(bed.file(kNova)).subtree(kSkeletonCell).value(1).toStdString(), "  90: 600");
             continue;
         }
-        EXPECT_TRUE(bed.importy->outcome().refusal.contains(c.refusal)) << bed.importy->outcome().refusal.toStdString();
+        EXPECT_TRUE(bed.importy->outcome().message.contains(c.refusal)) << bed.importy->outcome().message.toStdString();
         EXPECT_EQ(bed.both(), before);
     }
 }

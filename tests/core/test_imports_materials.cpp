@@ -179,7 +179,7 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
     openNewWithSkeleton();
     struct Case {
         const char* what;
-        bool (Importy::*import)();
+        Outcome (Importy::*import)();
         QList<bool> answers;
         QString opening, counters, source;
         QStringList questions, writeBacks;
@@ -374,7 +374,7 @@ TEST_F(MaterialImport, ReinforcementsContinueAfterTheItemsAlreadyThere) {
     // Converted, the demo's cards name stock-card nodes of BKD_DEMO, which BKD_NOVA does not have.
     ui.answers = {true};
     EXPECT_FALSE(importy->Import_Vystuzi());
-    EXPECT_EQ(importy->outcome().refusal.toStdString(),
+    EXPECT_EQ(importy->outcome().message.toStdString(),
               "Tabuľka VYSTUZE, riadok 1: ARTIKEL = 400101 nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič "
               "nebolo importované.");
     EXPECT_EQ(items(kNova, 44).size(), 8);
@@ -384,7 +384,7 @@ TEST_F(MaterialImport, ReinforcementsContinueAfterTheItemsAlreadyThere) {
 TEST_F(MaterialImport, RefusalsAndFailuresStopTheRun) {
     struct Case {
         const char* what;
-        bool (Importy::*import)();
+        Outcome (Importy::*import)();
         QString bkd;  // the skeleton is written on the new BKD first
         QStringList bkdChange, prevodyChange;
         bool ok;
@@ -424,7 +424,7 @@ TEST_F(MaterialImport, RefusalsAndFailuresStopTheRun) {
         }
         record();
         ui = ScriptedInteraction();
-        EXPECT_EQ((importy.get()->*c.import)(), c.ok);
+        EXPECT_EQ(bool((importy.get()->*c.import)()), c.ok);
         if (c.bkdWrites >= 0) {
             EXPECT_EQ(bkdWrites().size(), c.bkdWrites) << bkdWrites().join('\n').toStdString();
         }

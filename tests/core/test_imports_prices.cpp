@@ -1,7 +1,7 @@
 // The price-raster imports (area accessories and positions) on copies of the demo databases:
 // cells per raster by height, then width, the counters across tables, cells reused by their
 // bounds with their prices, and rasters that name nothing refusing the run.
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
@@ -144,7 +144,7 @@ TEST(PriceRasterImport, ARasterThatNamesNothingRefusesTheRun) {
         const bool ok = bed.run(c.kind);
         EXPECT_EQ(ok, c.refusal.isEmpty());
         if (ok) continue;
-        EXPECT_TRUE(bed.importy->outcome().refusal.contains(c.refusal)) << bed.importy->outcome().refusal.toStdString();
+        EXPECT_TRUE(bed.importy->outcome().message.contains(c.refusal)) << bed.importy->outcome().message.toStdString();
         EXPECT_EQ(bed.both(), before);
         EXPECT_TRUE(bed.bkdWrites().isEmpty());
     }
@@ -156,6 +156,6 @@ TEST(PriceRasterImport, AnEmptySourceSucceedsAndWritesNothing) {
     ASSERT_TRUE(bed.openNewWithSkeleton());
     EXPECT_TRUE(bed.run("rastre-pozicii"));
     EXPECT_TRUE(bed.bkdWrites().isEmpty());
-    EXPECT_EQ(importtable::outcomeMessage(true, bed.importy->outcome(), "Cenové rastre pozícií importované.", "x"),
+    EXPECT_EQ(functiontable::told(bed.importy->outcome(), "Cenové rastre pozícií importované.", "x").text(),
               "Cenové rastre pozícií importované.");
 }

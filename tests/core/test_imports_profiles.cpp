@@ -97,7 +97,7 @@ TEST_F(ProfileImport, GlazingTablesRefuseASealThatConvertsToNothing) {
         openNewWithSkeleton();
         ui.answers = {true};
         EXPECT_FALSE(importy->Import_Zaskliev_Tabuliek());
-        EXPECT_EQ(importy->outcome().refusal, c.refusal + " Nič nebolo importované.");
+        EXPECT_EQ(importy->outcome().message, c.refusal + " Nič nebolo importované.");
         EXPECT_TRUE(bkdWrites().isEmpty());
         EXPECT_EQ(column(kPrevody, "SELECT count(ID_PARAMETER) FROM ZASK_TES"), QStringList{"0"});
     }
@@ -176,7 +176,7 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
     ASSERT_EQ(store->params.ObjektyBKD[34], 0) << "the anchors held in memory are those read before the skeleton";
     ui = ScriptedInteraction();
     ui.answers = kPlain;
-    ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().refusal.toStdString();
+    ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().message.toStdString();
     EXPECT_EQ(questions(),
               QStringList({kKarty, "Mám konvertovať čísla zasklievacích tabuliek pomocou tabuľky ZASK_TES ?",
                            "Mám konvertovať čísla a názvy výstuží pomocou tabuľky VYSTUZE ?"}));
@@ -248,7 +248,7 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
     openNewWithSkeleton();
     change(kNova, {"INSERT INTO PARAM_01 VALUES (100000091, " + QString::number(kZasklievaciaTabulka) + ", 20, 0)"});
     ui.answers = {true, true, true};
-    ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().refusal.toStdString();
+    ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().message.toStdString();
     EXPECT_EQ(
         children(kRamovy).join('\n').toStdString(),
         std::string("16: Rám,1[67: →Všeobecné dáta / Farby / Biela|58: 0,0,0,0|63: 0[64: →Všeobecné dáta / Typ rezu "
@@ -288,7 +288,7 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
         ui = ScriptedInteraction();
         ui.answers = {true, true, true};
         EXPECT_FALSE(importy->Import_Popisu_Profilov());
-        EXPECT_EQ(importy->outcome().refusal,
+        EXPECT_EQ(importy->outcome().message,
                   c.refusal + " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.");
         EXPECT_TRUE(bkdWrites().isEmpty());
     }
@@ -326,7 +326,7 @@ TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
                       "VYSTUZ2 = 0"});
     record();
     ui.answers = {true, true, true};
-    ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().refusal.toStdString();
+    ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().message.toStdString();
     QString articles;
     for (const char* c :
          {"DORAZ_TESN", "KONCOVKA1", "KONCOVKA2", "KONCOVKA3", "KONCOVKA4", "KONCOVKA5", "KONCOVKA6", "SKRUTKA_V"})
@@ -389,7 +389,7 @@ TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKi
     // The anchors held in memory since the BKD was opened, before its basic data objects existed.
     store->params.ObjektyBKD = ObjektyBKDT{};
     ui.answers = {true, false, false};
-    ASSERT_TRUE(importy->Import_Zoznamu_Profilov()) << importy->outcome().refusal.toStdString();
+    ASSERT_TRUE(importy->Import_Zoznamu_Profilov()) << importy->outcome().message.toStdString();
     EXPECT_EQ(questions(), QStringList({"Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?", kKarty,
                                         "Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?"}));
     const struct {
@@ -469,7 +469,7 @@ TEST_F(ProfileLists, SourceQueriesAreTheSystemsOwnWithMissingColoursKept) {
         record();
         ui = ScriptedInteraction();
         ui.answers = c.answers;
-        const bool ok = importy->Import_Zoznamu_Profilov();
+        const bool ok = bool(importy->Import_Zoznamu_Profilov());
         EXPECT_EQ(ok, c.answers.first()) << "the description numbers are identifiers only when converted";
         EXPECT_EQ(prevodyStatements().value(0).toStdString(), c.source.toStdString());
         if (ok) {

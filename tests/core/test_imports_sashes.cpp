@@ -2,7 +2,7 @@
 // "Kovanie" with their children and write-backs, and the sash rasters with the state they carry
 // from row to row (the current hardware node and system, reset on the key changes, none after a
 // skipped row).
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
@@ -127,7 +127,7 @@ TEST(SashImport, AnOwnerThatIsNoSubgroupGroupRefusesTheRun) {
         bed.record();
         const QStringList before = bed.both();
         EXPECT_FALSE(bed.run(c.kind));
-        EXPECT_TRUE(bed.importy->outcome().refusal.contains(c.refusal)) << bed.importy->outcome().refusal.toStdString();
+        EXPECT_TRUE(bed.importy->outcome().message.contains(c.refusal)) << bed.importy->outcome().message.toStdString();
         EXPECT_EQ(bed.both(), before);
     }
 }
@@ -157,7 +157,7 @@ TEST(SashImport, RastersCarryTheHardwareNodeAndSystemFromRowToRow) {
     ASSERT_TRUE(bed.run("rastre-kridiel"));
     EXPECT_EQ(bed.ui.log.first(), "progress: Importy | Prebieha import rastrov krídel");
     EXPECT_EQ(bed.importy->outcome().skipped, 3);
-    EXPECT_EQ(importtable::outcomeMessage(true, bed.importy->outcome(), "Zoznam rastrov krídel importovaný.", "x"),
+    EXPECT_EQ(functiontable::told(bed.importy->outcome(), "Zoznam rastrov krídel importovaný.", "x").text(),
               "Zoznam rastrov krídel importovaný. Preskočené riadky: 3.");
     const QStringList sent = bed.bkdSent();
     EXPECT_EQ(sent.value(0), "select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as "

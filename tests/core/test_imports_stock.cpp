@@ -1,7 +1,7 @@
 // The stock import on copies of the demo databases: the cards it writes on a new BKD against
 // the demo's, its statements and write-backs, the question that leaves out unused cards, and
 // card fields that do not fit their 16 bits.
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
@@ -88,7 +88,7 @@ TEST(StockImport, AnsweredNoItTakesEveryCardUnlessAFieldDoesNotFitSixteenBits) {
         const bool ok = bed.run("sklad", {false});
         EXPECT_EQ(ok, c.refusal.isEmpty());
         if (!ok) {
-            EXPECT_TRUE(bed.importy->outcome().refusal.contains(c.refusal)) << bed.importy->outcome().refusal.toStdString();
+            EXPECT_TRUE(bed.importy->outcome().message.contains(c.refusal)) << bed.importy->outcome().message.toStdString();
             EXPECT_EQ(bed.both(), before) << "refused before the first write";
             EXPECT_TRUE(bed.bkdWrites().isEmpty());
             continue;

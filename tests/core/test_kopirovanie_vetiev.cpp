@@ -67,6 +67,11 @@ struct BranchCommandTest : ::testing::Test {
     }
     void answer(const QList<std::optional<QString>>& values) { ui.values = values; }
     bool slot12OnPrimary() const { return db->ADOQuery12.connection() == &db->ADOConnection1; }
+    // The slots a copy uses (11 lists, 12 reads, 13 writes) all on the open database.
+    bool copySlotsOnPrimary() const {
+        return slot12OnPrimary() && db->ADOQuery11.connection() == &db->ADOConnection1 &&
+               db->ADOQuery13.connection() == &db->ADOConnection1;
+    }
 };
 
 const QString kCopyFailed = "Pri kopírovaní sa vyskytla chyba. Databáza zostala bez zmeny.";
@@ -178,14 +183,25 @@ TEST_F(BranchCommandTest, CopyFromTheSecondDatabase) {
               L{"7.25"});
     EXPECT_EQ(children(100000001, demo::kNewBkdName), L{"100000002"});  // the source is untouched
 
-    // A copy that fails in the second database still gives slot 12 back: the value row of the
-    // number is gone there, so the branch stops, and what it had copied is taken back.
+    // A copy that fails midway in the second database leaves every slot on the open one: the
+    // value row of the number is gone there, so the branch stops, and what it had copied is
+    // taken back. The slots start elsewhere (as a caller may have left them): the copy writes
+    // into the open database all the same, and nothing lands in the source.
     sql({"DELETE FROM HODN_002"}, demo::kNewBkdName);
+    const L sourceRoots = children(100000001, demo::kNewBkdName);
+    db->ADOQuery11.setConnection(&db->ADOConnection_1);
+    db->ADOQuery13.setConnection(&db->ADOConnection_1);
     ui.messages.clear();
     answer({demo::kNewBkdName, QString("100000002")});
-    EXPECT_EQ(k->Kopirovanie_Vetvy(2, {n::kTypRezu, n::kVseobecneData}), BranchOutcome::Failed);
+    EXPECT_EQ(k->Kopirovanie_Vetvy(4, {n::kTypRezu, n::kVseobecneData}), BranchOutcome::Failed);
     EXPECT_EQ(ui.messages, L{kCopyFailed});
-    EXPECT_TRUE(slot12OnPrimary());
+    EXPECT_TRUE(copySlotsOnPrimary());
+    EXPECT_EQ(children(n::kTypRezu), after);
+    EXPECT_EQ(children(100000001, demo::kNewBkdName), sourceRoots);
+    db->ADOQuery13.setConnection(&db->ADOConnection_1);
+    answer({demo::kNewBkdName, QString("100000002")});
+    EXPECT_EQ(k->Kopirovanie_Vetvy(2, {n::kTypRezu, n::kVseobecneData}), BranchOutcome::Failed);
+    EXPECT_TRUE(copySlotsOnPrimary());
     EXPECT_EQ(children(n::kTypRezu), after);
     // The tree reads the open database again.
     ASSERT_TRUE(db->Query(12, "SELECT count(*) AS N FROM PARAM_03"));
@@ -234,7 +250,7 @@ TEST_F(BranchCommandTest, FillingEveryChildOfTheTarget) {
          " BEGIN SELECT RAISE(ABORT, 'nie'); END"});
     answer({demo::kDemoBkdName, QString("100000196")});
     EXPECT_EQ(k->Kopirovanie_Vetvy(4, {n::kPolohaKovania, n::kVseobecneData}), BranchOutcome::Failed);
-    EXPECT_EQ(ui.messages, L{kCopyFailed});
+    EXPECT_EQ(ui.messages, L{kCopyFailed + "\nnie"}) << "the trigger's text follows the message";
     for (const QString& c : deti) {
         EXPECT_EQ(children(c.toInt()).size(), 1) << c.toStdString();
     }

@@ -3,7 +3,7 @@
 // with the administrator's fills of PREVODY between them, on the demo's PREVODY before any
 // import. The catalogue it ends with is BKD_DEMO's as checked in, node by node, references
 // compared by the captions of the nodes they name.
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
@@ -47,7 +47,7 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
     QStringList ran, missing;
     for (const newdb::Step& step : newdb::steps()) {
         SCOPED_TRACE(step.kind);
-        const ImportEntry* e = importtable::byKind(QString::fromLatin1(step.kind));
+        const FunctionEntry* e = functiontable::byKind(QString::fromLatin1(step.kind));
         if (!e || (step.needs && !ran.contains(QString::fromLatin1(step.needs)))) {
             missing << QString::fromLatin1(step.kind);
             continue;
@@ -57,7 +57,9 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
         }
         bed.ui = ScriptedInteraction();
         bed.ui.answers = QList<bool>(8, true);
-        ASSERT_TRUE((bed.importy.get()->*e->operation)()) << bed.importy->outcome().refusal.toStdString();
+        FunctionContext context;
+        context.importy = bed.importy.get();
+        ASSERT_TRUE(e->operation(context)) << bed.importy->outcome().text().toStdString();
         EXPECT_TRUE(bed.ui.messages.isEmpty());
         ran << QString::fromLatin1(step.kind);
     }

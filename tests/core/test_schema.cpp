@@ -171,6 +171,23 @@ TEST(Schema, CheckedInScriptsAreCurrent) {
         << "demo_data.sql";
 }
 
+// Every script stops before it creates anything in a database whose collation has no Slovak
+// letters, and the demo creates its databases with the collation the check wants.
+TEST(Schema, SqlServerScriptsRequireCodePage1250) {
+    for (const auto& [file, text] : demo::schemaScripts()) {
+        const int check = int(text.indexOf(QLatin1String("'CodePage')) <> 1250")));
+        ASSERT_GE(check, 0) << file.toStdString();
+        EXPECT_LT(check, text.indexOf(QLatin1String("CREATE "))) << file.toStdString();
+        EXPECT_GT(text.indexOf(QLatin1String("SET NOEXEC ON;")), check) << file.toStdString();
+    }
+    const QString demo = demo::demoTsql();
+    static const QRegularExpression create(QStringLiteral(R"(CREATE DATABASE \[\w+\]([^;]*);)"));
+    int databases = 0;
+    for (auto it = create.globalMatch(demo); it.hasNext(); ++databases)
+        EXPECT_EQ(it.next().captured(1), QStringLiteral(" COLLATE Slovak_CI_AS"));
+    EXPECT_EQ(databases, 7);
+}
+
 TEST(Schema, EmbeddedAndSqlServerDefineTheSameTables) {
     const DemoFolder& demoFolder = DemoFolder::shared();
     struct Case {

@@ -21,6 +21,13 @@ namespace {
 
 using L = QStringList;
 
+// A reader's answer in the system's array form: element 0 "OK" or the error text, the values
+// after it. A success never carries an error text.
+L arr(const TPole_string& r) {
+    EXPECT_TRUE(!r.ok() || r.error().isEmpty());
+    return L{r.ok() ? QStringLiteral("OK") : r.error()} + r.values();
+}
+
 // A new BKD as the project creates it (type tables, OBJEKTY rows), with the test's own parameter
 // types on top: (ID_TYP_PARAM, NAZOV_PARAMETRA, ID_TYP_HODN, SYST). Value types 3, 4 (HODN_002),
 // 6 (HODN_004), 10, 31 and 40 are the catalogue's; 7, 8 and 9 are the test's.
@@ -233,18 +240,18 @@ TEST_F(StoreTest, PopisParametraResults) {
         {500000001, {"Chyba SQL pri hľadaní záznamu pre PARAM: 500000001"}},
         {5, {"Chyba: 0 - číslo tabuľky parametrov je mimo rozsah 1 až 99"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(p().Popis_Parametra(c.id), c.result) << c.id;
+    for (const Case& c : cases) EXPECT_EQ(arr(p().Popis_Parametra(c.id)), c.result) << c.id;
     EXPECT_EQ(col("SELECT count(*) FROM OBJEKTY"), L{"102"});
 
     // A type table without the value-type column: an error the steps do not name.
     run({"CREATE TABLE TYP_PARAM_X (ID_TYP_PARAM INTEGER, NAZOV_PARAMETRA TEXT)",
          "INSERT INTO TYP_PARAM_X VALUES (4, 'x'), (16, 'y')"});
     p().AktTabulky.TYP_PARAM = "TYP_PARAM_X";
-    EXPECT_EQ(p().Popis_Parametra(100000001), L{"Chyba v \"Popis_Parametra\" pre param: 100000001"});
-    EXPECT_EQ(p().Zoznam_Parametrov(100000030, "16", true),
+    EXPECT_EQ(arr(p().Popis_Parametra(100000001)), L{"Chyba v \"Popis_Parametra\" pre param: 100000001"});
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000030, "16", true)),
               (L{"Chyba v \"Zoznam_Parametrov\" pre maj_param: 100000030 a typ: 16", "2", "3"}));
     p().AktTabulky.TYP_PARAM = "NEEXISTUJE";
-    EXPECT_EQ(p().Popis_Parametra(100000001), L{"Chyba SQL pri hľadaní záznamu pre TYP_PARAM: 4"});
+    EXPECT_EQ(arr(p().Popis_Parametra(100000001)), L{"Chyba SQL pri hľadaní záznamu pre TYP_PARAM: 4"});
 }
 
 TEST_F(StoreTest, ChildListsAndAddresses) {
@@ -252,20 +259,20 @@ TEST_F(StoreTest, ChildListsAndAddresses) {
     run({"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 300)"
          " INSERT INTO PARAM_01 SELECT 100001000 + i, 100000040, 150, 0 FROM n"});
     open();
-    EXPECT_EQ(p().Zoznam_Parametrov(100000030, "16", false), (L{"OK", "100000031", "100000032"}));
-    EXPECT_EQ(p().Zoznam_Parametrov(100000030, "16", true), (L{"OK", "Červená", "Modrá"}));
-    EXPECT_EQ(p().Zoznam_Parametrov(100000001, "84", true), (L{"OK", "100000002"}));
-    EXPECT_EQ(p().Zoznam_Parametrov(100000020, "4", true), (L{"OK", " T1 "}));
-    EXPECT_EQ(p().Zoznam_Parametrov(100000030, "4", true), L{"OK"});
-    EXPECT_EQ(p().Zoznam_Parametrov(100000001, "4", true),
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000030, "16", false)), (L{"OK", "100000031", "100000032"}));
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000030, "16", true)), (L{"OK", "Červená", "Modrá"}));
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000001, "84", true)), (L{"OK", "100000002"}));
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000020, "4", true)), (L{"OK", " T1 "}));
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000030, "4", true)), L{"OK"});
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000001, "4", true)),
               (L{"Neexistuje záznam pre HODN: 0 v tabuľke: HODN_001", "0", "99", "2", "4"}));
-    EXPECT_EQ(p().Zoznam_Parametrov(100000001, "777", true), (L{"Neexistuje záznam pre TYP_PARAM: 777", "1"}));
-    EXPECT_EQ(p().Zoznam_Parametrov(100000001, "91", true), (L{"Neexistuje TYP_HODN: 5", "1"}));
-    EXPECT_EQ(p().Zoznam_Parametrov(100000001, "x", false),
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000001, "777", true)), (L{"Neexistuje záznam pre TYP_PARAM: 777", "1"}));
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000001, "91", true)), (L{"Neexistuje TYP_HODN: 5", "1"}));
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(100000001, "x", false)),
               L{"Chyba SQL pri hľadaní záznamov pre ID_MAJ_PARAM = 100000001 s ID_TYP_PARAM = x"});
-    EXPECT_EQ(p().Zoznam_Parametrov(900000001, "4", false),
+    EXPECT_EQ(arr(p().Zoznam_Parametrov(900000001, "4", false)),
               L{"Chyba SQL pri hľadaní záznamov pre ID_MAJ_PARAM = 900000001 s ID_TYP_PARAM = 4"});
-    const L many = p().Zoznam_Parametrov(100000040, "150", false);
+    const L many = arr(p().Zoznam_Parametrov(100000040, "150", false));
     ASSERT_EQ(many.size(), 301);  // more than 255 children of one type are served
     EXPECT_EQ(many.last(), "100001300");
 
@@ -277,11 +284,11 @@ TEST_F(StoreTest, ChildListsAndAddresses) {
         {0, "4", {"Chyba: 0 - číslo tabuľky parametrov je mimo rozsah 1 až 99"}},
         {900000001, "4", {"Chyba SQL pri hľadaní záznamov pre ID_MAJ_PARAM = 900000001 s ID_TYP_PARAM = 4"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(p().Adresa_Parametra(c.owner, c.typ), c.result) << c.owner << c.typ;
-    EXPECT_EQ(p().Adresa_Maj_Parametra(100000021), (L{"OK", "100000020"}));
-    EXPECT_EQ(p().Adresa_Maj_Parametra(100000001), (L{"OK", "0"}));
-    EXPECT_EQ(p().Adresa_Maj_Parametra(100000999), L{""});
-    EXPECT_EQ(p().Adresa_Maj_Parametra(900000001), L{"Chyba SQL pri hľadaní záznamu pre ID_PARAM = 900000001"});
+    for (const Case& c : cases) EXPECT_EQ(arr(p().Adresa_Parametra(c.owner, c.typ)), c.result) << c.owner << c.typ;
+    EXPECT_EQ(arr(p().Adresa_Maj_Parametra(100000021)), (L{"OK", "100000020"}));
+    EXPECT_EQ(arr(p().Adresa_Maj_Parametra(100000001)), (L{"OK", "0"}));
+    EXPECT_EQ(arr(p().Adresa_Maj_Parametra(100000999)), L{""});
+    EXPECT_EQ(arr(p().Adresa_Maj_Parametra(900000001)), L{"Chyba SQL pri hľadaní záznamu pre ID_PARAM = 900000001"});
     EXPECT_EQ(ui.messages, L{});
 }
 
@@ -291,14 +298,14 @@ TEST_F(StoreTest, NamesOfNodes) {
          "INSERT INTO PARAM_01 VALUES (100000051, 100000001, 84, 0)",
          "INSERT INTO PARAM_01 VALUES (100000052, 100000001, 17, 1)"});
     open();
-    EXPECT_EQ(p().Popis_Parametra_txt(100000003), (L{"OK", "1205", "Profil", "A-7"}));
-    EXPECT_EQ(p().Popis_Parametra_txt(100000004), (L{"OK", "Raster: šírka od 100 do 200.5 výška od 300 do 400"}));
-    EXPECT_EQ(p().Popis_Parametra_txt(100000050), (L{"OK", "Raster: šírka od 0.5 do 1 výška od 2.25 do 3"}));
-    EXPECT_EQ(p().Popis_Parametra_txt(100000999), L{"Neexistuje záznam pre PARAM: 100000999"});
-    EXPECT_EQ(p().Popis_Parametra_txt(100000008), L{"Neexistuje záznam pre HODN: 99 v tabuľke: HODN_001"});
-    EXPECT_EQ(p().Popis_Parametra_txt(-1), L{"Chyba: 0 - číslo tabuľky parametrov je mimo rozsah 1 až 99"});
+    EXPECT_EQ(arr(p().Popis_Parametra_txt(100000003)), (L{"OK", "1205", "Profil", "A-7"}));
+    EXPECT_EQ(arr(p().Popis_Parametra_txt(100000004)), (L{"OK", "Raster: šírka od 100 do 200.5 výška od 300 do 400"}));
+    EXPECT_EQ(arr(p().Popis_Parametra_txt(100000050)), (L{"OK", "Raster: šírka od 0.5 do 1 výška od 2.25 do 3"}));
+    EXPECT_EQ(arr(p().Popis_Parametra_txt(100000999)), L{"Neexistuje záznam pre PARAM: 100000999"});
+    EXPECT_EQ(arr(p().Popis_Parametra_txt(100000008)), L{"Neexistuje záznam pre HODN: 99 v tabuľke: HODN_001"});
+    EXPECT_EQ(arr(p().Popis_Parametra_txt(-1)), L{"Chyba: 0 - číslo tabuľky parametrov je mimo rozsah 1 až 99"});
     run({"DELETE FROM HODN_040"});
-    EXPECT_EQ(p().Popis_Parametra_txt(100000003), L{"Neexistuje záznam pre HODN: 1 v tabuľke: HODN_040"});
+    EXPECT_EQ(arr(p().Popis_Parametra_txt(100000003)), L{"Neexistuje záznam pre HODN: 1 v tabuľke: HODN_040"});
     run({"INSERT INTO HODN_040 VALUES (1, 1205, 'A-7', 'Profil ', 12.5, 'ks', 3, 4)"});
 
     struct Case { int mode; int32_t id; int32_t owner; const char* name; };

@@ -86,7 +86,7 @@ struct Truncation : TdsTest {
         Upravy upravy(store);
         ui.answers = {true, true};
         upravy.TRUNCClick();
-        EXPECT_EQ(ui.messages, QStringList{expected}) << reply.constData();
+        EXPECT_EQ(ui.messages, QStringList{expected}) << reply.constData() << " " << ui.messages.join(" | ").toStdString();
         const QList<QJsonObject> requests = server->requests();
         ASSERT_EQ(server->statements().last(), "RX_TRUNC");
         if (noAttention) {
@@ -109,7 +109,7 @@ TEST_F(Truncation, AResultSetInTheMiddleDoesNotEndTheStatement) {
 
 TEST_F(Truncation, AnErrorAfterTheFirstResultFailsIt) {
     run("[" + kRows + R"(, {"count": 5}, {"error": "The DELETE statement conflicted with the REFERENCE constraint.", "number": 547}])",
-        "Nastala chyba pri premazávaní databáz.");
+        "Nastala chyba pri premazávaní databáz.\n[FreeTDS][SQL Server]The DELETE statement conflicted with the REFERENCE constraint. (chyba 547)");
 }
 
 TEST_F(TdsLayer, EveryColumnTypeTheModuleReads) {
@@ -144,7 +144,7 @@ TEST_F(TdsLayer, EveryColumnTypeTheModuleReads) {
 }
 
 TEST_F(TdsLayer, TheServersErrorNumberAndTextReachTheMessage) {
-    const QString update = "UPDATE HODN_001 SET HODN = ? WHERE ID_HODN = 7";
+    const QString update = "UPDATE HODN_001 SET HODN = CAST(? AS nvarchar(max)) WHERE ID_HODN = 7";
     start("[" + versionRule(4) + "," +
           TdsResponder::rule(update, R"([{"error": "Cannot insert duplicate key in object 'dbo.HODN_001'.", "number": 2627, "class": 14}])") +
           "]");
@@ -157,7 +157,9 @@ TEST_F(TdsLayer, TheServersErrorNumberAndTextReachTheMessage) {
         EXPECT_TRUE(e.text().contains("Cannot insert duplicate key in object 'dbo.HODN_001'.")) << e.what();
         EXPECT_TRUE(e.text().contains("2627")) << e.what();
     }
-    const QJsonObject sent = server->requests().last();
+    QJsonObject sent;
+    for (const QJsonObject& r : server->requests())
+        if (r["sql"].toString() == update) sent = r;
     EXPECT_EQ(sent["sql"].toString(), update);
     EXPECT_EQ(params(sent), QStringList{"Žltá ľadová okenná"});
     // A statement no rule answers is refused by the server too, never silently done.
@@ -169,9 +171,9 @@ TEST_F(TdsLayer, ACommandTimeOutEndsTheStatement) {
         bool serverIgnoresTheCancel;
         int timeoutSeconds;
         qint64 atMostMs;       // the time-out plus two seconds; twice the time-out without an answer
-        bool connectionLives;  // otherwise the driver gives the connection up
+        bool nextWorks;        // the connection lives on, or the next statement opens it anew
     };
-    for (const Case c : {Case{false, 2, 4000, true}, Case{true, 1, 4000, false}}) {
+    for (const Case c : {Case{false, 2, 4000, true}, Case{true, 1, 4000, true}}) {
         const QByteArray stall = c.serverIgnoresTheCancel ? R"({"sql": "SELECT * FROM POMALA", "ignore_attention": true, "reply": [{"stall": true}]})"
                                                           : TdsResponder::rule("SELECT * FROM POMALA", R"([{"stall": true}])");
         start("[" + versionRule(4) + "," + stall + "," + TdsResponder::rule("SELECT * FROM RYCHLA", "[" + kRows + "]") + "]",
@@ -184,11 +186,14 @@ TEST_F(TdsLayer, ACommandTimeOutEndsTheStatement) {
             ADD_FAILURE() << "a stalled statement should fail";
         } catch (const DbError& e) {
             EXPECT_TRUE(e.text().contains("Timeout expired")) << e.what();
-        }
+            }
         EXPECT_GE(t.elapsed(), c.timeoutSeconds * 1000 - 100);
         EXPECT_LT(t.elapsed(), c.atMostMs) << c.serverIgnoresTheCancel;
         EXPECT_EQ(server->attentionsAfter(server->requests().last()), 1) << "the driver cancels the statement";
-        EXPECT_EQ(db->Query(11, "SELECT * FROM RYCHLA"), c.connectionLives) << c.serverIgnoresTheCancel;
+        // A time-out closes the connection (what it left on the server is not known); the next
+        // statement opens it again.
+        EXPECT_EQ(db->Query(11, "SELECT * FROM RYCHLA"), c.nextWorks) << c.serverIgnoresTheCancel;
+        EXPECT_EQ(server->events("login").size(), 2) << "one reconnection";
     }
 }
 
@@ -205,7 +210,7 @@ TEST_F(TdsLayer, AConnectionLostInTheMiddleOfAResultIsAClearError) {
     start("[" + versionRule(4) + "," +
           TdsResponder::rule("SELECT * FROM VELKA", R"([{"result": {"columns": [["N", "int"]],
                                                       "generate": {"count": 5000, "row": ["{n}"]}, "drop_after": 1000}}])") +
-          "]");
+          "," + TdsResponder::rule("SELECT * FROM MALA", "[" + kRows + "]") + "]");
     ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
     try {
         db->ADOQuery11.close();
@@ -217,7 +222,14 @@ TEST_F(TdsLayer, AConnectionLostInTheMiddleOfAResultIsAClearError) {
     }
     EXPECT_FALSE(db->ADOQuery11.active());
     EXPECT_EQ(db->ADOQuery11.recordCount(), 0) << "no half result is left behind";
-    EXPECT_FALSE(db->Query(11, "SELECT * FROM VELKA")) << "the lost connection fails every later statement";
+    EXPECT_TRUE(db->ADOConnection1.lost()) << "noticed, though QtSql still calls it open";
+    // The next statement reconnects: to the same database, with the same login.
+    EXPECT_TRUE(db->Query(11, "SELECT * FROM MALA"));
+    EXPECT_EQ(db->ADOQuery11.recordCount(), 2);
+    const QList<QJsonObject> logins = server->events("login");
+    ASSERT_EQ(logins.size(), 2);
+    EXPECT_EQ(logins[1]["database"], logins[0]["database"]);
+    EXPECT_EQ(logins[1]["user"], logins[0]["user"]);
 }
 
 }  // namespace

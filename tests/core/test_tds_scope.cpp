@@ -17,7 +17,7 @@ struct TdsScope : TdsTest {
         start("[" + versionRule(4) + "," +
               TdsResponder::rule("select MAX(ID_PARAM) AS MAX from PARAM_01", "[" + TdsResponder::result(kMax, "[[100000002]]") + "]") +
               "," + TdsResponder::rule("select MAX(ID_HODN) AS MAX from HODN_001", "[" + TdsResponder::result(kMax, "[[7]]") + "]") +
-              "," + TdsResponder::rule("INSERT INTO HODN_001 (ID_HODN,HODN) VALUES(8,?)", R"([{"count": 1}])") + "," +
+              "," + TdsResponder::rule("INSERT INTO HODN_001 (ID_HODN,HODN) VALUES(8,CAST(? AS nvarchar(max)))", R"([{"count": 1}])") + "," +
               TdsResponder::rule("INSERT INTO PARAM_01 (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(100000003,100000001,4,8)",
                                  R"([{"count": 1}])") +
               (extraRules.isEmpty() ? QByteArray() : "," + extraRules) + "]");
@@ -37,7 +37,9 @@ struct TdsScope : TdsTest {
         QStringList out;
         for (const QJsonObject& r : server->requests().mid(1)) {
             const qint64 tx = qint64(r["transaction"].toDouble());
-            out << r["sql"].toString().section(' ', 0, 1) + (tx ? " @tx" + QString::number(tx) : " -");
+            const QString sql = r["rule"].toString() == "default:application lock" ? QStringLiteral("sp_getapplock")
+                                                                                   : r["sql"].toString().section(' ', 0, 1);
+            out << sql + (tx ? " @tx" + QString::number(tx) : " -");
         }
         return out;
     }
@@ -54,11 +56,13 @@ TEST_F(TdsScope, ACommittedScopeRunsItsStatementsInOneTransaction) {
         }
         EXPECT_TRUE(scope.commit());
     }
-    EXPECT_EQ(trace(), (QStringList{"TM_BEGIN_XACT -", "select MAX(ID_PARAM) @tx1", "select MAX(ID_HODN) @tx1",
-                                    "INSERT INTO @tx1", "INSERT INTO @tx1", "TM_COMMIT_XACT @tx1",
+    // The write lock comes first in the transaction, before any "largest plus one" is read.
+    EXPECT_EQ(trace(), (QStringList{"TM_BEGIN_XACT -", "sp_getapplock @tx1", "select MAX(ID_PARAM) @tx1",
+                                    "select MAX(ID_HODN) @tx1", "INSERT INTO @tx1", "INSERT INTO @tx1",
+                                    "TM_COMMIT_XACT @tx1",
                                     // back to autocommit: the transaction the commit went on with ends
                                     "TM_ROLLBACK_XACT @tx2"}));
-    EXPECT_TRUE(server->requests().at(6)["continue"].toBool()) << "the commit goes on with a new transaction";
+    EXPECT_TRUE(server->requests().at(7)["continue"].toBool()) << "the commit goes on with a new transaction";
     ASSERT_TRUE(db->Query(11, "select MAX(ID_PARAM) AS MAX from PARAM_01"));
     EXPECT_EQ(trace().last(), "select MAX(ID_PARAM) -") << "after the scope every statement commits on its own";
 }
@@ -71,7 +75,7 @@ TEST_F(TdsScope, AScopeLeftWithoutCommitRollsBack) {
     }
     EXPECT_EQ(trace().first(), "TM_BEGIN_XACT -");
     EXPECT_FALSE(trace().contains("TM_COMMIT_XACT @tx1"));
-    EXPECT_EQ(trace().at(5), "TM_ROLLBACK_XACT @tx1");
+    EXPECT_EQ(trace().at(6), "TM_ROLLBACK_XACT @tx1");
 }
 
 TEST_F(TdsScope, ACommitTheServerRefusesRollsTheWorkBack) {
@@ -80,9 +84,9 @@ TEST_F(TdsScope, ACommitTheServerRefusesRollsTheWorkBack) {
     ASSERT_TRUE(write());
     EXPECT_FALSE(scope.commit());
     const QStringList t = trace();
-    ASSERT_GE(t.size(), 7);
-    EXPECT_EQ(t.at(5), "TM_COMMIT_XACT @tx1");
-    EXPECT_EQ(t.at(6), "TM_ROLLBACK_XACT @tx1") << "the refused work is rolled back";
+    ASSERT_GE(t.size(), 8);
+    EXPECT_EQ(t.at(6), "TM_COMMIT_XACT @tx1");
+    EXPECT_EQ(t.at(7), "TM_ROLLBACK_XACT @tx1") << "the refused work is rolled back";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The parameter store on SQL Server through the real driver stack against the TDS responder:
 // the statements that arrive are the store's T-SQL word for word, bound values travel apart
-// from the text, and Slovak text arrives as the same characters.
+// from the text, and Slovak text arrives as the same characters, under a Slovak server collation
+// (code page 1250) and under a Latin1 one (code page 1252, without č, ľ, ž, ...) alike.
 #include "store/Store.h"
 #include "tests/core/TdsTest.h"
 
@@ -18,7 +19,7 @@ struct Step {
     QByteArray rows;
 };
 
-struct TdsStore : TdsTest {
+struct TdsStore : TdsTest, ::testing::WithParamInterface<const char*> {
     std::unique_ptr<Store> store;
 
     // Starts the responder answering the steps in order (each answers once) and opens the BKD.
@@ -26,7 +27,7 @@ struct TdsStore : TdsTest {
         QByteArray rules = "[" + versionRule(4);
         for (const Step& s : steps)
             rules += "," + TdsResponder::rule(s.sql, s.columns.isEmpty() ? kCount : "[" + TdsResponder::result(s.columns, s.rows) + "]", 1);
-        start(rules + "]");
+        start(rules + "]", 5, 60, QString::fromLatin1(GetParam()));
         store = std::make_unique<Store>(*db);
         ASSERT_TRUE(db->Open_BKD("KATALOG", 1, false));
     }
@@ -35,11 +36,13 @@ struct TdsStore : TdsTest {
         for (const Step& s : steps) out << s.sql;
         return strings(out);
     }
-    // The statements after the version check, and the transaction-manager requests apart.
+    static bool applock(const QJsonObject& r) { return r["rule"].toString() == "default:application lock"; }
+    // The statements after the version check; the transaction-manager requests and the write
+    // lock apart.
     QList<QJsonObject> sent() const {
         QList<QJsonObject> out;
         for (const QJsonObject& r : server->requests().mid(1))
-            if (r["event"].toString() != "tm") out << r;
+            if (r["event"].toString() != "tm" && !applock(r)) out << r;
         return out;
     }
     std::vector<std::string> sentTexts() const {
@@ -51,19 +54,21 @@ struct TdsStore : TdsTest {
         QStringList out;
         for (const QJsonObject& r : server->requests())
             if (r["event"].toString() == "tm") out << r["sql"].toString();
+            else if (applock(r)) out << "sp_getapplock";
         return out;
     }
-    // FreeTDS's requests for one operation scope that commits: begin, commit (going on with a
-    // new transaction) and the return to autocommit.
+    // FreeTDS's requests for one operation scope that commits: begin, the module's write lock,
+    // commit (going on with a new transaction) and the return to autocommit.
     static QStringList committed(int scopes) {
         QStringList out;
-        for (int i = 0; i < scopes; ++i) out << "TM_BEGIN_XACT" << "TM_COMMIT_XACT" << "TM_ROLLBACK_XACT";
+        for (int i = 0; i < scopes; ++i)
+            out << "TM_BEGIN_XACT" << "sp_getapplock" << "TM_COMMIT_XACT" << "TM_ROLLBACK_XACT";
         return out;
     }
     static bool inTransaction(const QJsonObject& r) { return r["transaction"].toDouble() != 0; }
 };
 
-TEST_F(TdsStore, ReadingAParameterFollowsTheResolutionPath) {
+TEST_P(TdsStore, ReadingAParameterFollowsTheResolutionPath) {
     const QList<Step> steps = {
         {"select * from PARAM_01 WHERE (ID_PARAM = 100000002)", kParamColumns, "[[100000002, 100000001, 4, 7]]"},
         {"select * from TYP_PARAM WHERE ID_TYP_PARAM = 4",
@@ -76,15 +81,17 @@ TEST_F(TdsStore, ReadingAParameterFollowsTheResolutionPath) {
          "[[7, " + jsonText(kText) + "]]"},
     };
     startWith(steps);
-    EXPECT_EQ(store->params.Popis_Parametra(100000002), (QStringList{"OK", kText}));
+    const TPole_string popis = store->params.Popis_Parametra(100000002);
+    EXPECT_TRUE(popis.ok());
+    EXPECT_EQ(popis.values(), QStringList{kText});
     EXPECT_EQ(sentTexts(), texts(steps));
 }
 
-TEST_F(TdsStore, AWrittenLabelArrivesBoundAndUnchanged) {
+TEST_P(TdsStore, AWrittenLabelArrivesBoundAndUnchanged) {
     const QList<Step> steps = {
         {"select MAX(ID_PARAM) AS MAX from PARAM_01", kMax, "[[100000002]]"},
         {"select MAX(ID_HODN) AS MAX from HODN_001", kMax, "[[7]]"},
-        {"INSERT INTO HODN_001 (ID_HODN,HODN) VALUES(8,?)", {}, {}},
+        {"INSERT INTO HODN_001 (ID_HODN,HODN) VALUES(8,CAST(? AS nvarchar(max)))", {}, {}},
         {"INSERT INTO PARAM_01 (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(100000003,100000001,4,8)", {}, {}},
     };
     startWith(steps);
@@ -99,10 +106,12 @@ TEST_F(TdsStore, AWrittenLabelArrivesBoundAndUnchanged) {
     EXPECT_EQ(sentTexts(), texts(steps));
     const QJsonObject insert = sent()[2];
     EXPECT_EQ(params(insert), QStringList{kText}) << "the same characters, bound";
-    EXPECT_TRUE(insert["types"].toArray()[0].toString().contains("char")) << "bound as text";
+    // Its UTF-16LE bytes, which the statement casts: no code page of the server's can refuse
+    // or change a letter on the way.
+    EXPECT_EQ(insert["types"].toArray()[0].toString(), "varbinary(max)");
 }
 
-TEST_F(TdsStore, ASmallBranchIsCopiedStatementByStatement) {
+TEST_P(TdsStore, ASmallBranchIsCopiedStatementByStatement) {
     const QByteArray sourceColumns =
         R"j([["ZDROJ", "nvarchar(30)"], ["ID_TYP_PARAM", "int"], ["ID_HODN", "int"], ["ID", "int"]])j";
     auto source = [](int id) {
@@ -119,7 +128,7 @@ TEST_F(TdsStore, ASmallBranchIsCopiedStatementByStatement) {
          "[[7, " + jsonText(kText) + "]]"},
         {"select MAX(ID_PARAM) AS MAX from PARAM_01", kMax, "[[100000005]]"},
         {"select MAX(ID_HODN) AS MAX from HODN_001", kMax, "[[7]]"},
-        {"INSERT INTO HODN_001 (ID_HODN,HODN) VALUES(8,?)", {}, {}},
+        {"INSERT INTO HODN_001 (ID_HODN,HODN) VALUES(8,CAST(? AS nvarchar(max)))", {}, {}},
         {"INSERT INTO PARAM_01 (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES(100000006,100000001,4,8)", {}, {}},
         // The target's owners up to the root: a target inside the source's branch is refused.
         {"select ID_MAJ_PARAM from PARAM_01 WHERE (ID_PARAM = 100000006)", R"([["ID_MAJ_PARAM", "int"]])", "[[100000001]]"},
@@ -141,7 +150,7 @@ TEST_F(TdsStore, ASmallBranchIsCopiedStatementByStatement) {
     for (int i : {4, 5, 11}) EXPECT_TRUE(inTransaction(sent()[i])) << i;
 }
 
-TEST_F(TdsStore, DeletingABranchSendsItsStatementsDeepestFirst) {
+TEST_P(TdsStore, DeletingABranchSendsItsStatementsDeepestFirst) {
     const QByteArray typeColumns = R"j([["ZDROJ", "nvarchar(30)"], ["SYST", "bit"], ["ID_HODN", "int"]])j";
     auto types = [](int id) {
         return QStringLiteral("select c.ZDROJ, b.SYST, a.ID_HODN from PARAM_01 a, TYP_PARAM b,TYP_HODN c  WHERE "
@@ -161,7 +170,7 @@ TEST_F(TdsStore, DeletingABranchSendsItsStatementsDeepestFirst) {
          R"([["PARAM_01", 581577110]])"},
         {"select count(*) AS POCET from PARAM_01 a, TYP_PARAM b, TYP_HODN c WHERE (a.ID_HODN = 8) and (a.ID_PARAM <> "
          "100000006) and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN) and "
-         "(UPPER(LTRIM(RTRIM(c.ZDROJ))) = ?)",
+         "(UPPER(LTRIM(RTRIM(c.ZDROJ))) = CAST(? AS nvarchar(max)))",
          R"([["POCET", "int"]])", "[[0]]"},
         {"DELETE FROM HODN_001 WHERE (ID_HODN = 8)", {}, {}},
         {"DELETE FROM PARAM_01 WHERE (ID_PARAM = 100000006)", {}, {}},
@@ -173,5 +182,7 @@ TEST_F(TdsStore, DeletingABranchSendsItsStatementsDeepestFirst) {
     EXPECT_EQ(transactions(), committed(1)) << "the deletion ends whole";
     for (const QJsonObject& r : sent()) EXPECT_TRUE(inTransaction(r)) << r["sql"].toString().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Collations, TdsStore, ::testing::Values("Slovak_CI_AS", "Latin1_General_CI_AS"));
 
 }  // namespace

@@ -60,18 +60,18 @@ struct TdsZalohy : TdsTest {
     QList<QJsonObject> backups() const {
         QList<QJsonObject> out;
         for (const QJsonObject& r : server->requests())
-            if (r["sql"].toString() == Dialect::backupDatabase()) out << r;
+            if (r["sql"].toString() == asSent(Dialect::backupDatabase())) out << r;
         return out;
     }
 };
 
 TEST_F(TdsZalohy, SuccessIsShownOnlyAfterEveryProgressMessage) {
-    const QString backup = Dialect::backupDatabase();
+    const QString backup = asSent(Dialect::backupDatabase());
     startWith("[" + TdsResponder::rule(backup, backupReply(1.0), 1) + "," +
               TdsResponder::rule(backup, backupReply(0.0)) + "]");
     QElapsedTimer t;
     t.start();
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_GE(t.elapsed(), 1000) << "the first backup's messages take a second";
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{kOk});
@@ -92,13 +92,15 @@ TEST_F(TdsZalohy, SuccessIsShownOnlyAfterEveryProgressMessage) {
 }
 
 TEST_F(TdsZalohy, AnErrorAmongTheMessagesFailsThatBackupAndRecordsNoDate) {
-    const QString backup = Dialect::backupDatabase();
+    const QString backup = asSent(Dialect::backupDatabase());
     startWith("[" + TdsResponder::rule(backup, backupReply(0.3, true), 1) +
               "," + TdsResponder::rule(backup, backupReply(0.0)) + "]");
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní "
-                                       "databázy: SYS, preto nebola zálohovaná. "});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní "
+                                          "databázy: SYS, preto nebola zálohovaná. \nSYS: "))
+        << "the server's reason on the line after, named by its database: " << ui.messages[0].toStdString();
     EXPECT_TRUE(central().contains("ZALOHA=1. 1. 2020")) << "no date after a failed backup";
     EXPECT_EQ(backups().size(), 5) << "a failure does not stop the other backups";
 }
@@ -107,9 +109,9 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
     const QByteArray progress =
         R"([{"info": "50 percent processed.", "number": 3211}, {"delay": 0.2}, {"info": "100 percent processed.", "number": 3211},
             {"info": "RESTORE DATABASE successfully processed 329 pages in 0.2 seconds.", "number": 3014}])";
-    const QStringList users = Dialect::reattachUser();
-    startWith("[" + TdsResponder::rule(Dialect::verifyBackup(), R"([{"info": "The backup set on file 1 is valid.", "number": 3262}])") +
-              "," + TdsResponder::rule(Dialect::restoreDatabase(), progress) + "," +
+    const QStringList users = asSent(Dialect::reattachUser());
+    startWith("[" + TdsResponder::rule(asSent(Dialect::verifyBackup()), R"([{"info": "The backup set on file 1 is valid.", "number": 3262}])") +
+              "," + TdsResponder::rule(asSent(Dialect::restoreDatabase()), progress) + "," +
               TdsResponder::rule(users[0], R"([{"info": "User has been dropped from current database.", "number": 15337}])") +
               "," + TdsResponder::rule(users[1]) + "," + TdsResponder::rule(users[2]) + "]");
     const QString file = tmp.filePath("KATALOG_3.bak");
@@ -119,7 +121,7 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
     ui.files = {file};
     ui.values = {QStringLiteral("KATALOG_3")};
 
-    const ZalohaVysledok r = z->Obnov_Jednu(tmp.path());
+    const Outcome r = z->Obnov_Jednu(tmp.path());
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{"Databáza: KATALOG_3 bola úspešne načítaná."});
     EXPECT_FALSE(ui.progressVisible);
@@ -127,7 +129,7 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
 
     const QList<QJsonObject> sent = server->requests();
     EXPECT_EQ(strings(server->statements()),
-              strings(QStringList{Dialect::verifyBackup(), Dialect::restoreDatabase()} + users));
+              strings(QStringList{asSent(Dialect::verifyBackup()), asSent(Dialect::restoreDatabase())} + users));
     ASSERT_EQ(sent.size(), 5);
     EXPECT_EQ(params(sent[0]), QStringList{file});
     EXPECT_EQ(params(sent[1]), (QStringList{"KATALOG_3", file}));
@@ -143,7 +145,7 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
 }
 
 TEST_F(TdsZalohy, AFailedStepFailsTheRestoreWithTheServersReason) {
-    const QStringList users = Dialect::reattachUser();
+    const QStringList users = asSent(Dialect::reattachUser());
     struct Case {
         QByteArray verifyReply, restoreReply, grantReply;
         int statements;
@@ -158,14 +160,15 @@ TEST_F(TdsZalohy, AFailedStepFailsTheRestoreWithTheServersReason) {
          4, "User, group, or role 'modul' already exists in the current database. (chyba 15023)"},
     };
     for (const Case& c : cases) {
-        startWith("[" + TdsResponder::rule(Dialect::verifyBackup(), c.verifyReply) + "," +
-                  TdsResponder::rule(Dialect::restoreDatabase(), c.restoreReply) + "," + TdsResponder::rule(users[0]) +
+        startWith("[" + TdsResponder::rule(asSent(Dialect::verifyBackup()), c.verifyReply) + "," +
+                  TdsResponder::rule(asSent(Dialect::restoreDatabase()), c.restoreReply) + "," + TdsResponder::rule(users[0]) +
                   "," + TdsResponder::rule(users[1], c.grantReply) + "," + TdsResponder::rule(users[2]) + "]");
         ui.messages.clear();
-        EXPECT_FALSE(z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG")) << c.reason.toStdString();
+        const Outcome r = z->Restore_DB("/zalohy/KATALOG_1.bak", "KATALOG");
+        EXPECT_FALSE(r) << c.reason.toStdString();
         EXPECT_FALSE(ui.progressVisible);
-        ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_TRUE(ui.messages[0].endsWith(c.reason)) << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages.isEmpty()) << "the caller tells the reason after its message";
+        EXPECT_TRUE(r.reason.endsWith(c.reason)) << r.reason.toStdString();
         EXPECT_EQ(server->statements().size(), c.statements) << "nothing runs after the failure";
         EXPECT_FALSE(db->ADOConnection1.connected());
     }

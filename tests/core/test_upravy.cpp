@@ -189,7 +189,7 @@ TEST_F(UpravyTest, Adjustment3ThatFailsInItsLastListKeepsNoList) {
     const QStringList before = fixture::content(file);
     const L first = labels(300000121);
     upravy->UPRAVAClick(3);
-    EXPECT_EQ(ui.messages, L{"Nastala chyba pri úprave dát. Databáza zostala bez zmeny."});
+    EXPECT_EQ(ui.messages, L{"Nastala chyba pri úprave dát. Databáza zostala bez zmeny.\nnie"});
     EXPECT_EQ(fixture::content(file), before);
     EXPECT_EQ(labels(300000121), first);
     // Without the fault every list gets its variant.
@@ -390,7 +390,9 @@ TEST_F(UpravyTest, TruncationErrors) {
     ui = TitledInteraction();
     ui.answers = {true, true};
     upravy->TRUNCClick();
-    EXPECT_EQ(ui.messages, L{"Nastala chyba pri premazávaní databáz. Databáza zostala bez zmeny."});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("Nastala chyba pri premazávaní databáz. Databáza zostala bez zmeny.\n"))
+        << "the layer's reason on the line after: " << ui.messages[0].toStdString();
     EXPECT_EQ(count("1"), "279");
 }
 

@@ -58,6 +58,9 @@ QString said(Installation& i) { return i.ui.messages.value(0); }
 
 const QString kUnchanged = QStringLiteral(" Databáza zostala bez zmeny.");
 
+// The reason the database gives for the failed write, on the line after the message.
+const QString kWriteFault = QStringLiteral("\nzlyhanie zapisu");
+
 const Operation kOperations[] = {
     {"kópia vetvy s parametrom",
      [](Installation& i) {
@@ -65,37 +68,38 @@ const Operation kOperations[] = {
          i.kopirovanie->Kopirovanie_Vetvy(2, {n::kTypRezu, n::kVseobecneData});
          return said(i);
      },
-     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba." + kUnchanged},
+     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba." + kUnchanged + kWriteFault},
     {"kópia parametra vedľa seba",
      [](Installation& i) {
          i.kopirovanie->Kopirovanie_Vetvy(3, {n::kPolohaKovania, n::kVseobecneData});
          return said(i);
      },
-     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba." + kUnchanged},
+     "Kopírovanie prebehlo v poriadku", "Pri kopírovaní sa vyskytla chyba." + kUnchanged + kWriteFault},
     {"mazanie vetvy",
      [](Installation& i) {
-         return QString(i.store->branches.Zmaz_Vetvu(n::kZasklievaciaTabulka, true) ? "true" : "false");
+         const Outcome o = i.store->branches.Zmaz_Vetvu(n::kZasklievaciaTabulka, true);
+         return QString(o ? "true" : "false: " + o.reason);
      },
-     "true", "false"},
+     "true", "false: zlyhanie zapisu"},
     {"úprava 3 (kópie v úprave)",
      [](Installation& i) {
          i.upravy->UPRAVAClick(3);
          return said(i);
      },
-     "Dáta boli upravené.", "Nastala chyba pri úprave dát." + kUnchanged},
+     "Dáta boli upravené.", "Nastala chyba pri úprave dát." + kUnchanged + kWriteFault},
     {"úprava 6 (mazanie v úprave)",
      [](Installation& i) {
          i.upravy->UPRAVAClick(6);
          return said(i);
      },
-     "Dáta boli upravené.", "Nastala chyba pri úprave dát." + kUnchanged},
+     "Dáta boli upravené.", "Nastala chyba pri úprave dát." + kUnchanged + kWriteFault},
     {"premazanie databázy",
      [](Installation& i) {
          i.ui.answers = {true, true};
          i.upravy->TRUNCClick();
          return said(i);
      },
-     "Databázy premazané.", "Nastala chyba pri premazávaní databáz." + kUnchanged},
+     "Databázy premazané.", "Nastala chyba pri premazávaní databáz." + kUnchanged + kWriteFault},
 };
 
 struct WholeOperations : ::testing::Test {
@@ -125,7 +129,8 @@ TEST_F(WholeOperations, AFaultAtTheFirstMiddleOrLastWriteLeavesTheDatabaseAsItWa
             SCOPED_TRACE(k);
             Installation failing(pristine->path(), [k](const QString& f) { fixture::failAtWrite(f, k); });
             const QStringList before = fixture::content(failing.file());
-            EXPECT_EQ(op.run(failing), op.failed);
+            const QString told = op.run(failing);
+            EXPECT_EQ(told, op.failed) << told.toStdString();
             EXPECT_FALSE(OperationScope::active());
             EXPECT_EQ(fixture::content(failing.file()), before);
         }

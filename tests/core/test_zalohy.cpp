@@ -26,6 +26,7 @@
 namespace {
 
 const QString kOk = QStringLiteral("Zálohovanie prebehlo v poriadku.");
+const QString kNoNikde = QStringLiteral("Databáza neexistuje: NIKDE");
 const QByteArray kCentral =
     "; centralny INI systemu\r\n[DATABAZY]\r\nSQLK=x\r\nBDS=SYS\r\nZALOHA=1. 1. 2020\r\nBOD = BOD \r\n"
     "\r\n[INE]\r\nKLUC=hodnota\r\n";
@@ -135,7 +136,7 @@ TEST_F(ZalohyTest, BackupOfOneDatabaseTakesTheNextNumberAndNeverOverwrites) {
 }
 
 TEST_F(ZalohyTest, CompleteRunBacksUpAllFiveInOrderAndRecordsTheDate) {
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(backupFiles(), (QStringList{"KATALOG_1.bak", "OBJ_1.bak", "SYS_1.bak", "UCT_1.bak", "ZAK_1.bak"}));
     QStringList order;
@@ -171,7 +172,7 @@ TEST_F(ZalohyTest, MissingNamesAndFailedBackupsAreCollectedAndNoDateIsWritten) {
         {"BDS and BDZ empty", [](ModuleSettings& m) { m.BDS.clear(); m.BDZ.clear(); },
          "Chýba názov BDS databázy, preto nebola zálohovaná. Chýba názov BDZ databázy, preto nebola zálohovaná. ", 3},
         {"BDU unknown to the server", [](ModuleSettings& m) { m.BDU = "NIKDE"; },
-         "Nastala chyba pri načítavaní databázy: NIKDE, preto nebola zálohovaná. ", 4},
+         "Nastala chyba pri načítavaní databázy: NIKDE, preto nebola zálohovaná. \nNIKDE: " + kNoNikde, 4},
     };
     const ModuleSettings original = s;
     for (const Case& c : cases) {
@@ -181,9 +182,10 @@ TEST_F(ZalohyTest, MissingNamesAndFailedBackupsAreCollectedAndNoDateIsWritten) {
         ui = ScriptedInteraction();
         s = original;
         c.change(s);
-        const ZalohaVysledok r = z->Zalohuj_Vsetky();
+        const Outcome r = z->Zalohuj_Vsetky();
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: " + c.errors});
+        EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: " + c.errors})
+            << ui.messages.join(" | ").toStdString();
         EXPECT_EQ(backupFiles().size(), c.backedUp) << "a failure does not stop the others";
         EXPECT_EQ(readFile(s.CONFIG), kCentral);
         EXPECT_FALSE(ui.progressVisible);
@@ -196,7 +198,7 @@ TEST_F(ZalohyTest, BackupFolderMustExist) {
         ui = ScriptedInteraction();
         s.ZALOHY = folder;
         EXPECT_FALSE(z->Zalohuj_Vsetky().ok);
-        EXPECT_EQ(z->Zalohuj_Jednu().sprava, "Neexistuje cesta: " + folder);
+        EXPECT_EQ(z->Zalohuj_Jednu().message, "Neexistuje cesta: " + folder);
         EXPECT_EQ(ui.messages, (QStringList{"Neexistuje cesta: " + folder, "Neexistuje cesta: " + folder}));
         EXPECT_TRUE(ui.prompts.isEmpty());
     }
@@ -212,10 +214,10 @@ TEST_F(ZalohyTest, BackupFolderMustExist) {
 TEST_F(ZalohyTest, AFolderTheServerCannotWriteIsAFailedBackup) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     QFile::setPermissions(dir.filePath("zalohy"), QFile::ReadOwner | QFile::ExeOwner);
-    const ZalohaVysledok r = z->Zalohuj_Vsetky();
+    const Outcome r = z->Zalohuj_Vsetky();
     QFile::setPermissions(dir.filePath("zalohy"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.sprava.startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní databázy: SYS"));
+    EXPECT_TRUE(r.message.startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní databázy: SYS"));
 }
 
 TEST_F(ZalohyTest, CentralIniThatVanishedOrIsReadOnlyGetsItsMessageAndTheBackupStillSucceeds) {
@@ -272,7 +274,8 @@ TEST_F(ZalohyTest, BackupOfOneDatabaseAsksForItsName) {
                                           "progress text: Vytváranie zálohy databázy: OBJ", "progress hide",
                                           "message: " + kOk}));
     EXPECT_FALSE(z->Zalohuj_Jednu().ok);
-    EXPECT_EQ(ui.messages.last(), "Nastala chyba pri načítavaní databázy: NIKDE. ");
+    EXPECT_EQ(ui.messages.last(), "Nastala chyba pri načítavaní databázy: NIKDE. \n" + kNoNikde)
+        << "the engine's reason on the line after: " << ui.messages.last().toStdString();
     EXPECT_EQ(readFile(s.CONFIG), kCentral) << "one database leaves no ZALOHA record";
 }
 
@@ -318,8 +321,9 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
         ui.files = {backups + (QString(name) == "KATALOG" ? "KATALOG_2.bak" : "KATALOG_1.bak")};
         ui.values = {QString(name)};
         EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
-        ASSERT_EQ(ui.messages.size(), 2);
-        EXPECT_EQ(ui.messages[1], "Nastala chyba pri načítavaní databázy: " + QString(name));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].startsWith("Nastala chyba pri načítavaní databázy: " + QString(name) + "\n"))
+            << ui.messages[0].toStdString();
         EXPECT_FALSE(ui.progressVisible);
         EXPECT_FALSE(db->ADOConnection1.connected());
     }
@@ -364,7 +368,7 @@ TEST_F(ZalohyTest, BatchRunLearnsTheBkdFromTheListAndBacksUpEverything) {
     fixture::makeDatabase(dir.filePath("servery"), "SYS", 3,
                           {"INSERT INTO BKDS (ID_BKD, DATABAZA) VALUES (2, 'INY')",
                            "UPDATE BKDS SET DATABAZA = 'KATALOG  ' WHERE ID_BKD = 1"});
-    ZalohaVysledok r = Davkove_Spracovanie(101, *db, *z);
+    Outcome r = Davkove_Spracovanie(101, *db, *z);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.shown);
     EXPECT_EQ(s.BKD_DATABAZA, "KATALOG") << "the matching row, trimmed";
@@ -391,7 +395,7 @@ TEST_F(ZalohyTest, BatchRunLearnsTheBkdFromTheListAndBacksUpEverything) {
     r = Davkove_Spracovanie(101, *db, *z);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.shown);
-    EXPECT_FALSE(r.sprava.isEmpty());
+    EXPECT_FALSE(r.message.isEmpty());
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -441,11 +445,13 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
         const QStringList before = fixture::dump(serverFile(dir, c.target));
         ui = ScriptedInteraction();
         db->ADOConnection1.clearRecorded();
-        const ZalohaVysledok r = z->Obnov_Databazu(backups + c.file, c.target);
+        const Outcome r = z->Obnov_Databazu(backups + c.file, c.target);
         EXPECT_FALSE(r.ok);
-        ASSERT_EQ(ui.messages.size(), 2);
-        EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8(c.reason))) << ui.messages[0].toStdString();
-        EXPECT_EQ(ui.messages[1], "Nastala chyba pri načítavaní databázy: " + QString(c.target));
+        // One message: the restore's own sentence first, the layer's reason on the line after.
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].startsWith("Nastala chyba pri načítavaní databázy: " + QString(c.target) + "\n"))
+            << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages[0].section('\n', 1).contains(QString::fromUtf8(c.reason))) << ui.messages[0].toStdString();
         EXPECT_EQ(fixture::dump(serverFile(dir, c.target)), before) << "the database is untouched";
         EXPECT_TRUE(QDir(dir.filePath("servery")).entryList({"*.obnova"}, QDir::Files).isEmpty());
         EXPECT_FALSE(ui.progressVisible);
@@ -487,7 +493,7 @@ TEST_F(ZalohyTest, RestoreNeedsExclusiveAccessToTheDatabase) {
     ASSERT_TRUE(db->OpenBDS("SYS", 21));
     const QStringList sys = fixture::dump(serverFile(dir, "SYS"));
     EXPECT_FALSE(z->Obnov_Databazu(backups + "SYS_1.bak", "SYS").ok);
-    ASSERT_EQ(ui.messages.size(), 2);
+    ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(inUse)) << ui.messages[0].toStdString();
     EXPECT_EQ(fixture::dump(serverFile(dir, "SYS")), sys);
 

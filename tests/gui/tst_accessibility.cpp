@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -282,7 +283,7 @@ private slots:
         for (QToolButton* b : browser()->Zalozky->tabBar()->findChildren<QToolButton*>()) scroll << b->accessibleName();
         QCOMPARE(QSet<QString>(scroll.begin(), scroll.end()),
                  (QSet<QString>{QStringLiteral("Posunúť vľavo"), QStringLiteral("Posunúť vpravo")}));
-        const AppModeT mode = window()->AppMode;
+        const AppModeT mode = window()->mode();
         for (int m : {2, 11, 21, 31}) {
             window()->Prepni_Mod(AppModeT(m));
             QCoreApplication::processEvents();
@@ -311,7 +312,7 @@ private slots:
         QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
         QCOMPARE(ok->actionInterface()->localizedActionDescription(QAccessibleActionInterface::pressAction()),
                  QStringLiteral("Vykoná akciu"));
-        // The paste button, which takes no focus, from the keyboard.
+        // The paste button from the keyboard, without leaving the edit line.
         QGuiApplication::clipboard()->setText(QStringLiteral("345"));
         auto* edit = vstup->findChild<QLineEdit*>(QStringLiteral("Text2"));
         QApplication::setActiveWindow(vstup);
@@ -319,6 +320,86 @@ private slots:
         QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(edit->text(), QStringLiteral("345"));
         vstup->hide();
+    }
+
+    // A panel switch takes the keys along: the focus is on the first control of the panel shown,
+    // whatever had it in the panel just hidden.
+    void panelSwitchMovesTheFocus() {
+        window()->Prepni_Mod(2);
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        tree()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree()));
+        const struct {
+            Qt::Key key;
+            const char* panel;
+            const char* first;
+        } steps[] = {{Qt::Key_F2, "Panel_SQL_Prehliadac", "Prikaz_Editor"},
+                     {Qt::Key_F3, "Panel_Funkcie_uprav", "TRUNC"},
+                     {Qt::Key_F4, "Panel_Import_z_Gridu", "Poc_Stlpcov"},
+                     {Qt::Key_F1, "Panel_zakl_obraz", "FINDTEXT"}};
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(window()->visiblePanel()->objectName(), QLatin1String(step.panel));
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY2(focused && focused->objectName() == QLatin1String(step.first),
+                     qPrintable(QLatin1String(step.panel) + QStringLiteral(": ") + (focused ? focused->objectName() : QString())));
+        }
+        QCOMPARE(window()->mode(), AppModeT(2));
+    }
+
+    // Tree items are read without the blanks that pad the captions of databases and languages.
+    void treeItemsAreReadWithoutPadding() {
+        const QModelIndex first = tree()->model()->index(0, 0);
+        QVERIFY(first.data().toString().endsWith(QString(16, u' ')));
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree());
+        QVERIFY(view && view->tableInterface());
+        QCOMPARE(view->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("BKD č.: 1"));
+    }
+
+    // Shift+F10 where the tree has no menu: a notice of its own in the status bar for 3 s.
+    void menuKeyWithoutAMenuSaysSo() {
+        window()->Prepni_Mod(2);
+        const QString mode = window()->statusText(1);
+        tree()->setCurrentIndex(tree()->model()->index(0, 0));  // a database
+        tree()->setFocus();
+        QTest::keyClick(tree(), Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(openMenus().isEmpty());
+        QCOMPARE(window()->oznam(), QStringLiteral("Pre tento uzol nie je ponuka."));
+        QCOMPARE(window()->statusText(1), mode);
+        QVERIFY(focusProfileSystems());
+        QTest::keyClick(tree(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(openMenus().size(), 1);
+        closeMenus();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->oznam().isEmpty(), 4000);
+    }
+
+    // The menu titles open with Alt and their letter and are read without the "&"; Ctrl+Q closes
+    // the module as "Ukonč modul" does (the question answered No here).
+    void menuKeys() {
+        window()->Prepni_Mod(2);
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        auto* bar = window()->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+        QStringList names, titles;
+        QAccessibleInterface* barIface = QAccessible::queryAccessibleInterface(bar);
+        for (int i = 0; i < barIface->childCount(); ++i) names << barIface->child(i)->text(QAccessible::Name);
+        for (QAction* a : bar->actions()) titles << a->text();
+        QCOMPARE(titles, (QStringList{"&Okno", "&Nastavenia", "&Akcie", "Ná&poveda"}));
+        QCOMPARE(names, (QStringList{"Okno", "Nastavenia", "Akcie", "Nápoveda"}));
+        for (QAction* a : bar->actions())
+            QCOMPARE(QAccessible::queryAccessibleInterface(a->menu())->text(QAccessible::Name), QString(a->text()).remove(u'&'));
+        QTest::keyClick(window(), Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), window()->findChild<QMenu*>(QStringLiteral("Akcie")));
+        closeMenus();
+
+        auto* koniec = window()->findChild<QAction*>(QStringLiteral("Koniec"));
+        QCOMPARE(koniec->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        ui_.answers = {false};
+        const qsizetype before = ui_.log.size();
+        QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(ui_.log.mid(before), QStringList{QStringLiteral("question: Naozaj chcete ukončiť dátový modul?")});
+        QVERIFY(window()->isVisible());
     }
 
     // Tab goes through the functions panel as it reads, group by group, and through the grid

@@ -64,7 +64,7 @@ class TstContextMenus : public QObject {
 private slots:
     void noTreeMenuOnDatabaseOrLanguage() {
         BrowserBed bed;
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         bed.browser->Inicializuj_L_Zoznam();
         bed.select(bed.root(0));
         menus.Otvor_ponuku_L_Zoznam(kAt);
@@ -77,7 +77,7 @@ private slots:
     // Mode 0: the tree stays without a menu, the property list still has its own.
     void modeZero() {
         BrowserBed bed(0);
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, n::kProfiloveSystemy));
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(!menus.Ponuka()->isVisible());
@@ -88,11 +88,12 @@ private slots:
         QCOMPARE(shown(menus), QStringList{QStringLiteral("Ulož do schránky Windows")});
     }
 
-    // The tree's right click reaches the menu through the basic view's hook.
+    // The tree's right click reaches the menu through the basic view's signal.
     void rightClickOnTheTreeOpensIt() {
         BrowserBed bed;
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
-        bed.tree().Otvor_ponuku_L_Zoznam = [&](const QPoint& at) { menus.Otvor_ponuku_L_Zoznam(at); };
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
+        QObject::connect(bed.browser.get(), &ParameterBrowser::Otvor_ponuku_L_Zoznam,
+                         [&](const QPoint& at) { menus.Otvor_ponuku_L_Zoznam(at); });
         TreeNode* systems = focus(bed, n::kProfiloveSystemy);
         QVERIFY(systems);
         const QRect r = bed.view()->visualRect(bed.model().indexOf(systems));
@@ -103,7 +104,7 @@ private slots:
     // "Pridaj nový systém" on the profile systems adds an item that the tree shows at once.
     void addingASystem() {
         BrowserBed bed;
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, n::kProfiloveSystemy));
         const qint64 before = bed.stored("select count(*) from PARAM_01 where ID_MAJ_PARAM = 100000035").toLongLong();
         menus.Otvor_ponuku_L_Zoznam(kAt);
@@ -121,7 +122,7 @@ private slots:
     void deletingABranch() {
         BrowserBed bed;
         addTestNodes(bed);
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, kTestNode));
         const QString name = bed.tree().focusedNode()->caption;
         menus.Otvor_ponuku_L_Zoznam(kAt);
@@ -152,13 +153,13 @@ private slots:
         addTestNodes(bed);
         bed.bkd({"CREATE TRIGGER nie BEFORE DELETE ON PARAM_01 WHEN OLD.ID_PARAM = 100095001 BEGIN"
                  " SELECT RAISE(ABORT, 'nie'); END"});
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, kTestNode));
         bed.ui.answers = {true};
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(choose(menus, QStringLiteral("Zmaž položku")));
         QCOMPARE(bed.ui.messages,
-                 QStringList{QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny.")});
+                 QStringList{QStringLiteral("Nepodarilo sa zmazať všetky položky. Databáza zostala bez zmeny.\nnie")});
         QCOMPARE(bed.stored("select count(*) from PARAM_01 where ID_PARAM between 100095001 and 100095003").toInt(), 3);
         QCOMPARE(bed.stored("select count(*) from HODN_010 where ID_HODN between 99001 and 99003").toInt(), 3);
         QVERIFY(bed.tree().L_Zoznam_Pripraveny);
@@ -169,7 +170,7 @@ private slots:
     void deletingTheChildren() {
         BrowserBed bed;
         addTestNodes(bed);
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, kTestLeaf));
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(shown(menus).contains(QStringLiteral("Zmaž položku")));
@@ -197,7 +198,7 @@ private slots:
         bed.bkd({"INSERT INTO HODN_001 VALUES (99010, 'Systémová')",
                  "INSERT INTO HODN_010 VALUES (99011, 'Prvá', 1)",
                  "INSERT INTO PARAM_01 VALUES (100095010, 100000001, 1, 99010), (100095011, 100095010, 16, 99011)"});
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, 100095010));
         menus.Otvor_ponuku_L_Zoznam(kAt);
         const QStringList entries = shown(menus);
@@ -210,7 +211,7 @@ private slots:
     // Full expansion loads and opens the whole branch; collapsing closes it again.
     void expandingAndCollapsingTheBranch() {
         BrowserBed bed;
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         TreeNode* root = focus(bed, n::kPolohaKovania);
         QVERIFY(root);
         menus.Otvor_ponuku_L_Zoznam(kAt);
@@ -240,7 +241,7 @@ private slots:
     void duplicatingFromTheMenu() {
         BrowserBed bed;
         addTestNodes(bed);
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, kTestNode));
         menus.Otvor_ponuku_L_Zoznam(kAt);
         QVERIFY(choose(menus, QStringLiteral("Vytvor kópiu tohto parametra vrátane jeho obsahu")));
@@ -259,7 +260,7 @@ private slots:
         QVERIFY(card > 100000000);
         bed.bkd({QStringLiteral("INSERT INTO HODN_011 VALUES (99020, %1, 0), (99021, 0, 0)").arg(card),
                  "INSERT INTO PARAM_01 VALUES (100095020, 100000001, 64, 99020), (100095021, 100000001, 64, 99021)"});
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, 100095021));
         bed.browser->P_Zoznam->setCurrentCell(0, 1);
         QCOMPARE(bed.browser->P_Zoznam->value(1), QStringLiteral("nevybrané"));
@@ -284,7 +285,7 @@ private slots:
         BrowserBed bed;
         bed.bkd({"INSERT INTO HODN_011 VALUES (99020, 0, 0)",
                  "INSERT INTO PARAM_01 VALUES (100095020, 100000001, 64, 99020)"});
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, 100095020));
         bed.browser->P_Zoznam->setCurrentCell(0, 1);
         menus.P_ZoznamMouseUp(Qt::RightButton, kAt);
@@ -297,7 +298,7 @@ private slots:
 
     void unknownCodeDoesNothing() {
         BrowserBed bed;
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         QVERIFY(focus(bed, n::kProfiloveSystemy));
         bed.ui.log.clear();
         menus.Polozka_Ponuky(0);

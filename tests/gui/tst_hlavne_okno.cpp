@@ -1,7 +1,9 @@
 // The main window on real widgets: its components and captions, the panel and status text of
 // every mode, the mode switches through their real shortcuts, closing with the question, the
 // About box and the backup and restore entries.
+#include "app/FunctionButtons.h"
 #include "app/Hlavne_frm.h"
+#include "session/FunctionTable.h"
 #include "session/Session.h"
 #include "sqlbrowser/Panel_SQL_Prehliadac.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -11,6 +13,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +22,9 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -49,24 +55,36 @@ class TstHlavneOkno : public QObject {
     Databases* db = nullptr;
     std::unique_ptr<THlavne_Okno> w;
     int treeInits = 0;
+    int toldMode = -1;  // the last mode modeChanged told
 
     void make(AppModeT mode) {
         w.reset();
         ui = TitledInteraction();
         treeInits = 0;
+        toldMode = -1;
         w = std::make_unique<THlavne_Okno>(*session, ui);
         connect(w.get(), &THlavne_Okno::Inicializuj_L_Zoznam, this, [this] { ++treeInits; });
-        w->AppMode = mode;
+        connect(w.get(), &THlavne_Okno::modeChanged, this, [this](AppModeT m) { toldMode = m; });
+        w->setMode(mode);
+    }
+    // The parts that follow the window were told the mode it shows (the basic view's 0 included).
+    void toldTheModeShown() const {
+        QCOMPARE(toldMode, int(w->mode()));
+        QVERIFY(mode().endsWith(QStringLiteral(" (%1)").arg(w->mode())));
     }
     void showAndActivate() {
-        w->Zobraz();
+        w->showAsConfigured();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
-    QString mode() const { return w->stav(1); }
+    QString mode() const { return w->statusText(1); }
     // The window's parts by their object names.
     QWidget* workPanel(const char* name) const {
-        return w->centralWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        return clientArea()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    }
+    // The area the panels fill (inside the scroll area that keeps a small screen's window on it).
+    QWidget* clientArea() const {
+        return w->findChild<QWidget*>("ClientArea");
     }
     QAction* action(const char* name) const { return w->findChild<QAction*>(name); }
     QPushButton* button(const char* name) const { return w->findChild<QPushButton*>(name); }
@@ -77,6 +95,23 @@ class TstHlavneOkno : public QObject {
     }
 
 private slots:
+    // The window fits the screen, status bar included, even where the functions panel needs more
+    // height than the screen has: the panel scrolls.
+    void windowFitsTheScreen() {
+        make(21);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QRect screen = w->screen()->availableGeometry();
+        // The window's own area (the window system's frame comes around it).
+        QVERIFY(w->height() <= screen.height() && w->width() <= screen.width());
+        QWidget* functions = workPanel("Panel_Funkcie_uprav");
+        QVERIFY2(functions->minimumSizeHint().height() > screen.height(), "the panel fits anyway: no test of scrolling");
+        auto* scroll = w->findChild<QScrollArea*>("ClientScroll");
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QWidget* status = w->findChild<QWidget*>("SBar");
+        QVERIFY(w->rect().contains(status->geometry()));
+    }
+
     void initTestCase() {
         QVERIFY(tmp.isValid());
         fixture::makeDatabase(tmp.path(), "SYS", 3, {"CREATE TABLE BKDS (ID_BKD INTEGER, DATABAZA TEXT)"});
@@ -85,7 +120,7 @@ private slots:
         db = &session->db;
     }
     void cleanup() {
-        if (w) w->AppMode = 255;  // no question when the test's window goes
+        if (w) w->setMode(appmode::kEnded);  // no question when the test's window goes
         w.reset();
         db->CloseBDS_BKD_IMP();
     }
@@ -96,13 +131,13 @@ private slots:
         ui = TitledInteraction();
         w = std::make_unique<THlavne_Okno>(*session, ui, nullptr, THlavne_Okno::PanelBuild::WhenShown);
         int grids = 0;
-        w->Vloz_Import_z_Gridu([&grids] {
+        w->attachGridImport([&grids] {
             ++grids;
             auto* content = new QLabel("mriežka");
             content->setObjectName("Obsah");
             return content;
         });
-        w->AppMode = 2;
+        w->setMode(2);
         showAndActivate();
         QCOMPARE(mode(), QString("Mod: A (2)"));
         QVERIFY(!button("TRUNC") && !w->findChild<QGroupBox*>("Uprava_Databaz") && !w->sqlBrowser());
@@ -132,7 +167,7 @@ private slots:
 
         const QList<QAction*> menus = w->findChild<QMenuBar*>("MainMenu1")->actions();
         QStringList titles;
-        for (QAction* m : menus) titles << m->text();
+        for (QAction* m : menus) titles << QString(m->text()).remove(u'&');  // the mnemonics aside
         QCOMPARE(titles, (QStringList{"Okno", "Nastavenia", "Akcie", "Nápoveda"}));
         QCOMPARE(menus[0]->toolTip(), QString("Zavrie modul"));
         QCOMPARE(captions(menus[0]->menu()), QStringList{"U&konč modul"});
@@ -154,6 +189,17 @@ private slots:
             QVERIFY2(b, name);
             QCOMPARE(b->text(), QString(caption));
         }
+        // The group top down, as the core's table orders its rows.
+        QStringList order;
+        for (int i = 0; i < group->layout()->count(); ++i)
+            if (QWidget* b = group->layout()->itemAt(i)->widget()) order << b->objectName();
+        QCOMPARE(order, (QStringList{"TRUNC", "KOSTRA", "Backups", "Backup", "RESTORE"}));
+        // Every operation of the core's table has its button, named by the forms' table.
+        for (const FunctionEntry& e : functiontable::all()) {
+            const FunctionButton* shown = functionbuttons::byKind(e.kind);
+            QVERIFY2(shown, e.kind);
+            QVERIFY2(workPanel("Panel_Funkcie_uprav")->findChild<QPushButton*>(shown->objectName), e.kind);
+        }
         // The SQL browser is built when its panel is first shown; its history is the window's.
         QVERIFY(!w->sqlBrowser() && !workPanel("Panel_SQL_Prehliadac")->findChild<QWidget*>("VYKONAJ"));
         w->sqlHistory().add("SELECT 1");
@@ -164,8 +210,11 @@ private slots:
         QVERIFY(!w->sqlBrowser()->findChild<QToolButton*>("PRIKAZ_PRED")->isEnabled());
         w->Prepni_Mod(2);
 
-        const QList<QLabel*> sbar = w->findChild<QStatusBar*>("SBar")->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(sbar.size(), 3);
+        QList<QLabel*> sbar = w->findChild<QStatusBar*>("SBar")->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        // The three panels, then a notice of the module's own (empty until one is shown).
+        QCOMPARE(sbar.size(), 4);
+        QCOMPARE(sbar.takeLast()->objectName(), QStringLiteral("SBar_Oznam"));
+        QCOMPARE(w->oznam(), QString());
         QCOMPARE(sbar[0]->width(), 120);
         QCOMPARE(sbar[1]->width(), 70);
         QCOMPARE(sbar[2]->width(), 50);
@@ -218,12 +267,13 @@ private slots:
                            workPanel("Panel_Import_z_Gridu")})
             shown += p->isVisible() ? 1 : 0;
         QCOMPARE(shown, 1);
-        QCOMPARE(w->visiblePanel()->geometry(), w->centralWidget()->rect()) ;
+        QCOMPARE(w->visiblePanel()->geometry(), clientArea()->rect());
         QTEST(mode(), "status");
-        QCOMPARE(w->stav(0), QString("Konekt: ---"));
-        QCOMPARE(w->stav(2), QString());
+        QCOMPARE(w->statusText(0), QString("Konekt: ---"));
+        QCOMPARE(w->statusText(2), QString());
         QTEST(action("M_OBNOVA")->isVisible(), "restoreVisible");
         QTEST(treeInits, "treeInits");
+        toldTheModeShown();
         QVERIFY(!db->ImpOtvorena);
         w->hide();
         w->show();
@@ -268,6 +318,7 @@ private slots:
         QTEST(mode(), "status");
         QTEST(w->visiblePanel()->objectName(), "panel");
         QTEST(treeInits, "treeInits");
+        toldTheModeShown();
         if (w->visiblePanel() == workPanel("Panel_SQL_Prehliadac") && mode() != QString("Mod: B (%1)").arg(start))
             QVERIFY2(sqlArrows > 0, "the SQL browser's arrows are updated when it is shown");
     }

@@ -41,7 +41,7 @@ private slots:
         installation.restart();
         importy = std::make_unique<Importy>(*db, *store);
         w = std::make_unique<THlavne_Okno>(*installation.session, ui);
-        w->Vloz_Importy(*importy);
+        w->attachImporty(*importy);
     }
     void cleanupTestCase() {
         w.reset();
@@ -121,12 +121,12 @@ private slots:
             {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Mriežky importované.", {}},
             {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
-            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nNič nebolo importované.", {"DROP TABLE VYSTUZE"}},
-            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nNič nebolo importované.",
+            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nNič nebolo importované.\nno such table: VYSTUZE", {"DROP TABLE VYSTUZE"}},
+            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nNič nebolo importované.\nno such table: SKL_VYPL",
              {"DROP TABLE SKL_VYPL"}},
-            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.\nNič nebolo importované.",
+            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.\nNič nebolo importované.\nno such table: MRIEZKY",
              {"DROP TABLE MRIEZKY"}},
-            {button("IMP_FARBY"), "Prebieha import farieb", "Nastala chyba pri importovaní farieb.\nNič nebolo importované.", {"DROP TABLE SYS_FARB"}},
+            {button("IMP_FARBY"), "Prebieha import farieb", "Nastala chyba pri importovaní farieb.\nNič nebolo importované.\nno such table: SYS_FARB", {"DROP TABLE SYS_FARB"}},
         };
         for (const auto& c : clicks) {
             for (const QString& statement : c.prevodyChange) {

@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QtTest>
 #include "tests/gui/ModalScript.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <functional>
 #include <memory>
@@ -46,7 +47,7 @@ class TstListChooser : public QObject {
 
     std::unique_ptr<QWidget> mainWindow;
     TBKD_frm* form = nullptr;
-    QStringList messages;
+    ScriptedInteraction ui;
 
 private slots:
     void init() {
@@ -54,8 +55,8 @@ private slots:
         mainWindow->resize(800, 600);
         mainWindow->show();
         form = new TBKD_frm(new ChooserView, mainWindow.get());
-        messages.clear();
-        form->sprava = [this](const QString& m) { messages << m; };
+        ui = ScriptedInteraction();
+        form->setInteraction(&ui);
     }
     void cleanup() { mainWindow.reset(); }
 
@@ -167,7 +168,7 @@ private slots:
         form->choose(r);
         QVERIFY(script.ran);
         QCOMPARE(seen, found);
-        QCOMPARE(messages, end ? QStringList{QStringLiteral("Koniec hľadania")} : QStringList{});
+        QCOMPARE(ui.messages, end ? QStringList{QStringLiteral("Koniec hľadania")} : QStringList{});
     }
 
     void theProgressWindowAfterAChoiceHasItsOwnFace() {

@@ -271,7 +271,7 @@ private slots:
     // Entry i goes to item i; items without an entry are hidden, entries after the fifteenth too.
     void loadingTheItems() {
         BrowserBed bed;
-        ContextMenus menus(*bed.browser, *bed.db, *bed.store, bed.mode);
+        ContextMenus menus(*bed.browser, *bed.db, *bed.store);
         TreeMenuFacts f = facts(16, obj(46), 0, 0, {16});
         f.hasTreeChildren = true;
         const TPole_Poloziek_LM all = *Polozky_L_Zoznam(f, objects());

@@ -386,7 +386,7 @@ private slots:
         bed.browser->show();
         bed.browser->Inicializuj_L_Zoznam();
         int called = 0;
-        bed.tree().Otvor_ponuku_L_Zoznam = [&](const QPoint&) { ++called; };
+        QObject::connect(&bed.tree(), &ParameterTree::Otvor_ponuku_L_Zoznam, [&](const QPoint&) { ++called; });
         bed.select(bed.root(0));
         const QRect second = bed.view()->visualRect(bed.model().indexOf(bed.root(1)));
         QTest::mouseClick(bed.view()->viewport(), Qt::RightButton, {}, second.center());

@@ -3,6 +3,7 @@
 // options, the "Grafy" tab and the drawing of editable rows.
 #include "BrowserBed.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QTabWidget>
 #include <QtTest>
@@ -285,25 +286,43 @@ private slots:
         bed.browser->show();
         QCoreApplication::processEvents();
         QCOMPARE(list->columnWidth(0), 225);
+        // The value column takes the free width, and keeps its 255 pixels where there is less.
+        const int free = list->viewport()->width() - 225;
+        QVERIFY(free > 255);
+        QCOMPARE(list->columnWidth(1), free);
+        list->horizontalHeader()->resizeSection(0, list->viewport()->width() - 100);
+        QCoreApplication::processEvents();
         QCOMPARE(list->columnWidth(1), 255);
         QCOMPARE(list->dataRows(), 1);
         QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
-    // Editable rows are red except in mode 0 and for system items; the rest is black on white.
+    // Editable rows are red except in mode 0 and for system items; the rest is black on white, or
+    // the palette's text on its background when that is dark.
     void editableRowsDrawnRed_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("node");
         QTest::addColumn<bool>("red");
-        QTest::newRow("mode 2") << 2 << 100095002 << true;
-        QTest::newRow("mode 0") << 0 << 100095002 << false;
-        QTest::newRow("system item") << 2 << 100095003 << false;
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("mode 2") << 2 << 100095002 << true << false;
+        QTest::newRow("mode 0") << 0 << 100095002 << false << false;
+        QTest::newRow("system item") << 2 << 100095003 << false << false;
+        // A dark palette keeps the meaning: the editable value red, the rest the palette's text.
+        QTest::newRow("mode 2, dark") << 2 << 100095002 << true << true;
+        QTest::newRow("mode 0, dark") << 0 << 100095002 << false << true;
     }
     void editableRowsDrawnRed() {
         QFETCH(int, mode);
         QFETCH(int, node);
         QFETCH(bool, red);
+        QFETCH(bool, dark);
         BrowserBed bed{AppModeT(mode)};
+        QPalette palette = bed.browser->palette();
+        if (dark) {
+            palette.setColor(QPalette::Base, QColor(32, 32, 32));
+            palette.setColor(QPalette::Text, QColor(224, 224, 224));
+            bed.browser->P_Zoznam->setPalette(palette);
+        }
         addTestNodes(bed);
         bed.browser->show();
         bed.browser->Inicializuj_L_Zoznam();
@@ -314,7 +333,13 @@ private slots:
         const QRect caption = list->visualRect(list->model()->index(0, 0));
         QCOMPARE(hasRed(image, value), red);
         QVERIFY(!hasRed(image, caption));
-        QCOMPARE(image.pixelColor(value.right() - 1, value.bottom() - 1), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(value.right() - 1, value.bottom() - 1), dark ? QColor(32, 32, 32) : QColor(Qt::white));
+        // The caption's text dark on the light palette, light on the dark one.
+        bool text = false;
+        for (int y = caption.top(); y <= caption.bottom() && !text; ++y)
+            for (int x = caption.left(); x <= caption.right() && !text; ++x)
+                text = dark ? image.pixelColor(x, y).lightness() > 180 : image.pixelColor(x, y).lightness() < 60;
+        QVERIFY(text);
     }
 };
 

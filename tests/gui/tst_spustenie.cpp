@@ -135,8 +135,14 @@ private slots:
                  "zálohovaná. Chýba názov BDZ databázy, preto nebola zálohovaná. "};
         for (const char* arg : {"abc", "1e3", "99999999999"})
             QTest::newRow(arg) << L{arg} << QByteArray() << "SYS" << 1 << 255 << "" << "" << false << 0 << L{readErr};
-        QTest::newRow("no module INI") << L{"2"} << QByteArray("!none") << "SYS" << 1 << 255 << "" << "" << false
-                                       << 0 << L{"Nebolo možné nájsť inicializačný súbor modulu. Program sa nespustí."};
+        // The places searched follow the text: a start from a desktop menu shows no standard error.
+        const QString searched = QStringLiteral("%1.INI\n%2/datovy_modul/datovy_modul.INI\n"
+                                                "/etc/datovy_modul/datovy_modul.INI")
+                                     .arg(exe, qEnvironmentVariable("XDG_CONFIG_HOME"));
+        QTest::newRow("no module INI")
+            << L{"2"} << QByteArray("!none") << "SYS" << 1 << 255 << "" << "" << false << 0
+            << L{"Nebolo možné nájsť inicializačný súbor modulu. Program sa nespustí.\n\nHľadal sa na týchto "
+                 "miestach:\n" + searched + "\n\nPrvú ukážkovú inštaláciu vytvorí príkaz: datovy_modul_cli demo PRIEČINOK"};
         QTest::newRow("no CONFIG") << L{"2"} << QByteArray("!") << "SYS" << 1 << 255 << "" << "" << false << 0
                                    << L{"Nebolo možné nájsť centrálny inicializačný súbor. Program sa nespustí."};
         QTest::newRow("empty BDS name") << L{"2"} << QByteArray() << "" << 1 << 255 << "" << "" << false << 0
@@ -172,7 +178,7 @@ private slots:
         auto s = std::make_unique<Spustenie>(&ui);
         const int code = s->run(args, exe, false);
         QTEST(code, "exitCode");
-        QTEST(int(s->AppMode), "mode");
+        QTEST(int(s->startMode()), "mode");
         QTEST(ui.messages, "messages");
         QVERIFY2(!ui.log.join('\n').contains("question:"), "no close question at start");
         QTEST(s->databases().ADOConnection5.connected(), "bdsOpen");
@@ -185,10 +191,13 @@ private slots:
         QVERIFY(w && w->isVisible());
         QVERIFY(s->BKD_frm() && !s->BKD_frm()->isVisible());
         QVERIFY(s->VstupA_frm());
-        QCOMPARE(w->stav(1), status);
+        QCOMPARE(w->statusText(1), status);
+        // The basic view follows the window's mode: it decides whether editing is offered.
+        QVERIFY(w->basicView());
+        QCOMPARE(int(w->basicView()->mode()), int(w->mode()));
         QCOMPARE(int(s->settings().DBVIEWS_NAZOV.size()), commands);
         QTEST(w->visiblePanel()->objectName(), "panel");
-        QCOMPARE(w->windowTitle(), QString(s->AppMode == 19 ? "datovy_modul" : "Dátový modul"));
+        QCOMPARE(w->windowTitle(), QString(s->startMode() == 19 ? "datovy_modul" : "Dátový modul"));
         s.reset();
         QVERIFY(!ui.log.join('\n').contains("question:"));
     }
@@ -200,9 +209,9 @@ private slots:
         ScriptedInteraction ui;
         Spustenie s(&ui);
         QCOMPARE(s.run({"2"}, exe, false), 0);
-        QCOMPARE(s.Hlavne_Okno()->stav(0), QString("Konekt: ---"));
+        QCOMPARE(s.Hlavne_Okno()->statusText(0), QString("Konekt: ---"));
         QVERIFY(s.databases().Open_BKD("KATALOG", 1, false));
-        QCOMPARE(s.Hlavne_Okno()->stav(0), QString("Konekt: KATALOG"));
+        QCOMPARE(s.Hlavne_Okno()->statusText(0), QString("Konekt: KATALOG"));
 
         // Closing through the menu asks; Yes closes every connection.
         ui.answers = {true};

@@ -1,6 +1,7 @@
 // The SQL browser panel on real SQLite files: the command words, the history and its arrows, the
 // messages, and the grid reading a long result in blocks.
 #include "SqlBrowserBed.h"
+#include "sqlbrowser/ColumnWidths.h"
 #include "sqlbrowser/ResultGrid.h"
 #include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
@@ -10,7 +11,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -314,6 +317,46 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString("\tprvá\t\n\t\t\"a\tb\"\n3\t\t\n"));
     }
 
+    void columnWidthsComeFromTheRowsOnScreenAndOnlyWiden() {
+        fixture::makeDatabase(dir->path(), "SIRKA", 2,
+                              {"CREATE TABLE W (N INTEGER PRIMARY KEY, TXT TEXT)",
+                               "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300) "
+                               "INSERT INTO W SELECT n, CASE n WHEN 200 THEN printf('%.25c', 'x') "
+                               "WHEN 250 THEN printf('%.300c', 'y') ELSE 'a' END FROM c"});
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        run("CONECT SIRKA");
+        run("SELECT N, TXT FROM W ORDER BY N");
+        auto* grid = part<ResultGrid>("DBGrid1");
+        QHeaderView* header = grid->horizontalHeader();
+        const int minimum = grid->fontMetrics().horizontalAdvance("0000000000");
+        const int medium = grid->fontMetrics().horizontalAdvance(QString(25, 'x'));
+        QVERIFY(grid->rowsInViewport() < 150);
+        // Before the first paint, from the rows on screen: the long texts further down are not read.
+        QCOMPARE(header->sectionSize(1), minimum);
+
+        grid->scrollTo(model().index(199, 1), QAbstractItemView::PositionAtTop);
+        QTRY_VERIFY(header->sectionSize(1) >= medium);
+        const int widened = header->sectionSize(1);
+        QVERIFY(widened < ColumnWidths::kMaxWidth);
+        grid->scrollToTop();
+        QTest::qWait(3 * ColumnWidths::kIdleMs);
+        QCOMPARE(header->sectionSize(1), widened);  // never narrower again
+
+        grid->scrollTo(model().index(249, 1), QAbstractItemView::PositionAtTop);
+        QTRY_COMPARE(header->sectionSize(1), ColumnWidths::kMaxWidth);  // the longest up to the maximum
+
+        // A width set by hand stays while the result is scrolled ...
+        header->resizeSection(1, 30);
+        grid->scrollTo(model().index(199, 1), QAbstractItemView::PositionAtTop);
+        QTest::qWait(3 * ColumnWidths::kIdleMs);
+        QCOMPARE(header->sectionSize(1), 30);
+        // ... and the next result is sized anew.
+        run("SELECT N, TXT FROM W WHERE N = 200");
+        QVERIFY(header->sectionSize(1) >= medium + ColumnWidths::kPadding);
+        QVERIFY(header->sectionSize(1) < ColumnWidths::kMaxWidth);
+    }
+
     void longResultIsReadInBlocks() {
         constexpr int rows = 200000;
         fixture::makeDatabase(dir->path(), "VELKA", 2,
@@ -341,6 +384,34 @@ private slots:
         QCOMPARE(cell(rows / 2, 0), QString::number(rows / 2 + 1));
         QVERIFY(cursor.cachedRows() <= bound);
         QCOMPARE(panel->ADOQueryEDITOR.readingConnection().statementCount(), cursor.executions());
+    }
+
+    // F5 and Ctrl+Return run the editor's text as "Vykonaj" does, from anywhere in the panel; Return
+    // alone is a line break in the editor.
+    void runKeys() {
+        QVERIFY(db->Open_BKD("BKD1", 7, false));
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QApplication::setActiveWindow(panel.get());
+        auto* editor = part<QPlainTextEdit>("SQL_PRIKAZ");
+        editor->setPlainText("SELECT ID FROM T");
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(model().rowCount(), 0);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("SELECT ID FROM T\n"));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(model().rowCount(), 3);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("SELECT ID FROM T\n"));
+
+        editor->setPlainText("SELECT ID FROM T WHERE ID > 1");
+        auto* grid = part<ResultGrid>("DBGrid1");
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F5);
+        QCOMPARE(model().rowCount(), 2);
+        QCOMPARE(panel->history().entries().size(), 2);
+        QCOMPARE(ui.messages, QStringList());
     }
 };
 

@@ -36,8 +36,8 @@ private slots:
         upravy = std::make_unique<Upravy>(*store);
         QVERIFY(db->OpenBDS(demo::kBdsName, 21));
         w = std::make_unique<THlavne_Okno>(*installation.session, ui);
-        w->Vloz_Upravy(*upravy);
-        w->AppMode = 21;
+        w->attachUpravy(*upravy);
+        w->setMode(21);
         w->Prepni_Mod(21);
         w->show();
     }

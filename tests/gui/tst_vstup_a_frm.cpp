@@ -1,6 +1,7 @@
 // The value entry dialog, driven through real key and mouse events on the real widgets.
 #include "dialogs/Vstup_A_frm.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -522,6 +523,67 @@ private slots:
         }
         QCOMPARE(height, 196);
         QCOMPARE(kind, TVstupA_frm::DecimalNumber);
+    }
+
+    // A screen reader reads the edit line: its description is the question, set anew for each
+    // question of the reused form.
+    void theQuestionIsTheFieldsDescription() {
+        prepare(2, 150, QString(), {QString(), QStringLiteral("Zadaj názov databázy"), QStringLiteral("BDS, BKD_DEMO, BOD ...")});
+        QCOMPARE(edit()->accessibleDescription(), QStringLiteral("Zadaj názov databázy BDS, BKD_DEMO, BOD ..."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(edit())->text(QAccessible::Description),
+                 QStringLiteral("Zadaj názov databázy BDS, BKD_DEMO, BOD ..."));
+        form->hide();
+        QString description;
+        {
+            ModalScript script([&](QWidget*) { description = edit()->accessibleDescription(); }, QStringLiteral("STORNO"));
+            QString value = QStringLiteral("1");
+            form->Zadanie_Hodnoty(QStringLiteral("Zadaj novú hodnotu"), value, 5);
+        }
+        QCOMPARE(description, QStringLiteral("Zadaj novú hodnotu Áno=1, Nie=0"));
+    }
+
+    // Tab reaches "č" and "S" after the edit line; their action gives the focus back to it. Enter
+    // on a focused button presses that button; in the edit line it is OK.
+    void helperButtonsFromTheKeyboard() {
+        prepare(2, 0, QStringLiteral("12"));
+        QApplication::setActiveWindow(form);
+        edit()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit());
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"CISLA", "SCHRANKA", "STORNO", "OK"}));
+
+        for (const char* name : {"CISLA", "SCHRANKA"}) QCOMPARE(button(name)->focusPolicy(), Qt::TabFocus);
+        button("CISLA")->setFocus();
+        QVERIFY(form->keypadHidden());
+        QTest::keyClick(button("CISLA"), Qt::Key_Space);
+        QVERIFY(!form->keypadHidden());
+        QCOMPARE(QApplication::focusWidget(), edit());
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+        button("SCHRANKA")->setFocus();
+        QTest::keyClick(button("SCHRANKA"), Qt::Key_Return);
+        QCOMPARE(edit()->text(), QStringLiteral("77"));
+        QCOMPARE(QApplication::focusWidget(), edit());
+        QVERIFY(form->isVisible());
+        form->hide();
+
+        auto endsWith = [&](Qt::Key key, const char* focused) {
+            int result = -1;
+            ModalScript script([&](QWidget*) {
+                QWidget* w = focused ? static_cast<QWidget*>(button(focused)) : edit();
+                w->setFocus();
+                QTest::keyClick(w, key);
+            }, QStringLiteral("STORNO"));
+            form->Nastav_Vst_Dialog(2, {QString(), QStringLiteral("Zadaj hodnotu")}, 0, QStringLiteral("5"));
+            result = form->exec();
+            return result;
+        };
+        QCOMPARE(endsWith(Qt::Key_Return, "STORNO"), int(QDialog::Rejected));
+        QCOMPARE(endsWith(Qt::Key_Return, nullptr), int(QDialog::Accepted));
     }
 };
 

@@ -144,7 +144,11 @@ timeout 30 "$bin" 150 || fail "mode 150 ended with code $?"
 # Mode 101: backs everything up, shows the result, waits for OK, tells standard error too.
 "$bin" 101 2>"$work/stderr101" &
 pid=$!
-box=$(wait_window "^D.*tov.* modul$") || fail "mode 101 showed no result"
+box=$(wait_window "^D.*tov.* modul$") || {
+  state=$(kill -0 "$pid" 2>/dev/null && echo "still running" || echo "ended")
+  kill "$pid" 2>/dev/null || true
+  fail "mode 101 showed no result ($state; standard error: $(cat "$work/stderr101"))"
+}
 import -window root "$shots/batch_mode101.png"
 confirm_box "$box" "$pid"
 wait "$pid" || fail "mode 101 ended with code $?"

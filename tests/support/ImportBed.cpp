@@ -1,6 +1,6 @@
 #include "tests/support/ImportBed.h"
 
-#include "imports/ImportTable.h"
+#include "session/FunctionTable.h"
 #include "tools/demo/DemoData.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -51,10 +51,12 @@ bool ImportBed::openNewWithSkeleton() {
 }
 
 bool ImportBed::run(const char* kind, const QList<bool>& answers) {
-    const ImportEntry* e = importtable::byKind(QString::fromLatin1(kind));
+    const FunctionEntry* e = functiontable::byKind(QString::fromLatin1(kind));
     if (!e) return false;
     ui.answers = answers;
-    return (importy.get()->*e->operation)();
+    FunctionContext context;
+    context.importy = importy.get();
+    return bool(e->operation(context));
 }
 
 void ImportBed::record() {

@@ -39,8 +39,9 @@ QString responderScript() {
 // The statements the driver stack sends by itself on every connection.
 bool stackOwn(const QJsonObject& e) {
     const QString rule = e.value(QStringLiteral("rule")).toString();
+    // The module's own question after connecting (the database's code page) counts with them.
     return rule == QLatin1String("default:type probe") || rule == QLatin1String("default:set options") ||
-           rule == QLatin1String("default:unicode probe");
+           rule == QLatin1String("default:unicode probe") || rule == QLatin1String("default:code page");
 }
 
 bool isRequest(const QJsonObject& e) {
@@ -64,9 +65,9 @@ QByteArray TdsResponder::result(const QByteArray& columns, const QByteArray& row
     return "{\"result\": {\"columns\": " + columns + ", \"rows\": " + rows + "}}";
 }
 
-TdsResponder::TdsResponder(const QByteArray& rules, int timeLimitSeconds) {
+TdsResponder::TdsResponder(const QByteArray& rules, int timeLimitSeconds, const QString& collation) {
     // Another program may take the port between the probe and the bind: try a few.
-    for (int attempt = 0; attempt < 3 && !ready_; ++attempt) ready_ = start(rules, timeLimitSeconds);
+    for (int attempt = 0; attempt < 3 && !ready_; ++attempt) ready_ = start(rules, timeLimitSeconds, collation);
 }
 
 TdsResponder::~TdsResponder() {
@@ -79,7 +80,7 @@ TdsResponder::~TdsResponder() {
     }
 }
 
-bool TdsResponder::start(const QByteArray& rules, int timeLimitSeconds) {
+bool TdsResponder::start(const QByteArray& rules, int timeLimitSeconds, const QString& collation) {
     if (!dir_.isValid()) {
         error_ = QStringLiteral("no temporary folder");
         return false;
@@ -99,10 +100,11 @@ bool TdsResponder::start(const QByteArray& rules, int timeLimitSeconds) {
     f.close();
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
-    process_->start(QStringLiteral("python3"),
-                    {responderScript(), QStringLiteral("--port"), QString::number(port_), QStringLiteral("--rules"),
+    QStringList args{responderScript(), QStringLiteral("--port"), QString::number(port_), QStringLiteral("--rules"),
                      rulesPath, QStringLiteral("--log"), logPath_, QStringLiteral("--time-limit"),
-                     QString::number(timeLimitSeconds)});
+                     QString::number(timeLimitSeconds)};
+    if (!collation.isEmpty()) args << QStringLiteral("--collation") << collation;
+    process_->start(QStringLiteral("python3"), args);
     QElapsedTimer t;
     t.start();
     QByteArray out;

@@ -16,8 +16,10 @@
 class TdsResponder {
 public:
     // Starts the responder with the rules, a JSON array as text (see responder.py); it lives at
-    // most timeLimitSeconds.
-    explicit TdsResponder(const QByteArray& rules = "[]", int timeLimitSeconds = 30);
+    // most timeLimitSeconds. The collation is the server's (responder.py --collation; empty:
+    // Slovak_CI_AS).
+    explicit TdsResponder(const QByteArray& rules = "[]", int timeLimitSeconds = 30,
+                          const QString& collation = QString());
     ~TdsResponder();
     TdsResponder(const TdsResponder&) = delete;
     TdsResponder& operator=(const TdsResponder&) = delete;
@@ -50,7 +52,7 @@ public:
     static QByteArray result(const QByteArray& columns, const QByteArray& rows);
 
 private:
-    bool start(const QByteArray& rules, int timeLimitSeconds);
+    bool start(const QByteArray& rules, int timeLimitSeconds, const QString& collation);
 
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;

@@ -2,6 +2,7 @@
 """A SQL Server stand-in for tests: speaks enough TDS 7.4 for FreeTDS's ODBC driver.
 
     python3 tests/tds/responder.py --port P --rules FILE --log FILE [--time-limit SECONDS]
+                                   [--collation Slovak_CI_AS|Latin1_General_CI_AS|Cyrillic_General_CI_AS]
 
 Listens on 127.0.0.1:P only, prints "listening" on stdout once it accepts connections, and ends
 by itself after the time limit (60 s unless given): every connection is dropped then. Python 3
@@ -10,12 +11,17 @@ standard library only.
 What it speaks
   PRELOGIN (no encryption), LOGIN7 answered by a LOGINACK naming "Microsoft SQL Server" 7.4 with
   ENVCHANGEs for the database asked for, the language, the packet size and the collation
-  Slovak_CI_AS (LCID 0x041B, code page 1250); SQL batches; RPC requests by name and by ProcID
+  (--collation: Slovak_CI_AS, LCID 0x041B, code page 1250, unless another is given; every
+  database has the server's collation, varchar values travel in its code page and a letter the
+  page lacks comes back as "?", as a real server stored it; FreeTDS then refuses such a letter
+  in a varchar parameter itself); SQL batches; RPC requests by name and by ProcID
   (sp_executesql 10, sp_prepare 11, sp_execute 12, sp_prepexec 13, sp_unprepare 15, and
   sp_cursoropen 2 / sp_cursorclose 9 for statements without rows, which run directly as SQL
   Server does it: Qt opens such a cursor for its own SET statement); transaction manager
-  requests (begin, commit, rollback, with ENVCHANGEs carrying a transaction descriptor);
-  ATTENTION, acknowledged with DONE(ATTN) unless the rule being answered ignores it.
+  requests (begin, commit, rollback, with ENVCHANGEs carrying a transaction descriptor; a commit
+  or rollback without a transaction gets 3902 / 3903, as after the server's own rollback);
+  ATTENTION, acknowledged with DONE(ATTN) unless the rule being answered ignores it;
+  sp_getapplock as the module calls it, with real exclusive locks between the connections.
 
 What FreeTDS 1.3 sends through Qt's ODBC driver, as seen here: a text without bound values
 prepared by Qt goes out as sp_prepexec all the same, and Qt binds its values anew for every run,
@@ -38,6 +44,9 @@ The log (--log): one JSON object per line, written and flushed as it happens. Ev
                                  carries (0 outside a transaction), "rule" the rule that answered
                                  (its "name", its index in the rules file, "default:<name>", or
                                  null when none did and an error was sent)
+  login-refused                  a login a "login" rule refused ("rule", "database")
+  applock                        sp_getapplock: "resource" and "result" (0 granted, 1 after a wait,
+                                 -1 timed out, -2 cancelled, -999 outside a transaction)
   attention                      the client cancelled; "acknowledged": true/false
   unprepare                      a prepared handle was released
   time-limit                     the responder ended at its time limit
@@ -52,11 +61,17 @@ the default rules only. Rules are tried in order before the defaults; the first 
 request answers it. A rule:
   "sql":   exact text of the request ("?" form, surrounding blanks ignored), or
   "match": a regular expression that must match the whole text (case-insensitive)
-  "kind":  optional "batch", "rpc" or "tm"
+  "kind":  optional "batch", "rpc" or "tm"; "login" makes it a rule for logins: its text is the
+           database the login asks for, and its reply's "error" (and "info") items refuse the
+           login as SQL Server does (18456 login failed, 4060 database not available, 924
+           single-user), then the connection is closed
   "times": optional, how many requests it answers at most
   "name":  optional, shown in the log
   "ignore_attention": true: an ATTENTION that arrives while this reply is sent or stalls is
            neither acknowledged nor stops it
+  "attention": how an ATTENTION that arrives before anything of the reply was sent (an early
+           cancel) is answered: "done" (default) with DONE(ATTN) as the reply; "reply-then-done"
+           with the request's reply ended empty, then DONE(ATTN) as a message of its own
   "reply": a list of items, sent in order (default: nothing but the final DONE):
     {"result": {"columns": [["NAME", "int"], ...], "rows": [[1], ...]}}
         a result set and its DONE with the row count. Types: int, bigint, smallint, tinyint,
@@ -81,11 +96,21 @@ request answers it. A rule:
   A reply answers one request: the statement text of a batch, the prepared text of an
   sp_prepexec, or the procedure's name of an RPC by name (matched with "kind": "rpc").
     {"drop": true}                      sends what is ready, then closes the connection
+    {"rollback": true}                  the server rolls the connection's transaction back by
+                                        itself (a deadlock victim's 1205): ENVCHANGE 10 in the
+                                        same reply, its locks released
+    {"progress": {"step": 10, "interval": 0.5}}
+                                        INFO 3211 "N percent processed." every step percent,
+                                        one per interval (a backup's or restore's STATS)
+    {"applock": true}                   sp_getapplock of the request's text: a result R with its
+                                        return code (the default rule for the module's lock)
   Every DONE but the last of a reply carries the more-results flag; inside an RPC the DONEs are
   DONEINPROCs and the last is a DONEPROC.
 
 Default rules answer what the driver stack sends by itself: SET options, USE, the type probe
-sp_datatype_info, "select 'test'", @@VERSION-like probes, and transactions. Any request that no
+sp_datatype_info, "select 'test'", @@VERSION-like probes, and transactions; and the module's own
+questions: the code page of the database's collation (COLLATIONPROPERTY ... 'CodePage') and its
+write lock (sp_getapplock). Any request that no
 rule matches gets ERROR 50000 "No rule for: <text>" - never silence.
 """
 
@@ -109,9 +134,27 @@ PKT_BATCH, PKT_RPC, PKT_REPLY, PKT_ATTENTION, PKT_TM, PKT_LOGIN7, PKT_PRELOGIN =
 DONE_MORE, DONE_ERROR, DONE_COUNT, DONE_ATTN = 0x01, 0x02, 0x10, 0x20
 
 TDS74 = 0x74000004
-LCID_SLOVAK = 0x041B
-SERVER_COLLATION = struct.pack('<I', LCID_SLOVAK | 0x00D00000) + b'\x00'  # Slovak_CI_AS
 SERVER_NAME = 'RESPONDER'
+
+# Collations the responder can announce (--collation): the LCID of the Windows locale and the
+# code page its varchar data are kept in. The flags 0x00D0 are "case-insensitive, accent-sensitive"
+# as the server's collation bytes give them.
+COLLATIONS = {
+    'Slovak_CI_AS': (0x041B, 1250),
+    'Latin1_General_CI_AS': (0x0409, 1252),
+    'Cyrillic_General_CI_AS': (0x0419, 1251),
+}
+COLLATION_NAME = 'Slovak_CI_AS'
+CODE_PAGE = 1250
+SERVER_COLLATION = struct.pack('<I', 0x041B | 0x00D00000) + b'\x00'
+
+
+def set_collation(name):
+    """Makes the collation of that name the server's (and every database's)."""
+    global COLLATION_NAME, CODE_PAGE, SERVER_COLLATION
+    lcid, page = COLLATIONS[name]
+    COLLATION_NAME, CODE_PAGE = name, page
+    SERVER_COLLATION = struct.pack('<I', lcid | 0x00D00000) + b'\x00'
 
 # Where the text, the declaration, the handle and the values are among an RPC's parameters.
 RPC_LAYOUTS = {
@@ -132,7 +175,7 @@ PROC_IDS = {1: 'sp_cursor', 2: 'sp_cursoropen', 3: 'sp_cursorprepare', 4: 'sp_cu
             12: 'sp_execute', 13: 'sp_prepexec', 14: 'sp_prepexecrpc', 15: 'sp_unprepare'}
 
 # Code pages of the Windows locales a collation may name.
-LCID_CODEPAGES = {0x0405: 'cp1250', 0x040E: 'cp1250', 0x0415: 'cp1250', 0x041B: 'cp1250',
+LCID_CODEPAGES = {0x0409: 'cp1252', 0x0405: 'cp1250', 0x040E: 'cp1250', 0x0415: 'cp1250', 0x041B: 'cp1250',
                   0x0424: 'cp1250', 0x041A: 'cp1250', 0x0418: 'cp1250', 0x0419: 'cp1251',
                   0x0408: 'cp1253', 0x041F: 'cp1254', 0x040D: 'cp1255', 0x0401: 'cp1256',
                   0x0425: 'cp1257', 0x0426: 'cp1257', 0x0427: 'cp1257', 0x042A: 'cp1258'}
@@ -616,7 +659,10 @@ class ColType:
             return b'\x08' + struct.pack('<iI', delta.days, round(ms * 3 / 10))
         if v is None:
             return b'\xFF\xFF' if self.length != 0xFFFF else b'\xFF' * 8
-        raw = ucs2(str(v)) if b in ('nvarchar', 'nchar') else str(v).encode(codepage(SERVER_COLLATION))
+        # A varchar holds what its code page can: a letter it lacks was stored as "?" by the
+        # server, as SQL Server converts Unicode text into a varchar column.
+        raw = ucs2(str(v)) if b in ('nvarchar', 'nchar') else \
+            str(v).encode(codepage(SERVER_COLLATION), errors='replace')
         if b in ('nchar', 'char'):
             width = self.length * (2 if b == 'nchar' else 1)
             raw = raw.ljust(width, b' \x00' if b == 'nchar' else b' ')[:width] if b == 'char' else \
@@ -673,6 +719,12 @@ def default_rules():
          'reply': [{'result': {'columns': [['', 'smallint']], 'rows': [[51]]}}]},
         {'name': 'trancount', 'match': r'select\s+@@trancount.*',
          'reply': [{'result': {'columns': [['', 'int']], 'rows': [[0]]}}]},
+        {'name': 'code page',
+         'match': r"SELECT\s+CONVERT\(int,\s*COLLATIONPROPERTY\(.*'CodePage'\)\)\s+AS\s+CP",
+         'reply': [{'result': {'columns': [['CP', 'int']], 'rows': [[CODE_PAGE]]}}]},
+        {'name': 'collation', 'match': r"SELECT\s+DATABASEPROPERTYEX\(DB_NAME\(\),\s*'Collation'\).*",
+         'reply': [{'result': {'columns': [['', 'nvarchar(128)']], 'rows': [[COLLATION_NAME]]}}]},
+        {'name': 'application lock', 'match': r'.*\bsp_getapplock\b.*', 'reply': [{'applock': True}]},
         {'name': 'transaction', 'kind': 'tm', 'match': r'TM_\w+', 'reply': []},
         {'name': 'transaction text', 'kind': 'batch',
          'match': r'\s*(IF\s+@@TRANCOUNT\s*>\s*\d+\s+)?(BEGIN|COMMIT|ROLLBACK)(\s+(TRAN|TRANSACTION|WORK))?'
@@ -715,6 +767,22 @@ class Rules:
                 if m is not None:
                     return rule, 'default:' + rule['name'], m
         return None, None, None
+
+    def find_login(self, database):
+        """The first login rule whose text matches the database a login asks for."""
+        with self.lock:
+            for index, rule in enumerate(self.user):
+                if rule.get('kind') != 'login':
+                    continue
+                m = self._matches(rule, 'login', database or '')
+                if m is None:
+                    continue
+                times = rule.get('times')
+                if times is not None and self.used.get(index, 0) >= times:
+                    continue
+                self.used[index] = self.used.get(index, 0) + 1
+                return rule, rule.get('name', index)
+        return None, None
 
     @staticmethod
     def _matches(rule, kind, text):
@@ -842,6 +910,7 @@ class Connection:
         except (OSError, ValueError) as e:
             self.log.write(self.number, 'fault', text=str(e))
         finally:
+            self.server.release_locks(self.number)
             try:
                 self.sock.close()
             except OSError:
@@ -880,6 +949,20 @@ class Connection:
             self.packet_size = packet_size
         self.log.write(self.number, 'login', user=user, database=database, app=app,
                        tds_version='0x%08X' % tds_version, packet_size=self.packet_size)
+        refusal, refusal_name = self.server.rules.find_login(database)
+        if refusal is not None:
+            # Refused as SQL Server refuses a login: its messages, a DONE with the error flag, and
+            # the connection closed.
+            self.log.write(self.number, 'login-refused', rule=refusal_name, database=database)
+            out = b''
+            for item in refusal.get('reply', []):
+                if 'error' in item or 'info' in item:
+                    error = 'error' in item
+                    out += message_token(error, int(item.get('number', 18456)), item['error' if error else 'info'],
+                                         int(item.get('class', 14 if error else 0)), int(item.get('state', 1)))
+            self.send_message(out + done_token(0xFD, DONE_ERROR, 0, 0))
+            self.closed_by = 'responder'
+            raise Stop('login refused')
         self.database = database or 'master'
         out = [envchange(1, self.database, 'master'),
                message_token(False, 5701, "Changed database context to '%s'." % self.database, 0, 2),
@@ -1022,11 +1105,43 @@ class Connection:
                 old = struct.pack('<Q', self.transaction)
                 tokens.append(envchange(9 if entry['sql'] == 'TM_COMMIT_XACT' else 10, b'', old))
                 self.transaction = 0
+                self.server.release_locks(self.number)
                 if entry.get('continue'):
                     self.transaction = self.next_transaction
                     self.next_transaction += 1
                     tokens.append(envchange(8, struct.pack('<Q', self.transaction), b''))
+            elif entry['sql'] == 'TM_COMMIT_XACT':
+                items = items + [{'error': 'The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.',
+                                  'number': 3902}]
+            elif entry['sql'] == 'TM_ROLLBACK_XACT':
+                # As SQL Server answers a rollback after it has rolled the transaction back itself.
+                items = items + [{'error': 'The ROLLBACK TRANSACTION request has no corresponding BEGIN '
+                                           'TRANSACTION.', 'number': 3903}]
         self.reply('tm', rule, items, None, [], None, prefix=b''.join(tokens))
+
+    def server_rollback(self):
+        """The server rolls the connection's transaction back by itself (a deadlock victim)."""
+        if not self.transaction:
+            return b''
+        old = struct.pack('<Q', self.transaction)
+        self.transaction = 0
+        self.server.release_locks(self.number)
+        return envchange(10, b'', old)
+
+    def applock(self, text):
+        """sp_getapplock as the module calls it: the resource named, exclusive, owned by the
+        transaction, waiting at most @LockTimeout ms. Returns its return code."""
+        m = re.search(r"N'([^']*)'\s*\+\s*DB_NAME\(\)", text)
+        resource = (m.group(1) + self.database) if m else \
+            (re.search(r"@Resource\s*=\s*N?'([^']*)'", text) or [None, 'resource'])[1]
+        t = re.search(r'@LockTimeout\s*=\s*(-?\d+)', text)
+        timeout_ms = int(t.group(1)) if t else -1
+        if not self.transaction:
+            self.log.write(self.number, 'applock', resource=resource, result=-999)
+            return -999
+        result = self.server.take_lock(resource, self.number, timeout_ms, lambda: self.attention)
+        self.log.write(self.number, 'applock', resource=resource, result=result)
+        return result
 
     def rpc_end(self, outputs, values, handle_out, status):
         out = b''
@@ -1137,8 +1252,40 @@ class Connection:
             elif 'drop' in item:
                 flush_done(True)
                 self.drop(writer)
+            elif 'applock' in item:
+                flush_done(True)
+                code = self.applock(match.string if match not in (None, True) else '')
+                cols = [('R', ColType('int'))]
+                writer.add(colmetadata(cols) + b'\xD1' + cols[0][1].value(code))
+                add_done(1)
+            elif 'rollback' in item:
+                flush_done(True)
+                writer.add(self.server_rollback())
+            elif 'progress' in item:
+                # A restore's or backup's progress: "N percent processed." every interval.
+                flush_done(True)
+                p = item['progress']
+                step, interval = int(p.get('step', 10)), float(p.get('interval', 0.5))
+                stopped = False
+                for pct in range(step, 101, step):
+                    writer.add(message_token(False, 3211, '%d percent processed.' % pct, 0, 1))
+                    writer.flush()
+                    if self.wait(interval):
+                        if not ignore_attention:
+                            stopped = True
+                            break
+                        self.ignore_attention_now()
+                if stopped:
+                    break
         if self.attention and not ignore_attention:
-            writer.end_for_attention()
+            if rule.get('attention') == 'reply-then-done' and not writer.started:
+                # The other framing of an early cancel: the request's reply ends first, empty,
+                # and the acknowledgement follows as a message of its own.
+                writer.buf.clear()
+                writer.add(done_token(0xFE if rpc else 0xFD, 0, 0, 0))
+                writer.finish()
+            else:
+                writer.end_for_attention()
             self.acknowledge_attention()
             return
         if rpc:
@@ -1257,6 +1404,30 @@ class Server:
         self.listener.listen(16)
         self.connections = []
         self.count = 0
+        self.locks = {}          # application lock resource -> connection number holding it
+        self.lock_changed = threading.Condition()
+
+    def take_lock(self, resource, conn, timeout_ms, cancelled):
+        """0 granted at once, 1 granted after waiting, -1 timed out, -2 cancelled."""
+        end = None if timeout_ms < 0 else time.monotonic() + timeout_ms / 1000.0
+        waited = False
+        with self.lock_changed:
+            while self.locks.get(resource, conn) != conn:
+                if cancelled():
+                    return -2
+                left = 0.2 if end is None else min(0.2, end - time.monotonic())
+                if left <= 0 or self.stopping.is_set():
+                    return -1
+                waited = True
+                self.lock_changed.wait(left)
+            self.locks[resource] = conn
+        return 1 if waited else 0
+
+    def release_locks(self, conn):
+        with self.lock_changed:
+            for r in [r for r, c in self.locks.items() if c == conn]:
+                del self.locks[r]
+            self.lock_changed.notify_all()
 
     def serve(self):
         print('listening', flush=True)
@@ -1289,7 +1460,9 @@ def main():
     parser.add_argument('--rules', required=True)
     parser.add_argument('--log', required=True)
     parser.add_argument('--time-limit', type=float, default=60.0)
+    parser.add_argument('--collation', default='Slovak_CI_AS', choices=sorted(COLLATIONS))
     args = parser.parse_args()
+    set_collation(args.collation)
     server = Server(args.port, Rules(args.rules), Log(args.log), args.time_limit)
     server.serve()
     sys.stdout.flush()

@@ -245,7 +245,7 @@ QString tsqlLiteral(const QVariant& v) {
 void writeTsql(const DataSet& data, QTextStream& out) {
     const QString db = data.name;
     out << "-- " << db << "\n"
-        << "IF DB_ID(N'" << db << "') IS NULL CREATE DATABASE [" << db << "];\nGO\n"
+        << "IF DB_ID(N'" << db << "') IS NULL CREATE DATABASE [" << db << "] COLLATE Slovak_CI_AS;\nGO\n"
         << "USE [" << db << "];\nGO\n\n";
     std::vector<TableDef> defs;
     for (const QString& name : data.order()) defs.push_back(data.table(name).def);

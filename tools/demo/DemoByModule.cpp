@@ -4,8 +4,8 @@
 #include "settings/ModuleSettings.h"
 #include "db/Databases.h"
 #include "base/Interaction.h"
-#include "imports/ImportTable.h"
 #include "imports/Importy.h"
+#include "session/FunctionTable.h"
 #include "store/Store.h"
 #include "tools/demo/DemoInternal.h"
 
@@ -56,14 +56,20 @@ void runModule(const QString& folder, Ctx& c, const std::function<void()>& write
     } close{db};
 
     check(db.Open_BKD(kDemoBkdName, kDemoBkdId, true), QStringLiteral("otvorenie"), ui);
-    check(importy.Kostra_BKD(), QString::fromUtf8(importtable::skeleton().caption), ui);
+    const Outcome kostra = importy.Kostra_BKD();
+    check(bool(kostra), QStringLiteral("skeleton"), ui, kostra.text());
     check(newdb::enterByHand(db, store, &c.m), QStringLiteral("zadanie uzlov"), ui);
     writePrevody();
     for (const newdb::Step& step : newdb::steps()) {
-        const ImportEntry* e = importtable::byKind(QString::fromLatin1(step.kind));
-        if (!e) throw std::runtime_error(std::string("no import of the kind ") + step.kind);
-        if (step.before) check(step.before(db, store), QStringLiteral("doplnenie PREVODY pred: ") + QString::fromUtf8(e->caption), ui);
-        check((importy.*e->operation)(), QString::fromUtf8(e->caption), ui, importy.outcome().refusal);
+        const FunctionEntry* e = functiontable::byKind(QString::fromLatin1(step.kind));
+        if (!e || e->group != FunctionGroup::Importy)
+            throw std::runtime_error(std::string("no import of the kind ") + step.kind);
+        const QString kind = QString::fromLatin1(e->kind);
+        if (step.before) check(step.before(db, store), QStringLiteral("doplnenie PREVODY pred: ") + kind, ui);
+        FunctionContext context;
+        context.importy = &importy;
+        const Outcome outcome = e->operation(context);
+        check(bool(outcome), kind, ui, outcome.text());
     }
 }
 

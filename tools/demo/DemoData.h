@@ -55,7 +55,8 @@ schema::DataSet buildEmptyBkd(const QString& name);
 // Writes every database as <name>.sqlite into folder, the central INI into folder and the
 // module INI at moduleIni (empty: folder/datovy_modul.INI). Refuses a folder that exists and is
 // not empty, and an existing module INI, unless force is set; with force only the files it
-// writes are replaced. Returns false with a Slovak message in error.
+// writes are replaced. Both INI files are readable by their owner only (0600): they hold the
+// logins. Returns false with a Slovak message in error.
 bool writeDemoFolder(const QString& folder, const QString& moduleIni, const DemoOptions& options, bool force,
                      QString* error);
 

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace demo {
 
@@ -19,16 +22,32 @@ QString connectionPrefix(const QString& folder) {
     return QStringLiteral("Engine=SQLite;Folder=%1;Database=").arg(QDir(folder).absolutePath());
 }
 
+// The INI files hold the logins: written readable by their owner only (0600) from the first
+// byte on, into a temporary file beside them that mkstemp creates so, then renamed over.
 bool writeText(const QString& path, const QString& text, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Súbor sa nedá zapísať: %1 (%2)").arg(path, f.errorString());
+    const auto failed = [&](const QString& why) {
+        *error = QStringLiteral("Súbor sa nedá zapísať: %1 (%2)").arg(path, why);
         return false;
+    };
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    const QByteArray bytes = text.toUtf8();
+    qsizetype done = 0;
+    int err = 0;
+    while (done < bytes.size() && !err) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            err = n == 0 ? EIO : errno;
     }
-    f.write(text.toUtf8());
-    if (!f.commit()) {
-        *error = QStringLiteral("Súbor sa nedá zapísať: %1 (%2)").arg(path, f.errorString());
-        return false;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) err = errno;
+    if (err) {
+        ::unlink(temp.constData());
+        return failed(QString::fromLocal8Bit(std::strerror(err)));
     }
     return true;
 }
