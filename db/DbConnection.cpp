@@ -347,6 +347,14 @@ void DbConnection::readCodePage() {
     while (q.nextResult()) {}
 }
 
+// An operation's transaction keeps the pages it changes in the page cache until it commits. With
+// SQLite's default of 2 MB a large one (a copy of a branch of 100,000 nodes changes some 17 MB)
+// spills them to the WAL midway and reads them back, so each statement costs more the larger the
+// operation; while a transaction is open the cache may hold 64 MB, and afterwards it is lowered
+// to the default again, which frees what it held.
+const char* const DbConnection::kOperationCache = "PRAGMA cache_size=-65536";
+static const char* const kIdleCache = "PRAGMA cache_size=-2000";
+
 void DbConnection::enterTransaction() {
     if (txDepth_ == 0) {
         scopeFailure_.clear();
@@ -371,6 +379,7 @@ bool DbConnection::leaveTransaction(bool ok) {
         const bool sameFile = file_.isEmpty() || FileIdentity::of(fileNative_.constData()) == identity_;
         if (commit && sameFile) committed = commitTransaction();
         if (!committed) rollbackTransaction();
+        if (engine_ == Engine::Embedded && connected()) sqlite3_exec(sqlite_, kIdleCache, nullptr, nullptr, nullptr);
     }
     txOpen_ = false;
     txDoomed_ = false;
@@ -388,6 +397,7 @@ void DbConnection::beginTransaction() {
             sqlite3_free(error);
             throw DbError(text);
         }
+        sqlite3_exec(sqlite_, kOperationCache, nullptr, nullptr, nullptr);
         return;
     }
     QSqlDatabase db = database();

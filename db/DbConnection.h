@@ -45,6 +45,9 @@ public:
     // being restored fails the same way. An embedded connection holds its database's sidecar lock
     // shared until it closes, and on opening clears the temporary files of restores that died.
     void open(const QString& user, const QString& password);
+    // The page cache an embedded connection has while a transaction is open (a benchmark's floor
+    // sets the same for its one transaction).
+    static const char* const kOperationCache;
     void close();
     // Open, or lost (see statementFailed) and opened anew by its next statement.
     bool connected() const;

@@ -10,6 +10,7 @@
 #include "db/OperationScope.h"
 #include "base/Trim.h"
 #include "store/BranchOperations.h"
+#include "store/BranchWalk.h"
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
@@ -149,21 +150,37 @@ Outcome BranchOperations::Kopiruj_Vetvu(int32_t zdrojId, int32_t cielMaj) {
     }
 }
 
+// Pre-order, as the recursion this walk replaced: a node's children are listed right after the
+// node was copied, and each child's branch is copied before its next sibling, so the new
+// identifiers come out in the same order. One frame per node whose children are being copied;
+// the depth of the tree costs heap, not stack.
 bool BranchOperations::copyBranch(int32_t zdrojId, int32_t cielMaj) {
-    const QString t = Tabulka_Parametra(zdrojId);
-    if (t.isEmpty()) return false;
-    std::vector<int32_t> deti;
-    // A source whose children cannot be listed is a fault, not a copied branch.
-    if (!db_.Query(12, QStringLiteral("select * from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") +
-                           num(zdrojId) + ')'))
-        return false;
-    DbQuery& q = db_.ADOQuery12;
-    deti.reserve(size_t(q.recordCount()));
-    for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
-    for (int32_t dieta : deti) {
+    struct Frame {
+        QString table;  // the source node's table: its children are listed and read there
+        std::vector<int32_t> children;
+        size_t next = 0;
+        int32_t target;  // the copy the children go under
+    };
+    std::vector<Frame> stack;
+    branchwalk::Visits visits(zdrojId);
+    auto enter = [&](int32_t source, int32_t target) {
+        Frame f{Tabulka_Parametra(source), {}, 0, target};
+        if (f.table.isEmpty() || !branchwalk::listChildren(db_, 12, f.table, source, f.children)) return false;
+        stack.push_back(std::move(f));
+        return true;
+    };
+    if (!enter(zdrojId, cielMaj)) return false;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const int32_t dieta = f.children[f.next++];
+        visits.enter(dieta);
         int32_t noveId = 0;
-        if (!copyParameter(t, dieta, cielMaj, noveId) || noveId == 0) return false;
-        if (!copyBranch(dieta, noveId)) return false;
+        if (!copyParameter(f.table, dieta, f.target, noveId) || noveId == 0) return false;
+        if (!enter(dieta, noveId)) return false;  // f may move here
     }
     return true;
 }

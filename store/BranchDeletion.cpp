@@ -9,6 +9,7 @@
 #include "db/OperationScope.h"
 #include "base/Trim.h"
 #include "store/BranchOperations.h"
+#include "store/BranchWalk.h"
 #include "store/ParameterStore.h"
 #include "store/StoreSql.h"
 #include "store/TableRules.h"
@@ -38,31 +39,52 @@ Outcome BranchOperations::Zmaz_Vetvu(int32_t idParam, bool ajUzol) {
     }
 }
 
+// Post-order, as the recursion this walk replaced: a node's children are listed when the node is
+// reached, each child's branch is deleted before its next sibling is reached, and the node
+// itself goes after all of them. The first step that fails ends the deletion.
 bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {
-    const QString t = Tabulka_Parametra(id);
-    if (t.isEmpty()) return false;
+    struct Frame {
+        int32_t id;
+        QString table;
+        std::vector<int32_t> children;
+        size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    branchwalk::Visits visits(id);
+    auto enter = [&](int32_t node) {
+        Frame f{node, Tabulka_Parametra(node), {}, 0};
+        if (f.table.isEmpty() || !branchwalk::listChildren(db_, 13, f.table, node, f.children)) return false;
+        stack.push_back(std::move(f));
+        return true;
+    };
+    if (!enter(id)) return false;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next < f.children.size()) {
+            const int32_t dieta = f.children[f.next++];
+            visits.enter(dieta);
+            if (!enter(dieta)) return false;
+            continue;
+        }
+        if ((stack.size() > 1 || ajUzol) && !deleteNode(f.id, f.table, d)) return false;
+        stack.pop_back();
+    }
+    return true;
+}
+
+// The node itself: its value row (unless another node still uses it) and its row, unless its
+// type is a system type; a node whose type row is missing stays.
+bool BranchOperations::deleteNode(int32_t id, const QString& t, Deletion& d) {
     const QString sid = num(id);
     const AktTabulkyT& tab = store_.AktTabulky;
     try {
-        // The children are collected first: the recursion reuses the query object.
-        if (!db_.Query(13, QStringLiteral("select * from ") + t + QStringLiteral(" WHERE (ID_MAJ_PARAM = ") +
-                               sid + ')'))
-            return false;
-        std::vector<int32_t> deti;
         DbQuery& q = db_.ADOQuery13;
-        deti.reserve(size_t(q.recordCount()));
-        for (q.first(); !q.eof(); q.next()) deti.push_back(Hodn_Int(q.field(QStringLiteral("ID_PARAM"))));
-        for (int32_t dieta : deti)
-            if (!deleteBranch(dieta, true, d)) return false;
-        if (!ajUzol) return true;
-
         bool zmazat = false;
-        if (!db_.Query(
-                13, QStringLiteral("select c.ZDROJ, b.SYST, a.ID_HODN from ") + t + QStringLiteral(" a, ") +
-                        tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
-                        QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
-                        QStringLiteral(
-                            ") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)")))
+        if (!db_.Query(13, QStringLiteral("select c.ZDROJ, b.SYST, a.ID_HODN from ") + t + QStringLiteral(" a, ") +
+                               tab.TYP_PARAM + QStringLiteral(" b,") + tab.TYP_HODN +
+                               QStringLiteral(" c  WHERE (a.ID_PARAM = ") + sid +
+                               QStringLiteral(
+                                   ") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM) and (b.ID_TYP_HODN = c.ID_TYP_HODN)")))
             return false;
         if (!q.isEmpty()) {
             if (!Hodn_Bool(q.field(QStringLiteral("SYST")))) {
@@ -77,15 +99,14 @@ bool BranchOperations::deleteBranch(int32_t id, bool ajUzol, Deletion& d) {
                 zmazat = true;
             }
         } else {
-            if (!db_.Query(13, QStringLiteral("select b.SYST from ") + t + QStringLiteral(" a, ") +
-                                   tab.TYP_PARAM + QStringLiteral(" b WHERE (a.ID_PARAM = ") + sid +
+            if (!db_.Query(13, QStringLiteral("select b.SYST from ") + t + QStringLiteral(" a, ") + tab.TYP_PARAM +
+                                   QStringLiteral(" b WHERE (a.ID_PARAM = ") + sid +
                                    QStringLiteral(") and (a.ID_TYP_PARAM = b.ID_TYP_PARAM)")))
                 return false;
             zmazat = !q.isEmpty() && !Hodn_Bool(q.field(QStringLiteral("SYST")));
         }
         if (zmazat)
-            db_.Exec(db_.ADOQuery13,
-                     QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')');
+            db_.Exec(db_.ADOQuery13, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE (ID_PARAM = ") + sid + ')');
         return true;
     } catch (const DbError& e) {
         db_.noteError(e);

@@ -47,6 +47,7 @@ private:
         std::optional<QStringList> paramTables;  // listed once per deletion, when first needed
     };
     bool deleteBranch(int32_t idParam, bool ajUzol, Deletion& d);
+    bool deleteNode(int32_t idParam, const QString& table, Deletion& d);
     bool valueRowInUse(const QString& zdroj, int32_t idHodn, int32_t idParam, Deletion& d);
     // The copies without a scope of their own; they run inside the public operations' scope.
     bool copyParameter(const QString& zdrojTabulka, int32_t zdrojId, int32_t cielMaj, int32_t& noveId);
