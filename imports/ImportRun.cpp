@@ -197,18 +197,39 @@ bool ImportRun::maxima(const QString& sql, int count, std::vector<int32_t>& out)
 }
 
 bool ImportRun::open(const OpeningQuery& query) {
+    // What the administrator does next, when the BKD is not one an import can write into.
+    const QString bkd = db_.AktBKD.name;
+    if (bkd.isEmpty()) {
+        refuse(QStringLiteral("Nie je otvorená žiadna databáza BKD: v základnom zobrazení vyberte uzol pod jazykom "
+                              "databázy, prejdite na panel funkcií (F3) a spustite import znova (v príkazovom riadku "
+                              "voľba --bkd). Nič nebolo importované."));
+        return false;
+    }
+    const QString noObjects = QStringLiteral("Databáza ") + bkd +
+                              QStringLiteral(" nemá základné dátové objekty: vytvorte ich („Vytvor zákl. dátové "
+                                             "objekty“, v príkazovom riadku skeleton ") +
+                              bkd + QStringLiteral(") a spustite import znova. Nič nebolo importované.");
     const auto& pieces = query.pieces();
     std::vector<int32_t> rows;
-    if (!maxima(query.sql(), int(pieces.size()), rows)) return false;
+    if (!maxima(query.sql(), int(pieces.size()), rows)) {
+        if (outcome_->reason.isEmpty() && !db_.lastError().isEmpty()) outcome_->because(db_.lastError());
+        return false;
+    }
     for (size_t i = 0; i < pieces.size(); ++i) {
         const OpeningQuery::Piece& p = pieces[i];
         const int32_t max = rows[i];
         switch (p.kind) {
             case OpeningQuery::Kind::ValueType:
-                if (max < kMinValueType) return false;
+                if (max < kMinValueType) {
+                    refuse(noObjects);
+                    return false;
+                }
                 break;
             case OpeningQuery::Kind::ParamType:
-                if (max < kMinParamType) return false;
+                if (max < kMinParamType) {
+                    refuse(noObjects);
+                    return false;
+                }
                 break;
             case OpeningQuery::Kind::ValueTable:
                 hodn_[p.table] = max;
@@ -217,7 +238,13 @@ bool ImportRun::open(const OpeningQuery& query) {
                 useTable(p.table, max);
                 break;
             case OpeningQuery::Kind::Anchor:
-                if (p.checkAnchor && max < kTableStep) return false;
+                if (p.checkAnchor && max < kTableStep) {
+                    refuse(QStringLiteral("Objekt ") + QString::number(p.object) + QStringLiteral(" databázy ") + bkd +
+                           QStringLiteral(" neukazuje na žiadny uzol (tabuľka OBJEKTY, stĺpec PARAM): vytvorte základné "
+                                          "dátové objekty („Vytvor zákl. dátové objekty“) alebo objekt ukotvite a "
+                                          "spustite import znova. Nič nebolo importované."));
+                    return false;
+                }
                 anchor_ = max;
                 break;
         }
