@@ -6,6 +6,7 @@
 #include "db/Konverzie.h"
 #include "base/Trim.h"
 #include "session/FunctionTable.h"
+#include "imports/ImportRun.h"
 #include "db/ConnectionString.h"
 #include "db/SidecarLock.h"
 
@@ -100,9 +101,20 @@ int CliSession::dispatch() {
 
     if (!start(21) || !selectBkd()) return kCliFailed;
     // In the order given; the first that fails ends the command.
+    QStringList committed;
     for (const QString& kind : kindsOf(o_)) {
         const Outcome outcome = runKind(kind);
-        if (outcome) continue;
+        if (outcome) {
+            committed << kind;
+            continue;
+        }
+        if (ImportRun::stopRequested()) {
+            ui_.failure(QStringLiteral("Príkaz bol prerušený (Ctrl+C). Uložené importy: ") +
+                        (committed.isEmpty() ? QStringLiteral("žiadne") : committed.join(QStringLiteral(", "))) +
+                        QStringLiteral(". Import ") + kind +
+                        QStringLiteral(" nebol uložený: databázy zostali také, aké boli pred ním."));
+            return kCliInterrupted;
+        }
         // A question answered No ends the emptying without a message of its own.
         if (!outcome.shown && c == QLatin1String("truncate")) ui_.failure(QStringLiteral("Databáza nebola premazaná."));
         return kCliFailed;

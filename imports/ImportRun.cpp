@@ -1,5 +1,7 @@
 #include "imports/ImportRun.h"
 
+#include <atomic>
+
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "base/Interaction.h"
@@ -9,6 +11,7 @@
 #include "store/TableRules.h"
 
 #include <QSet>
+#include <atomic>
 #include <map>
 
 using storesql::num;
@@ -69,8 +72,22 @@ bool ImportRun::begin() {
     }
 }
 
+namespace {
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void ImportRun::requestStop() noexcept { g_stop.store(true); }
+bool ImportRun::stopRequested() noexcept { return g_stop.load(); }
+
+bool ImportRun::stopped() {
+    if (!stopRequested()) return false;
+    refuse(QStringLiteral("Import bol prerušený (Ctrl+C). Nič nebolo importované."));
+    return true;
+}
+
 bool ImportRun::finish() {
-    if (!bkd_) return false;
+    if (!bkd_ || stopped()) return false;
     // PREVODY first: a death between the two commits leaves write-backs naming nodes that do not
     // exist, which the identifier checks of the next run refuse and a new run overwrites.
     const bool prevody = !prevody_ || prevody_->commit();
@@ -359,7 +376,8 @@ bool ImportRun::writeBack(const QString& statement, const QVariantList& params) 
     }
 }
 
-bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) const {
+bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) {
+    if (stopped()) return false;
     // A counter that ran past its table's range would write a node another table owns.
     if (table_.isEmpty() || id_ == INT32_MAX) return false;
     if (tableNumber_ > 0 ? (id_ + 1) / kTableStep != tableNumber_ : Tabulka_Parametra(id_ + 1) != table_)
