@@ -198,9 +198,7 @@ QString Catalogue::exportText() const {
 QStringList Catalogue::comparable() const {
     QStringList out;
     for (auto it = nodes_.cbegin(); it != nodes_.cend(); ++it) {
-        QString line = pathOf(it.key());
-        if (!it->captionEn.isEmpty() && it->captionEn != it->caption) line += QStringLiteral(" | ") + it->captionEn;
-        out << line + QStringLiteral(" [") + QString::number(it->type) + QStringLiteral("]: ") + it->value;
+        out << pathOf(it.key()) + QStringLiteral(" [") + QString::number(it->type) + QStringLiteral("]: ") + it->value;
     }
     for (auto it = anchors_.cbegin(); it != anchors_.cend(); ++it)
         out << QStringLiteral("objekt ") + QString::number(it.key()) + QStringLiteral(" → ") +

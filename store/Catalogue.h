@@ -44,9 +44,10 @@ public:
     // then every object of OBJEKTY as "A" number, anchor. Fields are separated by tabs.
     QString exportText() const;
 
-    // Every node as "path [type]: value" (the path of captions, the caption in the language
-    // mutation after " | " when it has one), and every object as "objekt N → path": what two
-    // catalogues are compared by, identifiers left out. Sorted; a path given twice keeps each.
+    // Every node as "path [type]: value" (the path of captions in the base language; the
+    // language mutations are no part of the catalogue's structure), and every object as
+    // "objekt N → path": what two catalogues are compared by, identifiers left out. Sorted; a
+    // path given twice keeps each.
     QStringList comparable() const;
 
 protected:

@@ -204,7 +204,7 @@ TEST_F(Journey, CompareMatchesNodesByCaptionPathAndType) {
     r = run({"compare", "BKD_DEMO", "BKD_NOVA"});
     EXPECT_EQ(r.code, 1) << show(r);
     const QStringList lines = r.out.split('\n');
-    EXPECT_TRUE(lines.contains("- Všeobecné dáta / Farby | Colours [4]: Farby")) << show(r);
+    EXPECT_TRUE(lines.contains("- Všeobecné dáta / Farby [4]: Farby")) << show(r);
     EXPECT_TRUE(lines.contains("- objekt 99 → Všeobecné dáta / Poloha kovania na výrobku")) << show(r);
     EXPECT_TRUE(lines.contains("+ objekt 99 → 0")) << show(r);
     EXPECT_TRUE(r.out.contains("Katalógy sa líšia v ")) << show(r);

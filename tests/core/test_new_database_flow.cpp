@@ -108,6 +108,15 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
             EXPECT_EQ(nova.subtree(root, kDemoBrowserTypes).join('\n').toStdString(),
                       demo.subtree(root, kDemoBrowserTypes).join('\n').toStdString())
                 << root;
+        // What `datovy_modul_cli compare BKD_NOVA BKD_DEMO` prints, as the README says: only the 13
+        // nodes of the demo's browser session, each on BKD_DEMO's side.
+        const QStringList differences = catalogueDifferences(nova, demo);
+        EXPECT_EQ(differences.size(), 13) << differences.join('\n').toStdString();
+        for (const QString& line : differences) {
+            const qsizetype open = line.lastIndexOf(" ["), close = line.indexOf("]: ", open);
+            EXPECT_TRUE(line.startsWith("+ ") && kDemoBrowserTypes.contains(line.mid(open + 2, close - open - 2).toInt()))
+                << line.toStdString();
+        }
     }
 
     // Each write-back and fill names a node of the new database.
