@@ -54,16 +54,24 @@ void CliSession::usageError(const QString& text) {
 int CliSession::run() {
     // Without a terminal every question must be answered before anything runs: a command that
     // stopped half-way through a list of imports would leave the first ones written.
-    if (!ui_.canAsk())
+    if (!ui_.canAsk()) {
+        QStringList texts;  // the questions in the order they would be asked
+        const QString bkd = o_.bkd.isEmpty() && o_.bkdId ? QStringLiteral("č. ") + QString::number(*o_.bkdId) : o_.bkd;
+        for (const QString& kind : kindsOf(o_))
+            if (const FunctionEntry* e = functiontable::byKind(kind)) texts << functiontable::questionTexts(*e, bkd);
         for (int k = 1; k <= questionsOf(o_); ++k)
             if (!ui_.answered(k)) {
+                const QString quoted = k <= texts.size() ? QStringLiteral(" („") + texts[k - 1] + QStringLiteral("“)")
+                                                         : QString();
                 usageError(QStringLiteral("Príkaz ") + o_.command + QStringLiteral(" sa pýta (") +
                            questionCount(questionsOf(o_)) + QStringLiteral("), otázka ") + QString::number(k) +
+                           quoted +
                            QStringLiteral(" nemá odpoveď a nie je terminál, kde by sa dala položiť. Odpovedzte "
                                           "voľbou --yes, --no alebo --answer ") +
                            QString::number(k) + QStringLiteral("=ano|nie."));
                 return kCliUsage;
             }
+    }
     try {
         return dispatch();
     } catch (const UnansweredQuestion& q) {

@@ -183,6 +183,29 @@ TEST_F(Journey, MistakesAreToldWithWhatToDoAndWriteNothing) {
     EXPECT_TRUE(r.err.contains("Voľba --force patrí k príkazu import.")) << show(r);
 }
 
+// Without a terminal an unanswered question stops the command before it writes, quoting it.
+TEST_F(Journey, AnUnansweredQuestionIsQuoted) {
+    const QStringList all{"BKD_DEMO", "BKD_NOVA", "PREVODY"};
+    const auto before = dumps(all);
+    const struct {
+        QStringList args;
+        const char* question;
+    } cases[] = {
+        {{"--bkd", "BKD_DEMO", "import", "farby", "mriezky"},
+         "otázka 1 („Import mriežok: Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?“) nemá odpoveď"},
+        {{"truncate", "BKD_NOVA", "--answer", "1=ano"},
+         "otázka 2 („Mazanie databázy: Všetky záznamy vo všetkých tabuľkách vybranej databázy budú zrušené - Naozaj si "
+         "prajete premazať databázu: BKD_NOVA“) nemá odpoveď"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, 2) << show(r);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.question))) << show(r);
+    }
+    EXPECT_EQ(dumps(all), before);
+}
+
 TEST_F(Journey, CompareMatchesNodesByCaptionPathAndType) {
     const QString expected = demoCataloguePath();
     const QString written = folder + "/demo.catalogue";
