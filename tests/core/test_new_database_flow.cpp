@@ -199,7 +199,9 @@ TEST(NewDatabaseFlow, TheReadmesWalkthroughBuildsTheDemosCatalogue) {
             if (b.before != QLatin1String(step.kind)) continue;
             for (const QString& s : b.statements) {
                 SCOPED_TRACE(s.toStdString());
-                if (b.database == kPrevody) ASSERT_TRUE(bed.db->Open_IMP());
+                if (b.database == kPrevody) {
+                    ASSERT_TRUE(bed.db->Open_IMP());
+                }
                 EXPECT_NO_THROW(bed.db->Exec(b.database == kPrevody ? bed.db->ADOQuery62 : bed.db->ADOQuery13, s));
             }
         }
