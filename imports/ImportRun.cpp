@@ -52,8 +52,16 @@ ImportRun::~ImportRun() {
     db_.ui().progressHide();
 }
 
+bool ImportRun::refuseWithoutBkd() {
+    refuse(QStringLiteral("Nie je otvorená žiadna databáza BKD: v základnom zobrazení vyberte uzol pod jazykom "
+                          "databázy, prejdite na panel funkcií (Ctrl+Shift+F3) a spustite import znova (v príkazovom "
+                          "riadku voľba --bkd). Nič nebolo importované."));
+    return false;
+}
+
 bool ImportRun::begin() {
     if (bkd_) return true;
+    if (db_.AktBKD.name.isEmpty()) return refuseWithoutBkd();
     try {
         if (db_.ImpOtvorena && db_.ADOConnection6.connected())
             prevody_ = std::make_unique<OperationScope>(db_.ADOConnection6);
@@ -216,12 +224,7 @@ bool ImportRun::maxima(const QString& sql, int count, std::vector<int32_t>& out)
 bool ImportRun::open(const OpeningQuery& query) {
     // What the administrator does next, when the BKD is not one an import can write into.
     const QString bkd = db_.AktBKD.name;
-    if (bkd.isEmpty()) {
-        refuse(QStringLiteral("Nie je otvorená žiadna databáza BKD: v základnom zobrazení vyberte uzol pod jazykom "
-                              "databázy, prejdite na panel funkcií (F3) a spustite import znova (v príkazovom riadku "
-                              "voľba --bkd). Nič nebolo importované."));
-        return false;
-    }
+    if (bkd.isEmpty()) return refuseWithoutBkd();
     const QString noObjects = QStringLiteral("Databáza ") + bkd +
                               QStringLiteral(" nemá základné dátové objekty: vytvorte ich („Vytvor zákl. dátové "
                                              "objekty“, v príkazovom riadku skeleton ") +

@@ -170,6 +170,8 @@ private:
     // False also, with the run refused, once a stop was requested.
     bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node);
     bool stopped();
+    // Refuses the run: no BKD has been opened (mode 21 before any node of a BKD was chosen).
+    bool refuseWithoutBkd();
     void wrote(const NodeSpec& node, const QString& valueTable, int32_t* id);
 
     Databases& db_;
