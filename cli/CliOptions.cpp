@@ -24,6 +24,7 @@ struct Arity {
 };
 const Arity kCommands[] = {{"backup", 0, 1}, {"restore", 2, 2}, {"truncate", 1, 1}, {"skeleton", 1, 1},
                            {"import", 1, 1000}, {"adjust", 1, 1}, {"list", 0, 0},
+                           {"catalogue", 0, 0}, {"compare", 2, 2},
                            {"demo", 1, 1}};
 
 // A kind the command import runs: one of the imports from PREVODY.
@@ -102,6 +103,10 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
             o.allBkd = true;
         } else if (a == QLatin1String("--ini")) {
             if (!needValue(i, o.ini)) return std::nullopt;
+        } else if (a == QLatin1String("--out")) {
+            if (!needValue(i, o.out)) return std::nullopt;
+        } else if (a == QLatin1String("--force")) {
+            o.force = true;
         } else if (a == QLatin1String("--module-ini")) {
             if (!needValue(i, o.moduleIni)) return std::nullopt;
         } else if (a == QLatin1String("--bkd")) {
@@ -169,6 +174,14 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
         error = QStringLiteral("Voľba --all-bkd patrí k príkazu backup bez názvu databázy.");
         return std::nullopt;
     }
+    if (!o.out.isEmpty() && o.command != QLatin1String("catalogue")) {
+        error = QStringLiteral("Voľba --out patrí k príkazu catalogue.");
+        return std::nullopt;
+    }
+    if (o.force && o.command != QLatin1String("import")) {
+        error = QStringLiteral("Voľba --force patrí k príkazu import.");
+        return std::nullopt;
+    }
     if (!o.bkd.isEmpty() && o.bkdId) {
         error = QStringLiteral("Voľby --bkd a --bkd-id sa vylučujú.");
         return std::nullopt;
@@ -181,7 +194,8 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
         }
         o.bkd = name;
     }
-    if ((o.command == QLatin1String("import") || o.command == QLatin1String("adjust")) && o.bkd.isEmpty() &&
+    if ((o.command == QLatin1String("import") || o.command == QLatin1String("adjust") ||
+         o.command == QLatin1String("catalogue")) && o.bkd.isEmpty() &&
         !o.bkdId) {
         error = QStringLiteral("Príkaz ") + o.command + QStringLiteral(" potrebuje databázu: --bkd NÁZOV alebo --bkd-id N.");
         return std::nullopt;
@@ -233,6 +247,12 @@ QString cliUsage() {
                "\n"
                "  adjust N             úprava dát N (1 až 7) databázy BKD (úprava 5 má 1 otázku)\n"
                "  list                 databázy BKD zo zoznamu BKDS a ich jazykové mutácie\n"
+               "  catalogue            katalóg databázy BKD (--bkd alebo --bkd-id) uzol po uzle, do\n"
+               "                       súboru --out SÚBOR alebo na štandardný výstup\n"
+               "  compare A B          porovnanie dvoch databáz BKD (názov z BKDS alebo súbor\n"
+               "                       katalógu): uzly podľa cesty popisov a typu, bez identifikátorov;\n"
+               "                       vypíše rozdielne uzly; kód 0 zhoda, 1 rozdiel, 2 chybné\n"
+               "                       použitie alebo nečitateľná databáza\n"
                "  demo PRIEČINOK       ukážková inštalácia: databázy a centrálny INI v priečinku (novom\n"
                "                       alebo prázdnom), INI modulu v ~/.config/datovy_modul/ (alebo\n"
                "                       --module-ini SÚBOR), ak tam ešte nie je\n"
@@ -247,12 +267,15 @@ QString cliUsage() {
                "  --new                restore smie vytvoriť novú databázu\n"
                "  --all-bkd            backup zálohuje všetky databázy BKD zo zoznamu BKDS\n"
                "  --answer K=ano|nie   odpoveď na K-tu položenú otázku (má prednosť pred --yes a --no)\n"
+               "  --out SÚBOR          kam príkaz catalogue zapíše katalóg\n"
+               "  --force              import aj do databázy, ktorú má otvorenú iné spojenie\n"
                "  --module-ini SÚBOR   kam príkaz demo zapíše INI súbor modulu\n"
                "  -h, --help, --version\n"
                "\n"
                "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví\n"
                "chybou použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup,\n"
                "chyby a priebeh na chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné\n"
-               "použitie.\n"),
+               "použitie, 130 prerušenie (Ctrl+C). Pred premazaním, základnými objektmi a importom\n"
+               "sa príkaz zastaví, keď má databázu otvorenú iné spojenie (modul, iný program).\n"),
                    kCliUsageWidth);
 }

@@ -7,11 +7,13 @@
 #include <optional>
 
 struct CliOptions {
-    QString command;          // backup, restore, truncate, skeleton, import, adjust, list, demo
+    QString command;          // backup, restore, truncate, skeleton, import, adjust, list, catalogue, compare, demo
     QStringList arguments;    // the command's own arguments
     QString ini;              // --ini; empty: looked for as the module looks for it
     QString moduleIni;        // --module-ini (demo): where the new module INI goes
     QString bkd;              // --bkd: a DATABAZA of BKDS
+    QString out;              // --out (catalogue): the file written; empty: standard output
+    bool force = false;       // --force (import): runs although another connection has the BKD open
     std::optional<int> bkdId; // --bkd-id
     int mutacia = 0;          // --mutacia
     std::optional<bool> answerAll;  // --yes / --no

@@ -6,7 +6,14 @@
 #include "db/Konverzie.h"
 #include "base/Trim.h"
 #include "session/FunctionTable.h"
+#include "imports/ImportRun.h"
+#include "db/ConnectionString.h"
+#include "db/SidecarLock.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -47,16 +54,24 @@ void CliSession::usageError(const QString& text) {
 int CliSession::run() {
     // Without a terminal every question must be answered before anything runs: a command that
     // stopped half-way through a list of imports would leave the first ones written.
-    if (!ui_.canAsk())
+    if (!ui_.canAsk()) {
+        QStringList texts;  // the questions in the order they would be asked
+        const QString bkd = o_.bkd.isEmpty() && o_.bkdId ? QStringLiteral("č. ") + QString::number(*o_.bkdId) : o_.bkd;
+        for (const QString& kind : kindsOf(o_))
+            if (const FunctionEntry* e = functiontable::byKind(kind)) texts << functiontable::questionTexts(*e, bkd);
         for (int k = 1; k <= questionsOf(o_); ++k)
             if (!ui_.answered(k)) {
+                const QString quoted = k <= texts.size() ? QStringLiteral(" („") + texts[k - 1] + QStringLiteral("“)")
+                                                         : QString();
                 usageError(QStringLiteral("Príkaz ") + o_.command + QStringLiteral(" sa pýta (") +
                            questionCount(questionsOf(o_)) + QStringLiteral("), otázka ") + QString::number(k) +
+                           quoted +
                            QStringLiteral(" nemá odpoveď a nie je terminál, kde by sa dala položiť. Odpovedzte "
                                           "voľbou --yes, --no alebo --answer ") +
                            QString::number(k) + QStringLiteral("=ano|nie."));
                 return kCliUsage;
             }
+    }
     try {
         return dispatch();
     } catch (const UnansweredQuestion& q) {
@@ -90,12 +105,25 @@ int CliSession::dispatch() {
         return runKind(QStringLiteral("obnova"), a) ? kCliOk : kCliFailed;
     }
     if (c == QLatin1String("list")) return start(21) ? listDatabases() : kCliFailed;
+    if (c == QLatin1String("catalogue")) return writeCatalogue();
+    if (c == QLatin1String("compare")) return compareCatalogues();
 
     if (!start(21) || !selectBkd()) return kCliFailed;
     // In the order given; the first that fails ends the command.
+    QStringList committed;
     for (const QString& kind : kindsOf(o_)) {
         const Outcome outcome = runKind(kind);
-        if (outcome) continue;
+        if (outcome) {
+            committed << kind;
+            continue;
+        }
+        if (ImportRun::stopRequested()) {
+            ui_.failure(QStringLiteral("Príkaz bol prerušený (Ctrl+C). Uložené importy: ") +
+                        (committed.isEmpty() ? QStringLiteral("žiadne") : committed.join(QStringLiteral(", "))) +
+                        QStringLiteral(". Import ") + kind +
+                        QStringLiteral(" nebol uložený: databázy zostali také, aké boli pred ním."));
+            return kCliInterrupted;
+        }
         // A question answered No ends the emptying without a message of its own.
         if (!outcome.shown && c == QLatin1String("truncate")) ui_.failure(QStringLiteral("Databáza nebola premazaná."));
         return kCliFailed;
@@ -125,34 +153,170 @@ int CliSession::backupAll() {
     return outcome.ok ? kCliOk : kCliFailed;
 }
 
-bool CliSession::selectBkd() {
-    uint16_t id = o_.bkdId ? uint16_t(*o_.bkdId) : 0;
-    if (!o_.bkdId) {
-        if (!session_.db.Query(51, kBkdsList)) {
-            ui_.failure(Outcome::failure(kBkdsUnread, session_.db.lastError()).text());
-            return false;
-        }
-        try {
-            DbQuery& q = session_.db.ADOQuery51;
+bool CliSession::resolveBkd(const QString& bkd, std::optional<int> bkdId, uint16_t& id, QString& name) {
+    id = 0;
+    name.clear();
+    if (!session_.db.Query(51, kBkdsList)) {
+        ui_.failure(Outcome::failure(kBkdsUnread, session_.db.lastError()).text());
+        return false;
+    }
+    try {
+        DbQuery& q = session_.db.ADOQuery51;
+        const auto nameOf = [&] { return trimBlanks(q.field(QStringLiteral("DATABAZA")).toString()); };
+        if (bkdId) {
+            for (q.first(); !q.eof() && id == 0; q.next())
+                if (Hodn_Int(q.field(QStringLiteral("ID_BKD"))) == *bkdId) {
+                    id = uint16_t(*bkdId);
+                    name = nameOf();
+                }
+        } else {
             // The name as written first, then in any case, as the server compares names.
             for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
                 for (q.first(); !q.eof() && id == 0; q.next())
-                    if (trimBlanks(q.field(QStringLiteral("DATABAZA")).toString()).compare(o_.bkd, cs) == 0)
+                    if (nameOf().compare(bkd, cs) == 0) {
                         id = uint16_t(Hodn_Int(q.field(QStringLiteral("ID_BKD"))));
+                        name = nameOf();
+                    }
             }
-        } catch (const DbError&) {
-            id = 0;
         }
-        if (id == 0) {
-            ui_.failure(QStringLiteral("Databáza ") + o_.bkd + QStringLiteral(" nie je v zozname BKD databáz."));
-            return false;
+    } catch (const DbError&) {
+        id = 0;
+    }
+    if (id != 0) return true;
+    if (bkdId)
+        ui_.failure(Outcome::failure(QStringLiteral("Databázu BKD č. ") + QString::number(*bkdId) +
+                                         QStringLiteral(" sa nepodarilo otvoriť."),
+                                     QStringLiteral("Databáza č. ") + QString::number(*bkdId) +
+                                         QStringLiteral(" nie je v zozname BKD databáz (tabuľka BKDS)."))
+                        .text());
+    else
+        ui_.failure(QStringLiteral("Databáza ") + bkd + QStringLiteral(" nie je v zozname BKD databáz."));
+    return false;
+}
+
+bool CliSession::aloneOn(const QString& name) {
+    const QString prefix = session_.start.settings.SQLK;
+    if (!connstr::isEmbedded(prefix)) return true;  // the server's own locks keep writers apart
+    const QString file = QDir(connstr::value(prefix, QStringLiteral("Folder"))).filePath(name + QStringLiteral(".sqlite"));
+    if (!QFileInfo(file).isFile()) return true;  // the open says why
+    // Every embedded connection holds the sidecar shared: exclusively it is free only when none
+    // has the file open. Let go at once; the command's own connection takes it shared.
+    SidecarLock probe;
+    if (probe.tryAcquire(file, SidecarLock::Mode::Exclusive, 0) != SidecarLock::Result::Busy) return true;
+    ui_.failure(QStringLiteral("Databázu ") + name +
+                QStringLiteral(" má otvorenú iné spojenie (modul alebo iný program). Zatvorte ju tam a spustite "
+                               "príkaz znova.") +
+                (o_.command == QLatin1String("import")
+                     ? QStringLiteral(" Import napriek tomu spustí voľba --force.")
+                     : QString()));
+    return false;
+}
+
+bool CliSession::selectBkd(const QString& bkd, std::optional<int> bkdId) {
+    uint16_t id = 0;
+    QString name;
+    if (!resolveBkd(bkd, bkdId, id, name)) return false;
+    const QString& c = o_.command;
+    const bool destructive = c == QLatin1String("truncate") || c == QLatin1String("skeleton") ||
+                             (c == QLatin1String("import") && !o_.force);
+    if (destructive && !aloneOn(name)) return false;
+    session_.db.clearLastError();
+    if (session_.store.params.Kontrola_BKD(id, uint16_t(o_.mutacia))) return true;
+    ui_.failure(Outcome::failure(QStringLiteral("Databázu BKD č. ") + QString::number(id) +
+                                     (o_.mutacia ? QStringLiteral(" s jazykovou mutáciou ") + QString::number(o_.mutacia)
+                                                 : QString()) +
+                                     QStringLiteral(" sa nepodarilo otvoriť."),
+                                 session_.db.lastError())
+                    .text());
+    return false;
+}
+
+std::optional<Catalogue> CliSession::catalogueOf(const QString& bkdOrFile) {
+    if (QFileInfo(bkdOrFile).isFile()) {
+        QFile f(bkdOrFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ui_.failure(QStringLiteral("Súbor katalógu sa nedá čítať: ") + bkdOrFile);
+            return std::nullopt;
+        }
+        try {
+            return Catalogue::fromExport(QString::fromUtf8(f.readAll()));
+        } catch (const std::runtime_error& e) {
+            ui_.failure(Outcome::failure(QStringLiteral("Súbor nie je katalóg databázy: ") + bkdOrFile,
+                                         QString::fromStdString(e.what()))
+                            .text());
+            return std::nullopt;
         }
     }
-    if (session_.store.params.Kontrola_BKD(id, uint16_t(o_.mutacia))) return true;
-    ui_.failure(QStringLiteral("Databázu BKD č. ") + QString::number(id) +
-                (o_.mutacia ? QStringLiteral(" s jazykovou mutáciou ") + QString::number(o_.mutacia) : QString()) +
-                QStringLiteral(" sa nepodarilo otvoriť."));
-    return false;
+    return catalogueOfBkd(bkdOrFile.trimmed(), std::nullopt);
+}
+
+std::optional<Catalogue> CliSession::catalogueOfBkd(const QString& name, std::optional<int> bkdId) {
+    if (!selectBkd(name, bkdId)) return std::nullopt;
+    DbConnection& bkd = session_.db.ADOConnection1;
+    const auto rows = [&bkd](const QString& sql) {
+        DbQuery q(&bkd);
+        q.setSql(sql);
+        q.open();
+        std::vector<std::vector<QVariant>> out;
+        for (q.first(); !q.eof(); q.next()) {
+            std::vector<QVariant> row;
+            for (int i = 0; i < q.fieldCount(); ++i) row.push_back(q.field(i));
+            out.push_back(std::move(row));
+        }
+        return out;
+    };
+    try {
+        return Catalogue(rows, bkd.engine() == ::Engine::Embedded ? Catalogue::Engine::Embedded
+                                                                             : Catalogue::Engine::SqlServer);
+    } catch (const DbError& e) {
+        ui_.failure(Outcome::failure(QStringLiteral("Katalóg databázy ") + session_.db.AktBKD.name +
+                                         QStringLiteral(" sa nepodarilo načítať."),
+                                     e.text())
+                        .text());
+        return std::nullopt;
+    }
+}
+
+int CliSession::writeCatalogue() {
+    if (!start(21)) return kCliFailed;
+    const std::optional<Catalogue> catalogue = catalogueOfBkd(o_.bkd, o_.bkdId);
+    if (!catalogue) return kCliFailed;
+    const QByteArray text = (QStringLiteral("# Katalóg databázy ") + session_.db.AktBKD.name +
+                             QStringLiteral(" (datovy_modul_cli catalogue): N ID_PARAM, ID_MAJ_PARAM, ID_TYP_PARAM, popis, "
+                                            "popis v mutácii, hodnota; A objekt, jeho PARAM\n") +
+                             catalogue->exportText())
+                                .toUtf8();
+    if (o_.out.isEmpty()) {
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        return kCliOk;
+    }
+    QSaveFile f(o_.out);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
+        ui_.failure(Outcome::failure(QStringLiteral("Katalóg sa nepodarilo zapísať: ") + o_.out, f.errorString()).text());
+        return kCliFailed;
+    }
+    ui_.print(QStringLiteral("Katalóg databázy ") + session_.db.AktBKD.name + QStringLiteral(" zapísaný: ") + o_.out);
+    return kCliOk;
+}
+
+int CliSession::compareCatalogues() {
+    const QStringList& a = o_.arguments;
+    // Databases are opened only when an argument names one.
+    if (!(QFileInfo(a[0]).isFile() && QFileInfo(a[1]).isFile()) && !start(21)) return kCliUsage;
+    const std::optional<Catalogue> first = catalogueOf(a[0]);
+    if (!first) return kCliUsage;
+    const std::optional<Catalogue> second = catalogueOf(a[1]);
+    if (!second) return kCliUsage;
+    const QStringList differences = catalogueDifferences(*first, *second);
+    for (const QString& line : differences) ui_.print(line);
+    if (differences.isEmpty()) {
+        ui_.print(QStringLiteral("Katalógy ") + a[0] + QStringLiteral(" a ") + a[1] + QStringLiteral(" sa zhodujú."));
+        return kCliOk;
+    }
+    ui_.print(QStringLiteral("Katalógy sa líšia v %1 uzloch (- len v %2, + len v %3).")
+                  .arg(differences.size())
+                  .arg(a[0], a[1]));
+    return kCliFailed;
 }
 
 int CliSession::listDatabases() {

@@ -6,9 +6,12 @@
 #include "session/Session.h"
 #include "cli/CliInteraction.h"
 #include "cli/CliOptions.h"
+#include "store/Catalogue.h"
+
+#include <optional>
 
 // The exit codes.
-enum CliExit { kCliOk = 0, kCliFailed = 1, kCliUsage = 2 };
+enum CliExit { kCliOk = 0, kCliFailed = 1, kCliUsage = 2, kCliInterrupted = 130 };
 
 class CliSession {
 public:
@@ -27,7 +30,18 @@ public:
 private:
     int dispatch();
     bool start(AppModeT mode);
-    bool selectBkd();
+    bool selectBkd() { return selectBkd(o_.bkd, o_.bkdId); }
+    // Opens the BKD named, or of the number, in the language of the options.
+    bool selectBkd(const QString& bkd, std::optional<int> bkdId);
+    // The BKD's ID_BKD and name from BKDS; false, told, when it is not there.
+    bool resolveBkd(const QString& bkd, std::optional<int> bkdId, uint16_t& id, QString& name);
+    // Embedded engine: false, told, while another connection holds the BKD's file open.
+    bool aloneOn(const QString& name);
+    // The catalogue of the BKD named (opened for it), or of a catalogue file; told when unreadable.
+    std::optional<Catalogue> catalogueOf(const QString& bkdOrFile);
+    std::optional<Catalogue> catalogueOfBkd(const QString& bkd, std::optional<int> bkdId);
+    int writeCatalogue();
+    int compareCatalogues();
     // Runs the row of the kind as the functions panel does; its outcome has been shown.
     Outcome runKind(const QString& kind, const QStringList& arguments = {});
     int backupAll();

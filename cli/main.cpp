@@ -4,11 +4,13 @@
 #include "cli/CliInteraction.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
+#include "imports/ImportRun.h"
 
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -36,6 +38,18 @@ int flushed(int code) {
     return code == kCliOk ? kCliFailed : code;
 }
 
+// Ctrl+C during the imports: the running import stops at its next node and rolls back, and the
+// command tells what was kept. A second Ctrl+C ends the process as usual.
+void stopImports(int) { ImportRun::requestStop(); }
+
+void catchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = stopImports;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
+
 int run(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString error;
@@ -53,6 +67,7 @@ int run(int argc, char** argv) {
         return kCliOk;
     }
     if (options->command == QLatin1String("demo")) return runDemoCommand(*options, QCoreApplication::applicationFilePath());
+    if (options->command == QLatin1String("import")) catchInterrupts();
     CliInteraction::Streams streams;
     streams.terminalIn = ::isatty(STDIN_FILENO) == 1;
     streams.terminalErr = redrawableTerminal(STDERR_FILENO);

@@ -157,7 +157,8 @@ bool Databases::Open_BKD(const QString& name, uint16_t id, bool nacitajObjekty) 
             ADOStoredProc1.close();
             reconnect(ADOConnection1, settings_.SQLK, name, settings_.SYSUSER, settings_.SYSPASS);
             version = Verzia_Struktury(ADOConnection1);
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            noteError(e);  // the reason for the caller's message (a missing or damaged file)
             ADOConnection1.close();
             return false;
         }

@@ -246,7 +246,7 @@ void DbConnection::openEmbedded() {
     const QString file = QDir(folder_).filePath(databaseName_ + QStringLiteral(".sqlite"));
     removeDeadRestoreFiles(folder_);
     if (!master && !QFileInfo(file).isFile())
-        throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
+        throw DbError(QStringLiteral("Súbor databázy neexistuje: ") + file);
     if (!master) {
         // Without a sidecar (a folder this user cannot write) the connection goes on unlocked; a
         // restore replacing its file meanwhile is still caught by the identity check.
@@ -256,7 +256,7 @@ void DbConnection::openEmbedded() {
         identity_ = FileIdentity::of(file);
         if (!identity_.valid) {
             lock_.release();
-            throw DbError(QStringLiteral("Databáza neexistuje: ") + databaseName_);
+            throw DbError(QStringLiteral("Súbor databázy neexistuje: ") + file);
         }
         // The watch follows the path: compared once more after it is set, so that a file
         // replaced in between is not taken for the one opened. Without a watch every statement
@@ -283,7 +283,7 @@ void DbConnection::openEmbedded() {
                                q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
                                q.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMmapBytes)));
     if (!ok) {
-        const QString text = q.lastError().text();
+        const QString text = DbError::embeddedText(q.lastError().text(), databaseName_);
         q = QSqlQuery();
         db = QSqlDatabase();
         dropQtConnection();

@@ -69,3 +69,12 @@ bool DbError::linkLost() const {
     return sqlState_ == QLatin1String("08S01") || sqlState_ == QLatin1String("08S02") ||
            sqlState_ == QLatin1String("HYT00") || sqlState_ == QLatin1String("S1T00");
 }
+
+QString DbError::embeddedText(const QString& engineText, const QString& databaseName) {
+    // SQLite's fixed texts of SQLITE_CORRUPT and SQLITE_NOTADB.
+    if (!engineText.contains(QLatin1String("database disk image is malformed")) &&
+        !engineText.contains(QLatin1String("file is not a database")))
+        return engineText;
+    return QStringLiteral("Databáza ") + databaseName + QStringLiteral(" je poškodená; obnovte ju zo zálohy. (") +
+           engineText + QLatin1Char(')');
+}

@@ -29,6 +29,10 @@ public:
     // procedure's prints) are left out.
     static DbError fromQuery(const QSqlQuery& query, const QString& fallback);
 
+    // The embedded engine's text of a failure, with what to do when it says the file is damaged
+    // or no database at all: "Databáza NAME je poškodená; obnovte ju zo zálohy. (engine's text)".
+    static QString embeddedText(const QString& engineText, const QString& databaseName);
+
 private:
     QString text_;
     int number_ = 0;

@@ -202,7 +202,7 @@ void DbQuery::runEmbedded(bool withRows) {
         const QByteArray text = sql_.toUtf8();
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK) {
-            const QString error = sqliteError(db);
+            const QString error = DbError::embeddedText(sqliteError(db), connection_->databaseName());
             releaseStatement();
             throw DbError(error);
         }
@@ -219,7 +219,7 @@ void DbQuery::runEmbedded(bool withRows) {
     sqlite3_clear_bindings(stmt_);
     for (int i = 0; i < params_.size(); ++i) {
         if (bindValue(stmt_, i + 1, params_[i]) != SQLITE_OK) {
-            const QString error = sqliteError(db);
+            const QString error = DbError::embeddedText(sqliteError(db), connection_->databaseName());
             releaseStatement();
             throw DbError(error);
         }
@@ -234,7 +234,7 @@ void DbQuery::runEmbedded(bool withRows) {
         ++rowCount_;
     }
     if (rc != SQLITE_DONE) {
-        const QString error = sqliteError(db);
+        const QString error = DbError::embeddedText(sqliteError(db), connection_->databaseName());
         close();
         releaseStatement();
         throw DbError(error);

@@ -1,5 +1,7 @@
 #include "imports/ImportRun.h"
 
+#include <atomic>
+
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "base/Interaction.h"
@@ -9,6 +11,7 @@
 #include "store/TableRules.h"
 
 #include <QSet>
+#include <atomic>
 #include <map>
 
 using storesql::num;
@@ -49,8 +52,16 @@ ImportRun::~ImportRun() {
     db_.ui().progressHide();
 }
 
+bool ImportRun::refuseWithoutBkd() {
+    refuse(QStringLiteral("Nie je otvorená žiadna databáza BKD: v základnom zobrazení vyberte uzol pod jazykom "
+                          "databázy, prejdite na panel funkcií (Ctrl+Shift+F3) a spustite import znova (v príkazovom "
+                          "riadku voľba --bkd). Nič nebolo importované."));
+    return false;
+}
+
 bool ImportRun::begin() {
     if (bkd_) return true;
+    if (db_.AktBKD.name.isEmpty()) return refuseWithoutBkd();
     try {
         if (db_.ImpOtvorena && db_.ADOConnection6.connected())
             prevody_ = std::make_unique<OperationScope>(db_.ADOConnection6);
@@ -69,8 +80,22 @@ bool ImportRun::begin() {
     }
 }
 
+namespace {
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void ImportRun::requestStop() noexcept { g_stop.store(true); }
+bool ImportRun::stopRequested() noexcept { return g_stop.load(); }
+
+bool ImportRun::stopped() {
+    if (!stopRequested()) return false;
+    refuse(QStringLiteral("Import bol prerušený (Ctrl+C). Nič nebolo importované."));
+    return true;
+}
+
 bool ImportRun::finish() {
-    if (!bkd_) return false;
+    if (!bkd_ || stopped()) return false;
     // PREVODY first: a death between the two commits leaves write-backs naming nodes that do not
     // exist, which the identifier checks of the next run refuse and a new run overwrites.
     const bool prevody = !prevody_ || prevody_->commit();
@@ -197,18 +222,34 @@ bool ImportRun::maxima(const QString& sql, int count, std::vector<int32_t>& out)
 }
 
 bool ImportRun::open(const OpeningQuery& query) {
+    // What the administrator does next, when the BKD is not one an import can write into.
+    const QString bkd = db_.AktBKD.name;
+    if (bkd.isEmpty()) return refuseWithoutBkd();
+    const QString noObjects = QStringLiteral("Databáza ") + bkd +
+                              QStringLiteral(" nemá základné dátové objekty: vytvorte ich („Vytvor zákl. dátové "
+                                             "objekty“, v príkazovom riadku skeleton ") +
+                              bkd + QStringLiteral(") a spustite import znova. Nič nebolo importované.");
     const auto& pieces = query.pieces();
     std::vector<int32_t> rows;
-    if (!maxima(query.sql(), int(pieces.size()), rows)) return false;
+    if (!maxima(query.sql(), int(pieces.size()), rows)) {
+        if (outcome_->reason.isEmpty() && !db_.lastError().isEmpty()) outcome_->because(db_.lastError());
+        return false;
+    }
     for (size_t i = 0; i < pieces.size(); ++i) {
         const OpeningQuery::Piece& p = pieces[i];
         const int32_t max = rows[i];
         switch (p.kind) {
             case OpeningQuery::Kind::ValueType:
-                if (max < kMinValueType) return false;
+                if (max < kMinValueType) {
+                    refuse(noObjects);
+                    return false;
+                }
                 break;
             case OpeningQuery::Kind::ParamType:
-                if (max < kMinParamType) return false;
+                if (max < kMinParamType) {
+                    refuse(noObjects);
+                    return false;
+                }
                 break;
             case OpeningQuery::Kind::ValueTable:
                 hodn_[p.table] = max;
@@ -217,7 +258,13 @@ bool ImportRun::open(const OpeningQuery& query) {
                 useTable(p.table, max);
                 break;
             case OpeningQuery::Kind::Anchor:
-                if (p.checkAnchor && max < kTableStep) return false;
+                if (p.checkAnchor && max < kTableStep) {
+                    refuse(QStringLiteral("Objekt ") + QString::number(p.object) + QStringLiteral(" databázy ") + bkd +
+                           QStringLiteral(" neukazuje na žiadny uzol (tabuľka OBJEKTY, stĺpec PARAM): vytvorte základné "
+                                          "dátové objekty („Vytvor zákl. dátové objekty“) alebo objekt ukotvite a "
+                                          "spustite import znova. Nič nebolo importované."));
+                    return false;
+                }
                 anchor_ = max;
                 break;
         }
@@ -332,7 +379,8 @@ bool ImportRun::writeBack(const QString& statement, const QVariantList& params) 
     }
 }
 
-bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) const {
+bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) {
+    if (stopped()) return false;
     // A counter that ran past its table's range would write a node another table owns.
     if (table_.isEmpty() || id_ == INT32_MAX) return false;
     if (tableNumber_ > 0 ? (id_ + 1) / kTableStep != tableNumber_ : Tabulka_Parametra(id_ + 1) != table_)

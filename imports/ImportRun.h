@@ -45,6 +45,11 @@ public:
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
 
+    // Asks every run of the process to stop at its next node or commit, rolling back (an
+    // interrupt from the terminal). Safe in a signal handler.
+    static void requestStop() noexcept;
+    static bool stopRequested() noexcept;
+
     // Opens PREVODY (once per session; on failure the message has been shown) and begins the
     // run's operation on both databases.
     bool openImp();
@@ -162,7 +167,11 @@ private:
     // A field of the current source row.
     QVariant value(const QString& column) const;
     // The next node of the table in use; false when the counter has left the table's range.
-    bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) const;
+    // False also, with the run refused, once a stop was requested.
+    bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node);
+    bool stopped();
+    // Refuses the run: no BKD has been opened (mode 21 before any node of a BKD was chosen).
+    bool refuseWithoutBkd();
     void wrote(const NodeSpec& node, const QString& valueTable, int32_t* id);
 
     Databases& db_;

@@ -121,6 +121,47 @@ std::vector<const FunctionEntry*> imports() {
     return rows;
 }
 
+QStringList questionTexts(const FunctionEntry& entry, const QString& bkd) {
+    static const char* const kSklad = "Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?";
+    static const char* const kFarby = "Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?";
+    static const char* const kPro2 = "Mám konvertovať číslo popisu profilu pomocou tabuľky SYS_PRO2 ?";
+    static const char* const kKov1 = "Mám konvertovať čísla rastrov pomocou tabuľky SYS_KOV1 ?";
+    struct Asked {
+        const char* kind;
+        const char* title;
+        std::vector<const char*> questions;
+    };
+    static const std::vector<Asked> asked = {
+        {"premazanie", "Mazanie databázy",
+         {"Naozaj si prajete premazať databázu: %1",
+          "Všetky záznamy vo všetkých tabuľkách vybranej databázy budú zrušené - Naozaj si prajete premazať databázu: %1"}},
+        {"mriezky", "Import mriežok", {kFarby}},
+        {"skla-vyplne", "Import skiel a výpĺní", {kFarby, "Mám konvertovať číslo artikla pomocou tabuľky SKLAD ?"}},
+        {"vystuze", "Import výstuží", {kSklad}},
+        {"zasklievacie-tabulky", "Import zasklievacích tabuliek", {kSklad}},
+        {"popis-profilov", "Import popisov profilov",
+         {kSklad, "Mám konvertovať čísla zasklievacích tabuliek pomocou tabuľky ZASK_TES ?",
+          "Mám konvertovať čísla a názvy výstuží pomocou tabuľky VYSTUZE ?"}},
+        {"zoznam-profilov", "Import zoznamu profilov", {kPro2, kSklad, kFarby}},
+        {"doplnky-profilov", "Import doplnkov k profilom", {kPro2, kSklad}},
+        {"kusove-doplnky", "Import kusových doplnkov", {kSklad}},
+        {"povrchove-upravy", "Import povrchových úprav", {kSklad, kFarby}},
+        {"kovanie-rastrov", "Import zoznamu kovania rastrov krídel", {kKov1, kSklad}},
+        {"kovanie-kridiel", "Import zoznamu kovania krídel", {kSklad}},
+        {"vysky-kluciek", "Import zoznamu kovania rastrov krídel", {kKov1}},
+        {"sklad", "Import skladu", {"Mám konvertovať len záznami s nastavenou hodnotou POZITE na TRUE ?"}},
+        {"uprava-5", "Úprava dát č. 5", {"Mám rozšíriť názov artikla o prvý pridaný profilový systém ?"}},
+    };
+    QStringList out;
+    for (const Asked& a : asked)
+        if (qstrcmp(a.kind, entry.kind) == 0)
+            for (const char* q : a.questions) {
+                QString text = QString::fromUtf8(q);
+                out << QString::fromUtf8(a.title) + QStringLiteral(": ") + text.replace(QStringLiteral("%1"), bkd);
+            }
+    return out;
+}
+
 QString adjustmentKind(int n) { return QStringLiteral("uprava-") + QString::number(n); }
 
 Outcome told(Outcome outcome, const QString& ok, const QString& error, bool plain) {

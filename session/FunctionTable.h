@@ -59,6 +59,10 @@ const std::vector<FunctionEntry>& all();
 const FunctionEntry* byKind(const QString& kind);
 // The imports from PREVODY, in the order of their places.
 std::vector<const FunctionEntry*> imports();
+// The questions a row may ask, in the order it asks them, each as "title: question" with the
+// open BKD's name where the question names it: what the command line quotes when a question
+// cannot be asked. As many as the row's `questions`.
+QStringList questionTexts(const FunctionEntry& entry, const QString& bkd);
 // The kind of adjustment n (1..7).
 QString adjustmentKind(int n);
 // The imports' columns.

@@ -26,10 +26,22 @@ QString unquote(const QString& value) {
     return value;
 }
 
-// The encoding of the parsed text: UTF-16 files are parsed in their UTF-8 form.
-TextEncoding parsedForm(IniFile::Encoding encoding) {
-    return encoding == IniFile::Encoding::Windows1250 ? TextEncoding::Windows1250 : TextEncoding::Utf8;
+bool isAscii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
+
+// One line of an 8-bit file: UTF-8 when its bytes are valid UTF-8, else Windows-1250. Files mix
+// both when programs on both kinds of machine have written them.
+TextEncoding lineEncoding(QByteArrayView line) {
+    return decodeText(line, {.utf16 = false, .nulBytes = true}).encoding == TextEncoding::Windows1250
+               ? TextEncoding::Windows1250
+               : TextEncoding::Utf8;
+}
+
+QString decodeLine(QByteArrayView line) { return decodeAs(lineEncoding(line), line); }
 
 bool hasLineBreakOrNul(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
@@ -67,7 +79,6 @@ void IniFile::index() {
         return;
     // UTF-16 files are held without their mark; a UTF-8 mark is skipped.
     qsizetype pos = encoding_ == Encoding::Utf8WithBom ? byteOrderMark(encoding_).size() : 0;
-    const TextEncoding form = parsedForm(encoding_);
     const char* data = bytes_.constData();
     const qsizetype size = bytes_.size();
 
@@ -86,7 +97,7 @@ void IniFile::index() {
         pos = line.next;
         const qsizetype index = lines_.size();
 
-        const QString text = decodeAs(form, QByteArrayView(bytes_).sliced(line.begin, line.end - line.begin));
+        const QString text = decodeLine(QByteArrayView(bytes_).sliced(line.begin, line.end - line.begin));
         qsizetype i = 0;
         while (i < text.size() && isBlank(text.at(i)))
             ++i;
@@ -163,6 +174,23 @@ QByteArray IniFile::bytes() const {
     return byteOrderMark(encoding_) + encodeText(encoding_, QString::fromUtf8(bytes_)).value_or(QByteArray());
 }
 
+TextEncoding IniFile::newTextEncoding() const {
+    // UTF-16 files are held in their UTF-8 form; an 8-bit file with Windows-1250 lines gets more.
+    return encoding_ == Encoding::Windows1250 ? TextEncoding::Windows1250 : TextEncoding::Utf8;
+}
+
+std::optional<QByteArray> IniFile::encodeLine(const QByteArray& prefix, const QString& text,
+                                              TextEncoding encoding) const {
+    const auto encoded = encodeText(encoding, text);
+    if (!encoded)
+        return std::nullopt;
+    const QByteArray line = prefix + *encoded;
+    // Read back line by line: Windows-1250 bytes that happen to be valid UTF-8 would read otherwise.
+    if (decodeLine(line) != decodeLine(prefix) + text)
+        return std::nullopt;
+    return line;
+}
+
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const QString sectionName = trimSpaces(section);
     const QString keyName = trimSpaces(key);
@@ -173,33 +201,44 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
         keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')) ||
         sectionName.contains(QLatin1Char(']')))
         return false;
-    const auto encodedValue = encodeText(parsedForm(encoding_), value);
-    const auto encodedKey = encodeText(parsedForm(encoding_), keyName + QLatin1Char('='));
-    const auto encodedHeader = encodeText(parsedForm(encoding_), QLatin1Char('[') + sectionName + QLatin1Char(']'));
-    if (!encodedValue || !encodedKey || !encodedHeader)
-        return false;
     const QByteArray eol = lineEnd();
+    const TextEncoding added = newTextEncoding();
 
     QByteArray bytes = bytes_;
     if (const Section* s = find(sectionName)) {
         const auto keyLine = s->keyLines.constFind(keyName.toCaseFolded());
         if (keyLine != s->keyLines.constEnd()) {
+            // Only this line changes: its value is written in the line's own encoding (an ASCII
+            // line takes the file's), so every other line reads as before.
             const Line& line = lines_.at(*keyLine);
-            bytes.replace(line.valueAt, line.end - line.valueAt, *encodedValue);
+            const QByteArrayView old = QByteArrayView(bytes_).sliced(line.begin, line.end - line.begin);
+            const TextEncoding encoding = isAscii(old) ? added : lineEncoding(old);
+            const QByteArray prefix = bytes_.mid(line.begin, line.valueAt - line.begin);
+            const auto newLine = encodeLine(prefix, value, encoding);
+            if (!newLine)
+                return false;
+            bytes.replace(line.begin, line.end - line.begin, *newLine);
         } else {
+            const auto keyText = encodeLine({}, keyName + QLatin1Char('=') + value, added);
+            if (!keyText)
+                return false;
             const Line& after = lines_.at(s->lastLine);
             if (after.next == after.end)  // the last line of a file without a final line end
-                bytes.insert(after.next, eol + *encodedKey + *encodedValue);
+                bytes.insert(after.next, eol + *keyText);
             else
-                bytes.insert(after.next, *encodedKey + *encodedValue + eol);
+                bytes.insert(after.next, *keyText + eol);
         }
     } else {
+        const auto header = encodeLine({}, QLatin1Char('[') + sectionName + QLatin1Char(']'), added);
+        const auto keyText = encodeLine({}, keyName + QLatin1Char('=') + value, added);
+        if (!header || !keyText)
+            return false;
         if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r') &&
             bytes != byteOrderMark(Encoding::Utf8WithBom))
             bytes += eol;
-        bytes += *encodedHeader + eol + *encodedKey + *encodedValue + eol;
+        bytes += *header + eol + *keyText + eol;
     }
-    // The encoding stays, also when the replaced value held the file's only non-ASCII bytes.
+    // The file's encoding stays, also when the replaced value held its only non-ASCII bytes.
     bytes_ = bytes;
     index();
     return true;

@@ -13,8 +13,9 @@
 // - Duplicates: only the first section of a name counts (later ones are kept in the file but never
 //   read), and within it the first occurrence of a key.
 // - Encoding: UTF-8 with or without a byte order mark; UTF-16 (little or big endian) with its byte
-//   order mark; bytes that are not valid UTF-8 are read as Windows-1250, the encoding of files
-//   written on the system's Windows machines. A file that cannot be decoded (a UTF-16 mark over
+//   order mark. In 8-bit files each line is read on its own: as UTF-8 when its bytes are valid
+//   UTF-8, else as Windows-1250, the encoding of files written on the system's Windows machines
+//   (a file both kinds of machine wrote mixes them). A file that cannot be decoded (a UTF-16 mark over
 //   text that is not UTF-16, NUL bytes in an 8-bit file such as UTF-16 without its mark) is not
 //   readable: it yields no keys and is never written.
 // - Empty files, very long lines and a missing final line end all read without error.
@@ -24,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class IniFile {
 public:
@@ -43,12 +45,13 @@ public:
 
     // Sets one key in the bytes held. The first occurrence keeps its line up to the "=" and the
     // blanks after it, and gets the new value; a missing key becomes a new line after the last key
-    // of the section; a missing section is appended at the end. The new text is encoded as the file
-    // is and uses the file's line end (that of its first line: CRLF, LF or CR; LF when it has
+    // of the section; a missing section is appended at the end. A changed line keeps its own
+    // encoding (an ASCII line, and every new line, takes Windows-1250 when the file has such lines,
+    // else UTF-8) and uses the file's line end (that of its first line: CRLF, LF or CR; LF when it has
     // none); a last line without a line end gets one before anything is added after it, so every
     // key keeps a line of its own. Every other byte stays. False, with nothing changed, for an
     // unreadable file, a line break or NUL in any of the texts, an empty key, a key with "=" or a
-    // section with "]", or a text the file's encoding cannot hold.
+    // section with "]", or a text that encoding cannot hold or that would read back otherwise.
     bool setValue(const QString& section, const QString& key, const QString& value);
 
     // Replaces the file at path with the bytes held: written to a temporary file beside it and
@@ -81,6 +84,9 @@ private:
     };
 
     void index();
+    TextEncoding newTextEncoding() const;
+    std::optional<QByteArray> encodeLine(const QByteArray& prefix, const QString& text,
+                                         TextEncoding encoding) const;
     QByteArray lineEnd() const;
     const Section* find(const QString& section) const;
 

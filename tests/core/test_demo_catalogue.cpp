@@ -1,6 +1,7 @@
 // BKD_DEMO as the demo tool makes it with the module's own operations, against its catalogue
 // checked in as expected data.
 #include "tests/support/CatalogueDump.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/DemoFolder.h"
 #include "tools/demo/DemoData.h"
 
@@ -34,4 +35,22 @@ TEST(DemoCatalogue, TheExportReadsBackAsTheDatabase) {
     EXPECT_EQ(back.pathOf(demo::node::kBezSklaRaster).toStdString(), db.pathOf(demo::node::kBezSklaRaster).toStdString());
     EXPECT_EQ(back.object(22), db.object(22));
     EXPECT_THROW(CatalogueDump::fromExport(QStringLiteral("N\t1\t2\n")), std::runtime_error);
+}
+
+// Two catalogues compare by captions, types and values, whatever their identifiers: references
+// name the path of the node they point at, and a path given twice counts twice.
+TEST(DemoCatalogue, DifferencesIgnoreIdentifiers) {
+    const auto catalogue = [](int base, const char* colour, int copies) {
+        QString text = QStringLiteral("N\t%1\t0\t4\tDáta\t\tDáta\nN\t%2\t%1\t2\t%3\t\tx\n").arg(base).arg(base + 1).arg(colour);
+        for (int i = 0; i < copies; ++i)
+            text += QStringLiteral("N\t%1\t%2\t126\t126#1\t\t→Dáta / %3\n").arg(base + 2 + i).arg(base).arg(colour);
+        text += QStringLiteral("A\t76\t%1\n").arg(base + 1);
+        return Catalogue::fromExport(text);
+    };
+    EXPECT_TRUE(catalogueDifferences(catalogue(100, "Biela", 1), catalogue(500, "Biela", 1)).isEmpty());
+    EXPECT_EQ(catalogueDifferences(catalogue(100, "Biela", 1), catalogue(500, "Biela", 2)),
+              QStringList{"+ Dáta / 126#1 [126]: →Dáta / Biela"});
+    EXPECT_EQ(catalogueDifferences(catalogue(100, "Biela", 0), catalogue(100, "Čierna", 0)),
+              (QStringList{"- Dáta / Biela [2]: x", "+ Dáta / Čierna [2]: x", "- objekt 76 → Dáta / Biela",
+                           "+ objekt 76 → Dáta / Čierna"}));
 }

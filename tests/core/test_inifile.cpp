@@ -69,6 +69,9 @@ TEST_F(IniFileTest, ReadsAsTheWindowsIniFunctionsDo) {
         {"UTF-8 with BOM", "\xEF\xBB\xBF[S]\nK=" + utf8Text + "\n", "S", "K", slovakText},
         {"Windows-1250", "[S]\nK=" + cp1250Text + "\n", "S", "K", slovakText},
         {"Windows-1250 section name", "[" + cp1250Text + "]\nK=1\n", utf8Text.constData(), "K", "1"},
+        // A file both kinds of machine wrote: each line in its own encoding.
+        {"UTF-8 line beside a Windows-1250 line", "[S]\nA=" + cp1250Text + "\nK=" + utf8Text + "\n", "S", "K", slovakText},
+        {"Windows-1250 line beside a UTF-8 line", "[S]\nA=" + utf8Text + "\nK=" + cp1250Text + "\n", "S", "K", slovakText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +159,13 @@ TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherByte) {
         {"Windows-1250 stays Windows-1250",
          "; " + cp1250Text + "\r\n[DATABAZY]\r\nBDS=" + cp1250Text + "\r\n", QString::fromUtf8("3. máj 2024"),
          "; " + cp1250Text + "\r\n[DATABAZY]\r\nBDS=" + cp1250Text + "\r\nZALOHA=3. m\xE1j 2024\r\n"},
+        {"UTF-8 values, the only Windows-1250 bytes in the old date",
+         "[DATABAZY]\r\nBDS=" + utf8Text + "\r\nZALOHA=1. m\xE1j 2020\r\nBOD=" + utf8Text + "\r\n",
+         "4. 1. 2027",
+         "[DATABAZY]\r\nBDS=" + utf8Text + "\r\nZALOHA=4. 1. 2027\r\nBOD=" + utf8Text + "\r\n"},
+        {"Windows-1250 values, a Windows-1250 date into a UTF-8 line",
+         "[DATABAZY]\r\nBDS=" + cp1250Text + "\r\nZALOHA=" + utf8Text + "\r\n", QString::fromUtf8("3. máj"),
+         "[DATABAZY]\r\nBDS=" + cp1250Text + "\r\nZALOHA=3. m\xC3\xA1j\r\n"},
         {"Windows-1250 whose only non-ASCII bytes are replaced",
          "[DATABAZY]\r\nZALOHA=" + cp1250Text + "\r\n", QString::fromUtf8("3. máj"),
          "[DATABAZY]\r\nZALOHA=3. m\xE1j\r\n"},
@@ -170,8 +180,10 @@ TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherByte) {
         IniFile ini;
         ASSERT_TRUE(ini.load(path()));
         EXPECT_EQ(ini.value("DATABAZY", "ZALOHA"), c.value);
-        for (const char* key : {"BDS", "BOD", "BDU", "SQLK"})  // every other key keeps its value
+        for (const char* key : {"BDS", "BOD", "BDU", "SQLK"}) {  // every other key keeps its value
             EXPECT_EQ(ini.value("DATABAZY", key, "<none>"), before.value("DATABAZY", key, "<none>")) << key;
+            EXPECT_FALSE(ini.value("DATABAZY", key).contains(QChar(0xC5))) << key;  // no UTF-8 read as Windows-1250
+        }
     }
 }
 

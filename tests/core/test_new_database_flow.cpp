@@ -10,7 +10,10 @@
 #include "tools/demo/DemoData.h"
 #include "tools/demo/NewDatabaseFlow.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -108,6 +111,15 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
             EXPECT_EQ(nova.subtree(root, kDemoBrowserTypes).join('\n').toStdString(),
                       demo.subtree(root, kDemoBrowserTypes).join('\n').toStdString())
                 << root;
+        // What `datovy_modul_cli compare BKD_NOVA BKD_DEMO` prints, as the README says: only the 13
+        // nodes of the demo's browser session, each on BKD_DEMO's side.
+        const QStringList differences = catalogueDifferences(nova, demo);
+        EXPECT_EQ(differences.size(), 13) << differences.join('\n').toStdString();
+        for (const QString& line : differences) {
+            const qsizetype open = line.lastIndexOf(" ["), close = line.indexOf("]: ", open);
+            EXPECT_TRUE(line.startsWith("+ ") && kDemoBrowserTypes.contains(line.mid(open + 2, close - open - 2).toInt()))
+                << line.toStdString();
+        }
     }
 
     // Each write-back and fill names a node of the new database.
@@ -116,4 +128,86 @@ TEST(NewDatabaseFlow, TheImportsInTheirOrderGiveTheNewBkdTheDemosCatalogue) {
                             "SELECT count(*) FROM SYS_KOV1 WHERE ID_PARAMETER IS NULL",
                             "SELECT count(*) FROM CEN_POZ_RASTER WHERE ID_RASTER = 0"})
         EXPECT_EQ(bed.value(kPrevody, sql), "0") << sql;
+}
+
+namespace {
+
+// A block of the README marked `sql walkthrough`: its first line "-- CONECT <database>, before
+// <import>", then statements ended by ";".
+struct WalkthroughBlock {
+    QString database, before;
+    QStringList statements;
+};
+
+std::vector<WalkthroughBlock> readmeWalkthrough() {
+    QFile f(QFileInfo(demoCataloguePath()).absolutePath() + "/../../README.md");
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("README.md not found");
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    std::vector<WalkthroughBlock> blocks;
+    bool inside = false;
+    QString text;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (!inside && line == "```sql walkthrough") {
+            inside = true;
+            blocks.emplace_back();
+            text.clear();
+        } else if (inside && line == "```") {
+            inside = false;
+            for (const QString& s : text.split(';', Qt::SkipEmptyParts))
+                if (!s.trimmed().isEmpty()) blocks.back().statements << s.trimmed();
+        } else if (inside && line.startsWith("-- CONECT ")) {
+            const QStringList parts = line.mid(10).split(", before ");
+            blocks.back().database = parts.value(0).trimmed();
+            blocks.back().before = parts.value(1).trimmed();
+        } else if (inside) {
+            text += line + ' ';
+        }
+    }
+    return blocks;
+}
+
+}  // namespace
+
+// The README's walk-through as written: its `sql walkthrough` statements, in its order, in place
+// of the demo tool's own fills; the nodes of step 2 entered through the store's add operations.
+// What remains against BKD_DEMO is what the README says: the 13 nodes of the demo's browser
+// session, and nothing on BKD_NOVA's side.
+TEST(NewDatabaseFlow, TheReadmesWalkthroughBuildsTheDemosCatalogue) {
+    const std::vector<WalkthroughBlock> blocks = readmeWalkthrough();
+    ASSERT_FALSE(blocks.empty()) << "no sql walkthrough block in the README";
+    QStringList kinds;
+    for (const newdb::Step& step : newdb::steps()) kinds << QString::fromLatin1(step.kind);
+    qsizetype last = -1;
+    for (const WalkthroughBlock& b : blocks) {
+        SCOPED_TRACE(b.before.toStdString());
+        ASSERT_TRUE(b.database == kNova || b.database == kPrevody) << b.database.toStdString();
+        ASSERT_FALSE(b.statements.isEmpty());
+        const qsizetype at = kinds.indexOf(b.before);
+        ASSERT_GE(at, 0) << "an import of the tool's steps";
+        EXPECT_GE(at, last) << "the README's order is the tool's";
+        last = at;
+        for (const QString& s : b.statements) EXPECT_FALSE(s.contains('<')) << "no placeholder: " << s.toStdString();
+    }
+
+    ImportBed bed(DemoFolder::freshPrevody());
+    ASSERT_TRUE(bed.openNewWithSkeleton());
+    ASSERT_TRUE(newdb::enterByHand(*bed.db, *bed.store));
+    for (const newdb::Step& step : newdb::steps()) {
+        SCOPED_TRACE(step.kind);
+        for (const WalkthroughBlock& b : blocks) {
+            if (b.before != QLatin1String(step.kind)) continue;
+            for (const QString& s : b.statements) {
+                SCOPED_TRACE(s.toStdString());
+                if (b.database == kPrevody) {
+                    ASSERT_TRUE(bed.db->Open_IMP());
+                }
+                EXPECT_NO_THROW(bed.db->Exec(b.database == kPrevody ? bed.db->ADOQuery62 : bed.db->ADOQuery13, s));
+            }
+        }
+        ASSERT_TRUE(bed.run(step.kind, QList<bool>(8, true))) << bed.importy->outcome().text().toStdString();
+    }
+    const QStringList differences = catalogueDifferences(CatalogueDump(bed.file(kNova)), demoCatalogue());
+    EXPECT_EQ(differences.size(), 13) << differences.join('\n').toStdString();
+    for (const QString& line : differences) EXPECT_TRUE(line.startsWith("+ ")) << line.toStdString();
 }

@@ -5,8 +5,9 @@ void ScriptedInteraction::message(const QString& text, const QString&) {
     messages << text;
 }
 
-bool ScriptedInteraction::question(const QString& text, const QString&) {
+bool ScriptedInteraction::question(const QString& text, const QString& title) {
     log << "question: " + text;
+    questions << title + ": " + text;
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 

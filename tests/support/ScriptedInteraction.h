@@ -12,6 +12,7 @@ public:
     // "chooser: <caption>", "file: <folder>", "progress: <caption> | <text>", "progress text: <text>", "progress hide".
     QStringList log;
     QStringList messages;   // texts of the message boxes only
+    QStringList questions;  // every question asked, as "title: text"
     QList<bool> answers;    // answers to questions, front first; No when empty
     QList<std::optional<QString>> values;  // answers to value prompts; cancel when empty
     // Answers to the list chooser: an identifier, or nothing for Storno; Storno when empty.
