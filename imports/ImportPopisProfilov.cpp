@@ -259,8 +259,8 @@ bool Importy::popisProfilov() {
             Description description(run, kinds);
             if (!description.write(owner)) return false;
             // The key as the source holds it, bound.
-            if (!run.writeBack(QStringLiteral("UPDATE SYS_PRO2 SET ID_PARAMETER=") +
-                                   QString::number(description.list()) + QStringLiteral(" WHERE C_POPISU=?"),
+            if (!run.writeBack(QStringLiteral("SYS_PRO2"), QStringLiteral("ID_PARAMETER"), description.list(),
+                                   QStringLiteral("C_POPISU=?"),
                                {q.field(key)}))
                 return false;
         }

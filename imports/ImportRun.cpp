@@ -4,6 +4,8 @@
 #include "db/DbError.h"
 #include "base/Interaction.h"
 #include "db/Konverzie.h"
+#include "db/SidecarLock.h"
+#include "db/UpdateJournal.h"
 #include "store/StoreSql.h"
 #include "store/Store.h"
 #include "store/TableRules.h"
@@ -23,7 +25,10 @@ const QString kHodn021 = QStringLiteral("HODN_021");
 const QString kHodn030 = QStringLiteral("HODN_030");
 const QString kHodn031 = QStringLiteral("HODN_031");
 const QString kHodn032 = QStringLiteral("HODN_032");
+ImportRun::CommitHook g_commitHook;
 }  // namespace
+
+void ImportRun::setCommitHook(CommitHook hook) { g_commitHook = std::move(hook); }
 
 ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, Outcome* outcome)
     : db_(db), store_(store), progressText_(progressText), outcome_(outcome ? outcome : &ownOutcome_) {
@@ -37,6 +42,7 @@ ImportRun::~ImportRun() {
     // Unfinished scopes roll back here: the BKD first, as the commit order is the reverse.
     bkd_.reset();
     prevody_.reset();
+    journal_.reset();
     // A run that failed for the server's reason (a lost link, a deadlock, an identifier another
     // writer took) says so instead of only "Nič nebolo importované.".
     if (began_ && !finished_) {
@@ -52,8 +58,11 @@ ImportRun::~ImportRun() {
 bool ImportRun::begin() {
     if (bkd_) return true;
     try {
-        if (db_.ImpOtvorena && db_.ADOConnection6.connected())
+        if (db_.ImpOtvorena && db_.ADOConnection6.connected()) {
             prevody_ = std::make_unique<OperationScope>(db_.ADOConnection6);
+            // Inside an outer operation PREVODY commits with it, not here: nothing to put back.
+            if (prevody_->outermost()) journal_ = std::make_unique<UpdateJournal>(db_.ADOConnection6);
+        }
         bkd_ = std::make_unique<OperationScope>(db_.ADOConnection1);
         began_ = true;
         return true;
@@ -71,12 +80,48 @@ bool ImportRun::begin() {
 
 bool ImportRun::finish() {
     if (!bkd_) return false;
-    // PREVODY first: a death between the two commits leaves write-backs naming nodes that do not
-    // exist, which the identifier checks of the next run refuse and a new run overwrites.
+    DbConnection& bkd = db_.ADOConnection1;
+    const QString name = db_.AktBKD.name;
+    // PREVODY must never hold write-backs naming nodes the BKD did not keep: right before its
+    // commit the BKD's transaction must still be able to commit (its file the one opened, the
+    // transaction open in the engine).
+    if (g_commitHook) g_commitHook(CommitPoint::BeforePrevody);
+    if (prevody_ && bkd_->outermost() && !bkd.canCommit()) {
+        refuse(bkdLost(name) + QStringLiteral(" Nič nebolo importované."));
+        return false;  // both roll back with the run
+    }
     const bool prevody = !prevody_ || prevody_->commit();
     if (!prevody) return false;  // the BKD rolls back with the run
-    finished_ = bkd_->commit();
-    return finished_;
+    const bool prevodyDurable = prevody_ && prevody_->outermost();
+    if (g_commitHook) g_commitHook(CommitPoint::AfterPrevody);
+    const bool canCommit = bkd_->outermost() ? bkd.canCommit() : true;
+    const QString lost = canCommit ? QString() : bkdLost(name);
+    finished_ = canCommit && bkd_->commit();
+    if (finished_ || !prevodyDurable) return finished_;
+    // The BKD failed after PREVODY committed: its write-backs go back to their old values.
+    const QString failed = lost.isEmpty() ? QStringLiteral("Zmeny v databáze ") + name +
+                                                QStringLiteral(" sa nepodarilo potvrdiť.")
+                                          : lost;
+    if (journal_ && journal_->active()) {
+        if (journal_->restore())
+            refuse(failed + QStringLiteral(" Zápisy do PREVODY boli vrátené. Nič nebolo importované."));
+        else
+            refuse(failed + QStringLiteral(" Zápisy do PREVODY sa nepodarilo vrátiť: ich stĺpce teraz menujú uzly, "
+                                           "ktoré v databáze ") +
+                   name + QStringLiteral(" nie sú; spustite import znova."));
+    } else {
+        refuse(failed + QStringLiteral(" Zápisy do PREVODY zostali: ich stĺpce teraz menujú uzly, ktoré v databáze ") +
+               name + QStringLiteral(" nie sú; spustite import znova."));
+    }
+    return false;
+}
+
+QString ImportRun::bkdLost(const QString& name) const {
+    const DbConnection& bkd = db_.ADOConnection1;
+    if (bkd.engine() == Engine::Embedded && !bkd.databaseFile().isEmpty() &&
+        !(FileIdentity::of(bkd.databaseFile()) == bkd.openedIdentity()))
+        return QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + name + QStringLiteral(".");
+    return QStringLiteral("Transakcia databázy ") + name + QStringLiteral(" sa predčasne skončila.");
 }
 
 void ImportRun::refuse(const QString& sentence) {
@@ -323,9 +368,14 @@ double ImportRun::real(const QString& column) const {
 }
 QString ImportRun::text(const QString& column) const { return storesql::fieldText(value(column)).trimmed(); }
 
-bool ImportRun::writeBack(const QString& statement, const QVariantList& params) {
+bool ImportRun::writeBack(const QString& table, const QString& column, int32_t value, const QString& where,
+                          const QVariantList& params) {
     try {
-        db_.Exec(db_.ADOQuery62, statement, params);
+        if (journal_) journal_->watch(table, column);
+        db_.Exec(db_.ADOQuery62,
+                 QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QLatin1Char('=') +
+                     QString::number(value) + QStringLiteral(" WHERE ") + where,
+                 params);
         return true;
     } catch (const DbError& e) {
         return failed(e);

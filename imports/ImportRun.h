@@ -19,20 +19,30 @@
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Databases;
 class DbError;
 class DbQuery;
+class UpdateJournal;
 struct Store;
 
 // A run ends whole: everything it writes goes into one operation scope on the BKD connection
-// and, for the write-backs, one on PREVODY. finish() commits PREVODY first, then the BKD; a run
-// that returns without finish() (a refused row, a failed write, an exception) leaves both as
-// they were.
+// and, for the write-backs, one on PREVODY. finish() first proves that the BKD's transaction can
+// still commit, then commits PREVODY, then the BKD; should the BKD's commit fail after all, the
+// old values of the write-backs (kept by rowid on the embedded engine) are put back into
+// PREVODY. A run that returns without finish() (a refused row, a failed write, an exception)
+// leaves both as they were.
 class ImportRun {
 public:
+    // Tests only: called by finish() right before and right after PREVODY's commit, to fail the
+    // BKD's commit or replace its file at those two points.
+    enum class CommitPoint { BeforePrevody, AfterPrevody };
+    using CommitHook = std::function<void(CommitPoint)>;
+    static void setCommitHook(CommitHook hook);
+
     static constexpr int32_t kMinValueType = 40;
     static constexpr int32_t kMinParamType = 148;
     static constexpr int32_t kTableStep = 100000000;
@@ -107,8 +117,10 @@ public:
     double real(const QString& column) const;
     QString text(const QString& column) const;
 
-    // A statement into PREVODY on ADOQuery62 right after the node it names was written.
-    bool writeBack(const QString& statement, const QVariantList& params = {});
+    // "UPDATE table SET column=value WHERE where" into PREVODY on ADOQuery62, right after the
+    // node it names was written. The old values are kept for finish().
+    bool writeBack(const QString& table, const QString& column, int32_t value, const QString& where,
+                   const QVariantList& params = {});
 
     // Writers: a node in the table in use under owner, with the next identifier and, where it
     // has one, the next value row of its table. object > 0 anchors the object to the node.
@@ -157,6 +169,8 @@ public:
 
 private:
     bool highestId(const QString& table);
+    // Why the BKD's transaction cannot commit, as a sentence.
+    QString bkdLost(const QString& name) const;
     bool refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen);
     void tick();
     // A field of the current source row.
@@ -177,6 +191,7 @@ private:
     Outcome* outcome_;
     Outcome ownOutcome_;
     std::unique_ptr<OperationScope> prevody_, bkd_;
+    std::unique_ptr<UpdateJournal> journal_;  // PREVODY's write-backs, embedded and outermost only
     bool began_ = false, finished_ = false;
     QElapsedTimer shown_;
     bool sourceOpen_ = false;
