@@ -11,6 +11,7 @@
 #include "store/TableRules.h"
 
 #include <QSet>
+#include <QStringList>
 #include <map>
 
 using storesql::num;
@@ -149,26 +150,53 @@ void ImportRun::tick() {
 
 bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen) {
     try {
-        const auto unknown = idcheck::firstUnknown(seen, [this](const QString& sql) {
-            std::vector<std::pair<int32_t, int32_t>> rows;
-            // A parameter table the BKD does not have holds none of the nodes asked for.
-            if (!db_.Query(13, sql)) return rows;
-            DbQuery& q = db_.ADOQuery13;
-            for (q.first(); !q.eof(); q.next())
-                rows.emplace_back(Hodn_Int(q.field(0)), Hodn_Int(q.field(1)));
-            q.close();
-            return rows;
-        });
+        // The nodes of the objects the kinds name as owners, as OBJEKTY holds them now.
+        QHash<int, int32_t> anchors;
+        QSet<int> objects;
+        for (const idcheck::Seen& s : seen)
+            if (s.rule && s.rule->kind && s.rule->kind->ownerObject != 0) objects.insert(s.rule->kind->ownerObject);
+        if (!objects.isEmpty()) {
+            QStringList numbers;
+            for (int o : std::as_const(objects)) numbers << QString::number(o);
+            if (db_.Query(13, QStringLiteral("select ID_PARAM, PARAM from OBJEKTY WHERE ID_PARAM in (") +
+                                  numbers.join(',') + QStringLiteral(")"))) {
+                DbQuery& q = db_.ADOQuery13;
+                for (q.first(); !q.eof(); q.next()) anchors.insert(Hodn_Int(q.field(0)), Hodn_Int(q.field(1)));
+                q.close();
+            }
+        }
+        const auto unknown = idcheck::firstUnknown(
+            seen,
+            [this](const QString& sql) {
+                std::vector<idcheck::Node> rows;
+                // A parameter table the BKD does not have holds none of the nodes asked for.
+                if (!db_.Query(13, sql)) return rows;
+                DbQuery& q = db_.ADOQuery13;
+                for (q.first(); !q.eof(); q.next())
+                    rows.push_back({Hodn_Int(q.field(0)), Hodn_Int(q.field(1)), Hodn_Int(q.field(2))});
+                q.close();
+                return rows;
+            },
+            anchors);
         if (!unknown) return true;
-        refuse(idcheck::refusal(sourceTable, *unknown, db_.AktBKD.name));
+        refuse(idcheck::refusal(sourceTable, *unknown, db_.AktBKD.name, anchors));
         return false;
     } catch (const DbError& e) {
         return failed(e);
     }
 }
 
+bool ImportRun::checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns) {
+    std::vector<idcheck::Rule> rules;
+    for (const QString& c : columns) rules.push_back({c, QString(), 0, true, refkinds::of(sourceTable, c)});
+    return checkSource(sourceTable, keyColumn, rules);
+}
+
 bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn,
-                            const std::vector<idcheck::Rule>& rules) {
+                            const std::vector<idcheck::Rule>& given) {
+    std::vector<idcheck::Rule> rules = given;
+    for (idcheck::Rule& r : rules)
+        if (!r.kind) r.kind = refkinds::of(sourceTable, r.column);
     std::vector<idcheck::Seen> seen;
     try {
         DbQuery& q = source();
@@ -198,6 +226,7 @@ bool ImportRun::checkConversion(const QString& sourceTable, const QString& colum
     idcheck::Rule r = rule;
     r.column = column;
     r.zeroIsNone = true;
+    if (!r.kind) r.kind = refkinds::of(sourceTable, column);
     std::vector<idcheck::Seen> seen;
     try {
         if (!db_.Query(61, sql)) return false;

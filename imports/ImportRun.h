@@ -11,11 +11,13 @@
 #include "db/OperationScope.h"
 #include "imports/IdentifierCheck.h"
 #include "imports/OpeningQuery.h"
+#include "imports/ReferenceKinds.h"
 #include "store/StoreTypes.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
@@ -68,6 +70,8 @@ public:
     // the rules ask. The key column names the row in the message (empty: the row's number in
     // the source's order). A value that fails refuses the run with its sentence.
     bool checkSource(const QString& sourceTable, const QString& keyColumn, const std::vector<idcheck::Rule>& rules);
+    // The columns of the reference-kind table as the source holds them (0: no reference).
+    bool checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns);
     // The same for a converted column: sql runs on PREVODY and gives, in the source's order, the
     // column's raw value V, the identifier M it converts to and optionally the row's key K. A
     // non-zero V must convert to an existing node; run it before the source query.

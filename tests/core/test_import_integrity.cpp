@@ -99,8 +99,12 @@ TEST(ImportIntegrity, IdentifiersThatNameNothingRefuseTheRunBeforeAnythingIsWrit
          {"UPDATE SKL_VYPL SET C_FARBY1 = 0, C_FARBY2 = 0, ARTIKEL = 0"}, {true, true}, true, QString()},
         {"grid colour converted to a node of no table", &Importy::Import_Mriezok,
          {"UPDATE SYS_FARB SET ID_PARAM = 7"}, {true}, false, "Tabuľka MRIEZKY, riadok "},
-        {"written as they stand after No, not checked", &Importy::Import_Mriezok, {"UPDATE SYS_FARB SET ID_PARAM = 7"},
-         {false}, true, QString()},
+        {"written as they stand after No: the source's own numbers name nothing", &Importy::Import_Mriezok,
+         {"UPDATE SYS_FARB SET ID_PARAM = 7"}, {false}, false,
+         "Tabuľka MRIEZKY, riadok 1: C_FARBY1 = 1 nemá v databáze BKD_NOVA zodpovedajúci parameter."},
+        {"glass group of another kind: the colours node", &Importy::Import_Vyplni,
+         {"UPDATE SKL_VYPL SET C_SKUPINY = 100000002 WHERE rowid = (SELECT max(rowid) FROM SKL_VYPL)"}, {false, false},
+         false, "C_SKUPINY = 100000002 je uzol typu 4 „Skupina“, nie skupina materiálov. Nič nebolo importované."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,10 +136,10 @@ TEST(ImportIntegrity, RowsTheConvertingJoinLeavesOutAreCountedInTheSuccessMessag
     EXPECT_EQ(in.importy->outcome().skipped, 1);
     EXPECT_EQ(functiontable::told(in.importy->outcome(), "Mriežky importované.", "x").text(),
               QStringLiteral("Mriežky importované. Preskočené riadky: 1."));
+    // Without conversion the grids' own numbers are no colours of this BKD.
     in.ui.answers = {false};
-    ASSERT_TRUE(in.importy->Import_Mriezok());
-    EXPECT_EQ(functiontable::told(in.importy->outcome(), "Mriežky importované.", "x").text(),
-              QStringLiteral("Mriežky importované."));
+    EXPECT_FALSE(in.importy->Import_Mriezok());
+    EXPECT_TRUE(in.importy->outcome().message.startsWith("Tabuľka MRIEZKY, riadok 1: C_FARBY1 = 1 nemá"));
 }
 
 TEST(ImportIntegrity, ImportsInsideAnOuterScopeEndTogether) {

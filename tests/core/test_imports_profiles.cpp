@@ -267,7 +267,7 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
         {"an end cap without a card", "UPDATE SYS_PRO2 SET KONCOVKA2 = 999 WHERE C_POPISU = 1",
          "Tabuľka SYS_PRO2, riadok 1: KONCOVKA2 = 999"},
         {"a glazing table that names no table node", "UPDATE SYS_PRO2 SET RAM_ZASK_TAB = 6 WHERE C_POPISU = 2",
-         "Tabuľka SYS_PRO2, riadok 2: RAM_ZASK_TAB = 6"},
+         "Tabuľka SYS_PRO2, riadok 2: RAM_ZASK_TAB = 6%KIND%"},
         {"a reinforcement not imported", "UPDATE SYS_PRO2 SET VYSTUZ2 = 9 WHERE C_POPISU = 1",
          "Tabuľka SYS_PRO2, riadok 1: VYSTUZ2 = 9"},
         {"an owner that is no profile kind",
@@ -288,8 +288,11 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
         ui = ScriptedInteraction();
         ui.answers = {true, true, true};
         EXPECT_FALSE(importy->Import_Popisu_Profilov());
-        EXPECT_EQ(importy->outcome().message,
-                  c.refusal + " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.");
+        // A node of another kind is named by what it is.
+        const QString refusal = c.refusal.contains("%KIND%") ? QString(c.refusal).replace("%KIND%", "") : c.refusal;
+        const QString rest = c.refusal.contains("%KIND%") ? " je " : " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.";
+        EXPECT_TRUE(importy->outcome().message.startsWith(refusal + rest)) << importy->outcome().message.toStdString();
+        EXPECT_TRUE(importy->outcome().message.endsWith("Nič nebolo importované."));
         EXPECT_TRUE(bkdWrites().isEmpty());
     }
     EXPECT_EQ(children(kRamovy) + children(kZasklievacia), before);
