@@ -26,6 +26,7 @@ struct Rule {
     int32_t type = 0;     // the node's type; 0: any type
     bool zeroIsNone = false;  // a 0 names nothing and is not checked (converted values)
     const refkinds::Kind* kind = nullptr;  // the kind the node must be (type, owner, table)
+    bool unconvertedIsNone = false;  // a value that converts to nothing reads 0: the row writes no reference
 };
 
 // A node as the BKD holds it.

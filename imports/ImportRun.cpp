@@ -232,14 +232,25 @@ bool ImportRun::checkConversion(const QString& sourceTable, const QString& colum
         if (!db_.Query(61, sql)) return false;
         DbQuery& q = db_.ADOQuery61;
         const bool keyed = q.fieldIndex(QStringLiteral("K")) >= 0;
+        // A table without a key: its row is named by the columns given as K_<column>.
+        std::vector<std::pair<int, QString>> keyColumns;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            if (q.fieldName(i).startsWith(QLatin1String("K_"))) keyColumns.emplace_back(i, q.fieldName(i).mid(2));
         QSet<int64_t> known;  // a value converts alike in every row: its first row is the one to name
         for (q.first(); !q.eof(); q.next()) {
             const int64_t raw = Hodn_Int64(q.field(QStringLiteral("V")));
             if (raw == 0 || known.contains(raw)) continue;
             known.insert(raw);
             const int64_t m = Hodn_Int64(q.field(QStringLiteral("M")));
-            const QString key = keyed ? storesql::fieldText(q.field(QStringLiteral("K"))).trimmed()
-                                      : QString::number(q.recNo() + 1);
+            if (m == 0 && r.unconvertedIsNone) continue;
+            QString key = keyed ? storesql::fieldText(q.field(QStringLiteral("K"))).trimmed()
+                                : QString::number(q.recNo() + 1);
+            if (!keyed && !keyColumns.empty()) {
+                QStringList parts;
+                for (const auto& [index, name] : keyColumns)
+                    parts << name + QLatin1Char('=') + storesql::fieldText(q.field(index)).trimmed();
+                key = parts.join(QStringLiteral(", "));
+            }
             seen.push_back({key, column, QString::number(raw), m < INT32_MIN || m > INT32_MAX ? 0 : int32_t(m), &r});
         }
         q.close();

@@ -73,7 +73,8 @@ public:
     // The columns of the reference-kind table as the source holds them (0: no reference).
     bool checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns);
     // The same for a converted column: sql runs on PREVODY and gives, in the source's order, the
-    // column's raw value V, the identifier M it converts to and optionally the row's key K. A
+    // column's raw value V, the identifier M it converts to and optionally the row's key K (or,
+    // for a table without a key, columns K_<name> that name the row as "name=value, …"). A
     // non-zero V must convert to an existing node; run it before the source query.
     bool checkConversion(const QString& sourceTable, const QString& column, const QString& sql,
                          const idcheck::Rule& rule = {});

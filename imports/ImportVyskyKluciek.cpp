@@ -36,11 +36,15 @@ bool Importy::vyskyKluciek() {
         dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"), QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
         QStringLiteral(") END)");
     // A height goes under the cell its row names: that must be a raster cell of this BKD. Rows
-    // that write nothing (no height, no cell) are not checked. The order is the source's.
+    // that write nothing (no height, no cell) are not checked, nor rows whose number converts to
+    // nothing: they read 0 and take the branch of sash and system. VYS_KLUCIEK has no key: a row
+    // is named by all its source columns. The order is the source's.
+    const QString m = rastre ? converted : QStringLiteral("a.C_ZOZN");
     if (!run.checkConversion(QStringLiteral("VYS_KLUCIEK"), QStringLiteral("C_ZOZN"),
-                             QStringLiteral("select (CASE WHEN a.VYS_KLUC > 0 AND a.C_ZOZN > 0 THEN a.C_ZOZN ELSE 0 END) "
-                                            "AS V, ") +
-                                 (rastre ? converted : QStringLiteral("a.C_ZOZN")) +
+                             QStringLiteral("select a.C_KRIDLO AS K_C_KRIDLO, a.C_SYSTEMU AS K_C_SYSTEMU, a.C_ZOZN AS "
+                                            "K_C_ZOZN, a.VYS_KLUC AS K_VYS_KLUC, (CASE WHEN a.VYS_KLUC > 0 AND a.C_ZOZN > 0 "
+                                            "AND coalesce(") +
+                                 m + QStringLiteral(", 0) <> 0 THEN a.C_ZOZN ELSE 0 END) AS V, ") + m +
                                  QStringLiteral(" AS M from VYS_KLUCIEK a ORDER BY M, a.C_KRIDLO, a.C_SYSTEMU, a.VYS_KLUC"),
                              {QString(), QString(), 49, true}))
         return false;
