@@ -47,12 +47,12 @@ bool Importy::kovanieRastrov() {
     const QString sql =
         QStringLiteral("select MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYSTEMU,") +
         (rastre ? QStringLiteral("(") +
-                      dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"),
+                      sourcepieces::lookup(QStringLiteral("b.ID_PARAMETER"),
                                          QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
                       QStringLiteral(") AS C_ZOZN, ")
                 : QStringLiteral(" C_ZOZN, ")) +
         (artikle ? QStringLiteral("(") +
-                       dialect.selectTop1(QStringLiteral("c.ID_ARTIKEL"), QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +
+                       sourcepieces::lookup(QStringLiteral("c.ID_ARTIKEL"), QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +
                        QStringLiteral(") AS ARTIKEL ")
                  : QStringLiteral("ARTIKEL ")) +
         QStringLiteral(" from SYS_KOV2 a ORDER BY C_ZOZN, ARTIKEL, C_SYSTEMU ");
@@ -112,7 +112,7 @@ bool Importy::kovanieKridiel() {
     const QString sql =
         QStringLiteral("select C_SYSTEMU, C_KRIDLO, MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYS_PR,") +
         (artikle ? QStringLiteral("(") +
-                       dialect.selectTop1(QStringLiteral("b.ID_ARTIKEL"), QStringLiteral("FROM SKLAD b WHERE b.KARTA = a.ARTIKEL")) +
+                       sourcepieces::lookup(QStringLiteral("b.ID_ARTIKEL"), QStringLiteral("FROM SKLAD b WHERE b.KARTA = a.ARTIKEL")) +
                        QStringLiteral(") AS ARTIKEL ")
                  : QStringLiteral("ARTIKEL ")) +
         QStringLiteral(" from SYS_KOV3 a ORDER BY C_KRIDLO, C_SYSTEMU, ARTIKEL");

@@ -61,7 +61,7 @@ bool Importy::povrchoveUpravy() {
         if (karty && !run.checkConversion(kTable, a, sourcepieces::cardCheck(d, kTable, a, QString(), order)))
             return false;
         articles += QStringLiteral("(") +
-                    d.selectTop1(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
+                    sourcepieces::lookup(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
                     QStringLiteral(") AS ") + a + QStringLiteral(", ");
     }
     if (!karty) articles = QStringLiteral("ARTIKEL1,ARTIKEL2,ARTIKEL3,ARTIKEL4,ARTIKEL5, ");

@@ -3,6 +3,7 @@
 #include "imports/HardwareLookup.h"
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
+#include "imports/SourcePieces.h"
 
 #include "db/Databases.h"
 #include "db/DbError.h"
@@ -30,10 +31,9 @@ bool Importy::vyskyKluciek() {
 
     const bool rastre = run.ask(QStringLiteral("Mám konvertovať čísla rastrov pomocou tabuľky SYS_KOV1 ?"),
                                 QStringLiteral("Import zoznamu kovania rastrov krídel"));
-    const Dialect& dialect = db_.ADOConnection6.dialect();
     const QString converted =
         QStringLiteral("(CASE a.C_ZOZN WHEN 0 THEN 0 ELSE (") +
-        dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"), QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
+        sourcepieces::lookup(QStringLiteral("b.ID_PARAMETER"), QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
         QStringLiteral(") END)");
     // A height goes under the cell its row names: that must be a raster cell of this BKD. Rows
     // that write nothing (no height, no cell) are not checked, nor rows whose number converts to
@@ -52,7 +52,7 @@ bool Importy::vyskyKluciek() {
     // that every server keeps the same (the lowest) one.
     const QString sql = QStringLiteral("select C_SYSTEMU,C_KRIDLO,VYS_KLUC,") +
                         (rastre ? QStringLiteral("(CASE C_ZOZN WHEN 0 THEN 0 ELSE (") +
-                                      dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"),
+                                      sourcepieces::lookup(QStringLiteral("b.ID_PARAMETER"),
                                                          QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
                                       QStringLiteral(") END) AS C_ZOZN ")
                                 : QStringLiteral(" C_ZOZN ")) +

@@ -92,9 +92,9 @@ TEST(HardwareImport, RasterListsConvertCellsAndArticlesThroughTheirWriteBacks) {
     bed.change(kNova, kCells);
     ASSERT_TRUE(bed.run("kovanie-rastrov", {true, true}));
     EXPECT_EQ(bed.prevodySent().filter("from SYS_KOV2 a").value(0).toStdString(),
-              "select MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYSTEMU,(SELECT b.ID_PARAMETER FROM SYS_KOV1 b WHERE "
-              "a.C_ZOZN = b.C_ZOZN LIMIT 1) AS C_ZOZN, (SELECT c.ID_ARTIKEL FROM SKLAD c WHERE c.KARTA = a.ARTIKEL "
-              "LIMIT 1) AS ARTIKEL  from SYS_KOV2 a ORDER BY C_ZOZN, ARTIKEL, C_SYSTEMU ");
+              "select MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYSTEMU,(SELECT MIN(b.ID_PARAMETER) FROM SYS_KOV1 b WHERE "
+              "a.C_ZOZN = b.C_ZOZN) AS C_ZOZN, (SELECT MIN(c.ID_ARTIKEL) FROM SKLAD c WHERE c.KARTA = a.ARTIKEL"
+              ") AS ARTIKEL  from SYS_KOV2 a ORDER BY C_ZOZN, ARTIKEL, C_SYSTEMU ");
     EXPECT_EQ(bed.importy->outcome().skipped, 1) << "raster row 9 converts to nothing";
     const CatalogueDump nova(bed.file(kNova));
     const std::string card = "→Všeobecné dáta / Sklad / Ľuft";

@@ -221,10 +221,10 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
          {farieb, "question: Mám konvertovať číslo artikla pomocou tabuľky SKLAD ?"}, {}},
         {"glass, converted", &Importy::Import_Vyplni, {true, true}, {}, {},
          "select C_SKUPINY,NAZOV,HRUBKA,MEDZERA,CENA,MINIM_CENA,MAX_PLOCHA,MIN_SIRKA,MAX_SIRKA,MIN_VYSKA,MAX_VYSKA,"
-         "C_SRAFU,ID_REZIA,PORADIE, (CASE C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = "
-         "C_FARBY1 LIMIT 1) END) AS C_FARBY1, (CASE C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT ID_PARAM FROM SYS_FARB WHERE "
-         "C_FARBY = C_FARBY2 LIMIT 1) END) AS C_FARBY2, (CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT ID_ARTIKEL FROM SKLAD "
-         "WHERE KARTA = SKL_VYPL.ARTIKEL LIMIT 1) END) AS ARTIKEL from SKL_VYPL ORDER BY C_SKUPINY,PORADIE",
+         "C_SRAFU,ID_REZIA,PORADIE, (CASE C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM SYS_FARB WHERE C_FARBY = "
+         "C_FARBY1) END) AS C_FARBY1, (CASE C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM SYS_FARB WHERE "
+         "C_FARBY = C_FARBY2) END) AS C_FARBY2, (CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT MIN(ID_ARTIKEL) FROM SKLAD "
+         "WHERE KARTA = SKL_VYPL.ARTIKEL) END) AS ARTIKEL from SKL_VYPL ORDER BY C_SKUPINY,PORADIE",
          {farieb, "question: Mám konvertovať číslo artikla pomocou tabuľky SKLAD ?"}, {}},
         {"reinforcements, plain", &Importy::Import_Vystuzi, {false},
          kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 4 AS ID "
@@ -233,8 +233,8 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
          {"question: Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?"},
          {"UPDATE VYSTUZE SET ID_PARAM=300000017 WHERE C_VYSTUZ=1"}},
         {"reinforcements, converted", &Importy::Import_Vystuzi, {true}, {}, {},
-         "select C_VYSTUZ, NAZOV, IX, (CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = "
-         "VYSTUZE.ARTIKEL LIMIT 1) END) AS ARTIKEL  from VYSTUZE",
+         "select C_VYSTUZ, NAZOV, IX, (CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = "
+         "VYSTUZE.ARTIKEL) END) AS ARTIKEL  from VYSTUZE",
          {"question: Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?"}, {}},
     };
     for (const Case& c : cases) {
@@ -268,11 +268,11 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
 TEST(SourcePieces, OnTheServerTheyAreTheSystemsOwnText) {
     const Dialect server(Engine::SqlServer);
     EXPECT_EQ(sourcepieces::colour(server, "C_FARBY1") + sourcepieces::colour(server, "C_FARBY2"),
-              "(CASE C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_PARAM FROM SYS_FARB WHERE C_FARBY = C_FARBY1) END) AS "
-              "C_FARBY1, (CASE C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_PARAM FROM SYS_FARB WHERE C_FARBY = "
+              "(CASE C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM SYS_FARB WHERE C_FARBY = C_FARBY1) END) AS "
+              "C_FARBY1, (CASE C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM SYS_FARB WHERE C_FARBY = "
               "C_FARBY2) END) AS C_FARBY2, ");
     EXPECT_EQ(sourcepieces::card(server, "SKL_VYPL"),
-              "(CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_ARTIKEL FROM SKLAD WHERE KARTA = SKL_VYPL.ARTIKEL) END) "
+              "(CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = SKL_VYPL.ARTIKEL) END) "
               "AS ARTIKEL ");
 }
 
