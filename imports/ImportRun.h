@@ -82,6 +82,8 @@ public:
     void refuse(const QString& sentence);
     // Rows the import's rules left out, for the success message.
     void skip(int rows = 1);
+    // Rows that went into what an earlier row of the run wrote, for the success message.
+    void merge(int rows) { outcome_->merged += rows; }
     // Keeps the database's text as the reason the run failed; false, for `return run.failed(e)`.
     bool failed(const DbError& e);
 

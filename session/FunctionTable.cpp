@@ -124,10 +124,13 @@ std::vector<const FunctionEntry*> imports() {
 QString adjustmentKind(int n) { return QStringLiteral("uprava-") + QString::number(n); }
 
 Outcome told(Outcome outcome, const QString& ok, const QString& error, bool plain) {
-    if (outcome.ok)
+    if (outcome.ok) {
         outcome.message = outcome.skipped > 0 ? ok + QStringLiteral(" Preskočené riadky: ") +
                                                     QString::number(outcome.skipped) + QStringLiteral(".")
                                               : ok;
+        if (outcome.merged > 0)
+            outcome.message += QStringLiteral(" Zlúčené riadky: ") + QString::number(outcome.merged) + QStringLiteral(".");
+    }
     else if (plain)
         outcome.message = error;
     else
