@@ -236,6 +236,6 @@ QString cliUsage() {
                "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví\n"
                "chybou použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup,\n"
                "chyby a priebeh na chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné\n"
-               "použitie.\n"),
+               "použitie, 3 import preskočil všetky riadky a nič nezapísal.\n"),
                    kCliUsageWidth);
 }

@@ -91,15 +91,18 @@ int CliSession::dispatch() {
     if (c == QLatin1String("list")) return start(21) ? listDatabases() : kCliFailed;
 
     if (!start(21) || !selectBkd()) return kCliFailed;
-    // In the order given; the first that fails ends the command.
+    // In the order given; the first that fails ends the command. An import that skipped every
+    // row wrote nothing: the command ends with its own status then.
+    bool allSkipped = false;
     for (const QString& kind : kindsOf(o_)) {
         const Outcome outcome = runKind(kind);
+        allSkipped = allSkipped || outcome.allSkipped;
         if (outcome) continue;
         // A question answered No ends the emptying without a message of its own.
         if (!outcome.shown && c == QLatin1String("truncate")) ui_.failure(QStringLiteral("Databáza nebola premazaná."));
         return kCliFailed;
     }
-    return kCliOk;
+    return allSkipped ? kCliAllSkipped : kCliOk;
 }
 
 Outcome CliSession::runKind(const QString& kind, const QStringList& arguments) {

@@ -8,7 +8,7 @@
 #include "cli/CliOptions.h"
 
 // The exit codes.
-enum CliExit { kCliOk = 0, kCliFailed = 1, kCliUsage = 2 };
+enum CliExit { kCliOk = 0, kCliFailed = 1, kCliUsage = 2, kCliAllSkipped = 3 };
 
 class CliSession {
 public:

@@ -98,6 +98,7 @@ bool ImportRun::finish() {
     const bool canCommit = bkd_->outermost() ? bkd.canCommit() : true;
     const QString lost = canCommit ? QString() : bkdLost(name);
     finished_ = canCommit && bkd_->commit();
+    if (finished_ && written_ == 0 && outcome_->skipped > 0) outcome_->allSkipped = true;
     if (finished_ || !prevodyDurable) return finished_;
     // The BKD failed after PREVODY committed: its write-backs go back to their old values.
     const QString failed = lost.isEmpty() ? QStringLiteral("Zmeny v databáze ") + name +
@@ -439,6 +440,7 @@ bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& val
 
 void ImportRun::wrote(const NodeSpec& node, const QString& valueTable, int32_t* id) {
     id_ = node.idParam;
+    ++written_;
     if (!valueTable.isEmpty()) hodn_[valueTable] = node.idHodn;
     if (id) *id = node.idParam;
     tick();

@@ -200,6 +200,7 @@ private:
     std::unique_ptr<OperationScope> prevody_, bkd_;
     std::unique_ptr<UpdateJournal> journal_;  // PREVODY's write-backs, embedded and outermost only
     bool began_ = false, finished_ = false;
+    int64_t written_ = 0;  // nodes written
     QElapsedTimer shown_;
     bool sourceOpen_ = false;
     mutable QHash<const void*, int> columns_;  // a column name's text -> its place in the source

@@ -130,6 +130,10 @@ Outcome told(Outcome outcome, const QString& ok, const QString& error, bool plai
                                               : ok;
         if (outcome.merged > 0)
             outcome.message += QStringLiteral(" Zlúčené riadky: ") + QString::number(outcome.merged) + QStringLiteral(".");
+        // Nothing went wrong, but nothing was written either: the success text would mislead.
+        if (outcome.allSkipped)
+            outcome.message = QStringLiteral("Preskočené riadky: ") + QString::number(outcome.skipped) +
+                              QStringLiteral(". Nič nebolo importované, všetky riadky boli preskočené.");
     }
     else if (plain)
         outcome.message = error;
