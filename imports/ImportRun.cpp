@@ -407,6 +407,7 @@ double ImportRun::real(const QString& column) const {
     // cut doubles to their decimals and would store 6.19 otherwise.
     return shortestDecimal(Hodn_Real(value(column)));
 }
+double ImportRun::decimal(const QString& column, int decimals) const { return Hodn_Decimal(value(column), decimals); }
 QString ImportRun::text(const QString& column) const { return storesql::fieldText(value(column)).trimmed(); }
 
 bool ImportRun::writeBack(const QString& table, const QString& column, int32_t value, const QString& where,

@@ -122,6 +122,8 @@ public:
     int32_t integer(const QString& column) const;
     int64_t integer64(const QString& column) const;
     double real(const QString& column) const;
+    // A decimal read in double precision and rounded to the scale of the column it goes into.
+    double decimal(const QString& column, int decimals) const;
     QString text(const QString& column) const;
 
     // "UPDATE table SET column=value WHERE where" into PREVODY on ADOQuery62, right after the

@@ -198,7 +198,7 @@ QString finish(const QString& nazov, int poradie, const QString& f1, const QStri
 }  // namespace
 
 TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
-    change(kPrevody, {"DELETE FROM POVRCH_UPR", finish("L", 2, "2", "3", "5, 0.12, 0, 0.3, 6, 0, 7, 0.5, NULL, NULL"),
+    change(kPrevody, {"DELETE FROM POVRCH_UPR", finish("L", 2, "2", "3", "5, 0.12, 0, 0.3, 6, 0.00004, 7, 0.5, NULL, NULL"),
                       finish("B", 1, "0", "0", "0, 0, 0, 0, 0, 0, 0, 0, 0, 0")});
     openNewWithSkeleton();
     const QString refused =
@@ -240,7 +240,8 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
     const QString b = "[80: 0,0]", l = "[80: 2,3|63: 5[64: 5,151[151: 0.12]|64: 7,151[151: 0.5]]]";
     EXPECT_EQ(text(children(demo::node::kFarbyAMoridla)),
               text({"16: B,1" + b, "16: L,2" + l, "16: B,3" + b, "16: L,4" + l}))
-        << "the group carries the first pair's article; a second run goes on after the first";
+        << "the group carries the first pair's article; a second run goes on after the first; a quantity that "
+           "rounds to 0 at the column's 4 decimals writes no pair";
     const QStringList bkd = bkdSent();
     EXPECT_EQ(bkd.value(0), kTypes +
                                 " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_002 union select "
