@@ -13,6 +13,8 @@ struct Outcome {
     QString reason;      // why it failed, as the layer below said it; empty: nothing was said
     bool shown = false;  // the message has been shown already (a message box, a refusal)
     int skipped = 0;     // source rows the operation's rules left out
+    int merged = 0;      // source rows merged into what an earlier row of the operation wrote
+    bool allSkipped = false;  // it succeeded but wrote nothing: its rules skipped every row
 
     static Outcome success(const QString& message = QString());
     static Outcome failure(const QString& message = QString(), const QString& reason = QString());

@@ -275,7 +275,8 @@ QString cliUsage() {
                "Otázky bez odpovede sa kladú na termináli; bez terminálu sa príkaz zastaví\n"
                "chybou použitia skôr, než čokoľvek zapíše. Správy idú na štandardný výstup,\n"
                "chyby a priebeh na chybový výstup. Návratový kód: 0 úspech, 1 chyba, 2 chybné\n"
-               "použitie, 130 prerušenie (Ctrl+C). Pred premazaním, základnými objektmi a importom\n"
-               "sa príkaz zastaví, keď má databázu otvorenú iné spojenie (modul, iný program).\n"),
+               "použitie, 3 import preskočil všetky riadky a nič nezapísal, 130 prerušenie\n"
+               "(Ctrl+C). Pred premazaním, základnými objektmi a importom sa príkaz zastaví,\n"
+               "keď má databázu otvorenú iné spojenie (modul, iný program).\n"),
                    kCliUsageWidth);
 }

@@ -109,10 +109,13 @@ int CliSession::dispatch() {
     if (c == QLatin1String("compare")) return compareCatalogues();
 
     if (!start(21) || !selectBkd()) return kCliFailed;
-    // In the order given; the first that fails ends the command.
+    // In the order given; the first that fails ends the command. An import that skipped every
+    // row wrote nothing: the command ends with its own status then.
     QStringList committed;
+    bool allSkipped = false;
     for (const QString& kind : kindsOf(o_)) {
         const Outcome outcome = runKind(kind);
+        allSkipped = allSkipped || outcome.allSkipped;
         if (outcome) {
             committed << kind;
             continue;
@@ -128,7 +131,7 @@ int CliSession::dispatch() {
         if (!outcome.shown && c == QLatin1String("truncate")) ui_.failure(QStringLiteral("Databáza nebola premazaná."));
         return kCliFailed;
     }
-    return kCliOk;
+    return allSkipped ? kCliAllSkipped : kCliOk;
 }
 
 Outcome CliSession::runKind(const QString& kind, const QStringList& arguments) {

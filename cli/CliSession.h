@@ -11,7 +11,7 @@
 #include <optional>
 
 // The exit codes.
-enum CliExit { kCliOk = 0, kCliFailed = 1, kCliUsage = 2, kCliInterrupted = 130 };
+enum CliExit { kCliOk = 0, kCliFailed = 1, kCliUsage = 2, kCliAllSkipped = 3, kCliInterrupted = 130 };
 
 class CliSession {
 public:

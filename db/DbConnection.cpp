@@ -386,6 +386,22 @@ bool DbConnection::leaveTransaction(bool ok) {
     return committed;
 }
 
+bool DbConnection::canCommit() {
+    if (txDepth_ == 0 || !txOpen_ || txDoomed_) return false;
+    if (engine_ == Engine::Embedded)
+        return sqlite_ && sqlite3_get_autocommit(sqlite_) == 0 &&
+               (file_.isEmpty() || FileIdentity::of(fileNative_.constData()) == identity_);
+    if (lost_ || serverEndedTx_ || !qtTxBegun_) return false;
+    try {
+        DbQuery q(this);
+        q.setSql(QStringLiteral("SELECT XACT_STATE() AS S"));
+        q.open();
+        return !q.eof() && q.field(0).toInt() == 1;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 void DbConnection::beginTransaction() {
     if (!ensureOpen()) throw DbError(QStringLiteral("Databáza nie je pripojená."));
     if (engine_ == Engine::Embedded) {

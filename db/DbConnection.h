@@ -88,6 +88,8 @@ public:
 
     // Embedded engine: the database file of the connection; empty for MASTER.
     const QString& databaseFile() const { return file_; }
+    // Embedded engine: the identity the file had when it was opened.
+    const FileIdentity& openedIdentity() const { return identity_; }
 
     // Embedded engine: what the next RESTORE DATABASE on this connection must find in the backup
     // besides a complete, non-empty database. Taken (and cleared) by that statement.
@@ -121,6 +123,10 @@ public:
     void enterTransaction();
     bool leaveTransaction(bool ok);
     bool inTransaction() const { return txDepth_ > 0; }
+    // The open outermost transaction would commit now: not doomed, still open in the engine and,
+    // embedded, on the file that was opened; SQL Server: XACT_STATE() is 1. For work that must
+    // not become durable elsewhere before this connection's commit.
+    bool canCommit();
 
     // Query objects bound to this connection drop their statements before it closes.
     void attach(DbQuery* q);

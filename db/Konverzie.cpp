@@ -247,6 +247,15 @@ float Hodn_Real(const QVariant& value) {
     return float(r);
 }
 
+double Hodn_Decimal(const QVariant& value, int decimals) {
+    if (value.isNull()) return 0.0;
+    const double d = fieldToDouble(value);
+    if (!std::isfinite(d)) notANumber(value.toString());
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::nearbyint(d * scale) / scale;
+    return std::isfinite(r) ? r : d;
+}
+
 bool Hodn_Bool(const QVariant& value) {
     if (value.isNull())
         return false;

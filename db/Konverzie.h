@@ -37,6 +37,9 @@ int64_t Hodn_Int64(const QVariant& value);
 // As a double rounded (half to even) to 7 decimal places, then stored as single precision; a value
 // beyond the single-precision range raises ConversionError.
 float Hodn_Real(const QVariant& value);
+// As a double rounded (half to even) to `decimals` places, as a column of that scale stores it;
+// NULL gives 0, anything that is no number raises ConversionError.
+double Hodn_Decimal(const QVariant& value, int decimals);
 // True exactly for a non-NULL value equal to true: a boolean true, a non-zero number, the texts
 // "true" or a non-zero whole number. Never raises.
 bool Hodn_Bool(const QVariant& value);

@@ -1,6 +1,7 @@
 #include "imports/IdentifierCheck.h"
 
 #include "store/TableRules.h"
+#include "store/schema/TypeCatalog.h"
 
 #include <QHash>
 #include <QMap>
@@ -27,39 +28,67 @@ QStringList lookupStatements(const std::vector<int32_t>& ids) {
         for (size_t from = 0; from < list.size(); from += kListLimit) {
             QStringList numbers;
             for (size_t i = from; i < std::min(list.size(), from + kListLimit); ++i) numbers << QString::number(list[i]);
-            out << QStringLiteral("select ID_PARAM, ID_TYP_PARAM from ") + it.key() +
+            out << QStringLiteral("select ID_PARAM, ID_TYP_PARAM, ID_MAJ_PARAM from ") + it.key() +
                        QStringLiteral(" WHERE ID_PARAM in (") + numbers.join(',') + QStringLiteral(")");
         }
     }
     return out;
 }
 
-std::optional<Seen> firstUnknown(const std::vector<Seen>& seen, const Lookup& lookup) {
+bool isKind(const Node& node, const refkinds::Kind& kind, const QHash<int, int32_t>& anchors) {
+    if (std::find(kind.types.begin(), kind.types.end(), node.type) == kind.types.end()) return false;
+    if (!kind.table.isEmpty() && Tabulka_Parametra(node.id) != kind.table) return false;
+    // An object without a node owns nothing.
+    if (kind.ownerObject != 0 && (anchors.value(kind.ownerObject) == 0 || node.owner != anchors.value(kind.ownerObject)))
+        return false;
+    return true;
+}
+
+std::optional<Failure> firstUnknown(const std::vector<Seen>& seen, const Lookup& lookup,
+                                    const QHash<int, int32_t>& anchors) {
     std::vector<int32_t> ids;
     ids.reserve(seen.size());
     for (const Seen& s : seen)
         if (s.id != 0) ids.push_back(s.id);
-    QHash<int32_t, int32_t> types;  // identifier -> its type, for the nodes that exist
+    QHash<int32_t, Node> nodes;  // the nodes that exist
     for (const QString& sql : lookupStatements(ids))
-        for (const auto& [id, type] : lookup(sql)) types.insert(id, type);
+        for (const Node& n : lookup(sql)) nodes.insert(n.id, n);
     for (const Seen& s : seen) {
         const Rule& r = *s.rule;
         if (s.id == 0) {
             if (r.zeroIsNone && s.shown == QLatin1String("0")) continue;
-            return s;
+            return Failure{s, std::nullopt};
         }
-        const auto it = types.constFind(s.id);
-        if (it == types.constEnd()) return s;
-        if (!r.table.isEmpty() && Tabulka_Parametra(s.id) != r.table) return s;
-        if (r.type != 0 && it.value() != r.type) return s;
+        const auto it = nodes.constFind(s.id);
+        if (it == nodes.constEnd()) return Failure{s, std::nullopt};
+        if ((!r.table.isEmpty() && Tabulka_Parametra(s.id) != r.table) || (r.type != 0 && it->type != r.type) ||
+            (r.kind && !isKind(*it, *r.kind, anchors)))
+            return Failure{s, *it};
     }
     return std::nullopt;
 }
 
-QString refusal(const QString& sourceTable, const Seen& seen, const QString& bkdName) {
-    return QStringLiteral("Tabuľka ") + sourceTable + QStringLiteral(", riadok ") + seen.key + QStringLiteral(": ") +
-           seen.column + QStringLiteral(" = ") + seen.shown + QStringLiteral(" nemá v databáze ") + bkdName +
-           QStringLiteral(" zodpovedajúci parameter. Nič nebolo importované.");
+QString refusal(const QString& sourceTable, const Failure& failure, const QString& bkdName,
+                const QHash<int, int32_t>& anchors) {
+    const Seen& seen = failure.seen;
+    const QString head = QStringLiteral("Tabuľka ") + sourceTable + QStringLiteral(", riadok ") + seen.key +
+                         QStringLiteral(": ") + seen.column + QStringLiteral(" = ") + seen.shown;
+    const refkinds::Kind* want = seen.rule ? seen.rule->kind : nullptr;
+    if (!failure.node || !want)
+        return head + QStringLiteral(" nemá v databáze ") + bkdName +
+               QStringLiteral(" zodpovedajúci parameter. Nič nebolo importované.");
+    // A node of another kind: what it is, by the first kind it fits, else by its type.
+    QString is = QStringLiteral("uzol typu ") + QString::number(failure.node->type);
+    if (const schema::ParamType* t = schema::paramType(failure.node->type))
+        is += QStringLiteral(" „") + t->nameSk.section(QLatin1Char(':'), 0, 0) + QStringLiteral("“");
+    for (const refkinds::Kind* k : refkinds::kinds())
+        if (k != want && isKind(*failure.node, *k, anchors)) {
+            is = k->noun;
+            break;
+        }
+    return head + QStringLiteral(" je ") + is + QStringLiteral(", nie ") + want->noun +
+           (want->filledBy.isEmpty() ? QString() : QStringLiteral(" (stĺpec plní ") + want->filledBy + QStringLiteral(")")) +
+           QStringLiteral(". Nič nebolo importované.");
 }
 
 }  // namespace idcheck

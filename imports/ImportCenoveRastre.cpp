@@ -22,7 +22,9 @@ bool importPrices(Databases& db, Store& store, Outcome& outcome, const QString& 
     opening.valueTable(QStringLiteral("HODN_004")).valueTable(QStringLiteral("HODN_031"));
     if (!run.open(opening)) return false;
     if (!run.openSource(QStringLiteral("select * from ") + table +
-                        QStringLiteral(" ORDER BY ID_RASTER, MIN_VYSKA, MAX_VYSKA, MIN_SIRKA ")))
+                        // Rows of equal bounds merge into one cell: the prices break the tie, so that
+                        // the same row's prices win on every engine.
+                        QStringLiteral(" ORDER BY ID_RASTER, MIN_VYSKA, MAX_VYSKA, MIN_SIRKA, MAX_SIRKA, JEDNCENA, MINCENA ")))
         return false;
     // Cells under a node that is no raster would be lost to every price lookup.
     if (!run.checkSource(table, QString(), {{QStringLiteral("ID_RASTER"), QString(), rasterType, false}})) return false;
@@ -43,6 +45,7 @@ bool importPrices(Databases& db, Store& store, Outcome& outcome, const QString& 
             if (!cells.store(run, raster, bounds, run.real(QStringLiteral("JEDNCENA")), run.real(QStringLiteral("MINCENA"))))
                 return false;
         }
+        run.merge(cells.merged());
     } catch (const DbError& e) {
         return run.failed(e);
     }

@@ -85,7 +85,7 @@ bool Importy::doplnkyProfilov() {
     if (karty) {
         for (const QString& a : articles)
             sql += QStringLiteral("(") +
-                   d.selectTop1(QStringLiteral("c.ID_ARTIKEL"), QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.") + a) +
+                   sourcepieces::lookup(QStringLiteral("c.ID_ARTIKEL"), QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.") + a) +
                    QStringLiteral(") AS ") + a + (a == articles[0] ? QStringLiteral(", ") : QStringLiteral(" "));
     } else {
         sql += QStringLiteral("a.ARTIKEL1, a.ARTIKEL2 ");

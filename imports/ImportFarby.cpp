@@ -29,9 +29,8 @@ bool Importy::farby() {
         for (q.first(); !q.eof(); q.next()) {
             int32_t item = 0;
             if (!run.ordered(run.anchor(), 16, run.text(QStringLiteral("NAZOV")), 0, &item)) return false;
-            if (!run.writeBack(QStringLiteral("UPDATE SYS_FARB SET ID_PARAM=") + QString::number(item) +
-                               QStringLiteral(" WHERE C_FARBY=") +
-                               QString::number(run.integer(QStringLiteral("C_FARBY")))))
+            if (!run.writeBack(QStringLiteral("SYS_FARB"), QStringLiteral("ID_PARAM"), item,
+                               QStringLiteral("C_FARBY=") + QString::number(run.integer(QStringLiteral("C_FARBY")))))
                 return false;
             const int32_t red = byteOf(run.integer(QStringLiteral("RED")));
             const int32_t green = byteOf(run.integer(QStringLiteral("GREEN")));

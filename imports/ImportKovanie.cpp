@@ -14,6 +14,9 @@
 namespace {
 
 const QString kArticleQuestion = QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
+// An article that converts to nothing reads 0: its row writes nothing and is counted as
+// skipped. Only an article that converts to a node that does not exist refuses the run.
+const idcheck::Rule kArticleRule{QString(), QString(), 0, true, nullptr, true};
 
 QString cellLookup(const QString& t, int32_t zozn) {
     const QString z = QString::number(zozn);
@@ -38,17 +41,18 @@ bool Importy::kovanieRastrov() {
     const QString table = QStringLiteral("SYS_KOV2");
     if (artikle && !run.checkConversion(table, QStringLiteral("ARTIKEL"),
                                         sourcepieces::cardCheck(dialect, table, QStringLiteral("ARTIKEL"), QString(),
-                                                                QStringLiteral("C_ZOZN, ARTIKEL, C_SYSTEMU"))))
+                                                                QStringLiteral("C_ZOZN, ARTIKEL, C_SYSTEMU")),
+                                        kArticleRule))
         return false;
     const QString sql =
         QStringLiteral("select MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYSTEMU,") +
         (rastre ? QStringLiteral("(") +
-                      dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"),
+                      sourcepieces::lookup(QStringLiteral("b.ID_PARAMETER"),
                                          QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
                       QStringLiteral(") AS C_ZOZN, ")
                 : QStringLiteral(" C_ZOZN, ")) +
         (artikle ? QStringLiteral("(") +
-                       dialect.selectTop1(QStringLiteral("c.ID_ARTIKEL"), QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +
+                       sourcepieces::lookup(QStringLiteral("c.ID_ARTIKEL"), QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +
                        QStringLiteral(") AS ARTIKEL ")
                  : QStringLiteral("ARTIKEL ")) +
         QStringLiteral(" from SYS_KOV2 a ORDER BY C_ZOZN, ARTIKEL, C_SYSTEMU ");
@@ -102,12 +106,13 @@ bool Importy::kovanieKridiel() {
     const QString table = QStringLiteral("SYS_KOV3");
     if (artikle && !run.checkConversion(table, QStringLiteral("ARTIKEL"),
                                         sourcepieces::cardCheck(dialect, table, QStringLiteral("ARTIKEL"), QString(),
-                                                                QStringLiteral("C_KRIDLO, C_SYSTEMU, ARTIKEL"))))
+                                                                QStringLiteral("C_KRIDLO, C_SYSTEMU, ARTIKEL")),
+                                        kArticleRule))
         return false;
     const QString sql =
         QStringLiteral("select C_SYSTEMU, C_KRIDLO, MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYS_PR,") +
         (artikle ? QStringLiteral("(") +
-                       dialect.selectTop1(QStringLiteral("b.ID_ARTIKEL"), QStringLiteral("FROM SKLAD b WHERE b.KARTA = a.ARTIKEL")) +
+                       sourcepieces::lookup(QStringLiteral("b.ID_ARTIKEL"), QStringLiteral("FROM SKLAD b WHERE b.KARTA = a.ARTIKEL")) +
                        QStringLiteral(") AS ARTIKEL ")
                  : QStringLiteral("ARTIKEL ")) +
         QStringLiteral(" from SYS_KOV3 a ORDER BY C_KRIDLO, C_SYSTEMU, ARTIKEL");

@@ -61,8 +61,8 @@ bool Importy::typyKridiel() {
             const int32_t generator = run.integer(QStringLiteral("TYP_GEN_NAZ"));
             if (generator > 0 && !run.node(item, 117, generator)) return false;
             if (!run.node(item, 34, 0, 0, &hardware)) return false;
-            if (!run.writeBack(QStringLiteral("UPDATE KRIDLA2 SET ID_PARAMETER=") + QString::number(hardware) +
-                                   QStringLiteral(" WHERE C_KRIDLO=?"),
+            if (!run.writeBack(QStringLiteral("KRIDLA2"), QStringLiteral("ID_PARAMETER"), hardware,
+                                   QStringLiteral("C_KRIDLO=?"),
                                {run.text(QStringLiteral("C_KRIDLO"))}))
                 return false;
         }

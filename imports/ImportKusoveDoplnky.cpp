@@ -36,7 +36,7 @@ bool Importy::kusoveDoplnky() {
                 sourcepieces::cardCheck(d, table, a, QString(), QStringLiteral("DOP_MENU.SKUPINA, DOP_MENU.PORADIE"))))
             return false;
         articles += QStringLiteral("(") +
-                    d.selectTop1(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
+                    sourcepieces::lookup(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
                     QStringLiteral(") AS ") + a + (n < 5 ? QStringLiteral(", ") : QStringLiteral(" "));
     }
     if (!karty) articles = QStringLiteral("ARTIKEL1, ARTIKEL2, ARTIKEL3, ARTIKEL4, ARTIKEL5  ");

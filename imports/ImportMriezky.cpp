@@ -49,6 +49,10 @@ bool Importy::mriezky() {
     }
     if (!run.openSource(sql)) return false;
     if (farby) run.skip(-run.source().recordCount());
+    // Without conversion the colours are written as they stand: they must be colours of this BKD.
+    if (!farby && !run.checkReferences(QStringLiteral("MRIEZKY"), QStringLiteral("C_MRIEZKY"),
+                                       {QStringLiteral("C_FARBY1"), QStringLiteral("C_FARBY2")}))
+        return false;
 
     try {
         DbQuery& q = run.source();

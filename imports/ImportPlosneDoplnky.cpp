@@ -52,8 +52,8 @@ bool Importy::plosneDoplnky() {
             if (kategoria > 0 && !run.node(variant, 135, kategoria)) return false;
             if (!run.node(variant, 89, 49, 0, &raster)) return false;
             // The key as the source holds it, bound.
-            if (!run.writeBack(QStringLiteral("UPDATE DOP_PLOS_TYPY SET ID_RASTER=") + QString::number(raster) +
-                                   QStringLiteral(" WHERE C_PODTYP=?"),
+            if (!run.writeBack(QStringLiteral("DOP_PLOS_TYPY"), QStringLiteral("ID_RASTER"), raster,
+                                   QStringLiteral("C_PODTYP=?"),
                                {q.field(key)}))
                 return false;
         }

@@ -24,11 +24,11 @@ const QString kArticles[] = {QStringLiteral("DORAZ_TESN"), QStringLiteral("KONCO
                              QStringLiteral("KONCOVKA3"),  QStringLiteral("KONCOVKA4"), QStringLiteral("KONCOVKA5"),
                              QStringLiteral("KONCOVKA6"),  QStringLiteral("SKRUTKA_V")};
 
-// "(CASE c WHEN 0 THEN <zero> ELSE (SELECT TOP 1 <value> FROM <table> WHERE <key> = c) END) AS <as>, "
-QString converted(const Dialect& d, const QString& column, const QString& zero, const QString& value,
+// "(CASE c WHEN 0 THEN <zero> ELSE (SELECT MIN(<value>) FROM <table> WHERE <key> = c) END) AS <as>, "
+QString converted(const Dialect& /*d*/, const QString& column, const QString& zero, const QString& value,
                   const QString& table, const QString& key, const QString& as) {
     return QStringLiteral("(CASE ") + column + QStringLiteral(" WHEN 0 THEN ") + zero + QStringLiteral(" ELSE (") +
-           d.selectTop1(value, QStringLiteral("FROM ") + table + QStringLiteral(" WHERE ") + key +
+           sourcepieces::lookup(value, QStringLiteral("FROM ") + table + QStringLiteral(" WHERE ") + key +
                                    QStringLiteral(" = ") + column) +
            QStringLiteral(") END) AS ") + as;
 }
@@ -259,8 +259,8 @@ bool Importy::popisProfilov() {
             Description description(run, kinds);
             if (!description.write(owner)) return false;
             // The key as the source holds it, bound.
-            if (!run.writeBack(QStringLiteral("UPDATE SYS_PRO2 SET ID_PARAMETER=") +
-                                   QString::number(description.list()) + QStringLiteral(" WHERE C_POPISU=?"),
+            if (!run.writeBack(QStringLiteral("SYS_PRO2"), QStringLiteral("ID_PARAMETER"), description.list(),
+                                   QStringLiteral("C_POPISU=?"),
                                {q.field(key)}))
                 return false;
         }

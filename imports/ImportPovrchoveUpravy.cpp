@@ -61,7 +61,7 @@ bool Importy::povrchoveUpravy() {
         if (karty && !run.checkConversion(kTable, a, sourcepieces::cardCheck(d, kTable, a, QString(), order)))
             return false;
         articles += QStringLiteral("(") +
-                    d.selectTop1(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
+                    sourcepieces::lookup(QStringLiteral("ID_ARTIKEL"), QStringLiteral("FROM SKLAD WHERE KARTA = ") + a) +
                     QStringLiteral(") AS ") + a + QStringLiteral(", ");
     }
     if (!karty) articles = QStringLiteral("ARTIKEL1,ARTIKEL2,ARTIKEL3,ARTIKEL4,ARTIKEL5, ");
@@ -91,7 +91,8 @@ bool Importy::povrchoveUpravy() {
             int32_t group = 0;
             for (int n = 1; n <= 5; ++n) {
                 const int32_t artikel = run.integer(kArtikel[n]);
-                const double mnozstvo = run.real(kMnozstvo[n]);
+                // As HODN_002 stores it (4 decimals): a quantity that rounds to 0 writes no pair.
+                const double mnozstvo = run.decimal(kMnozstvo[n], 4);
                 if (artikel <= 0 || !(mnozstvo > 0)) continue;
                 // The group carries the article of its first pair.
                 if (group == 0 && !run.node(item, 63, artikel, 0, &group)) return false;

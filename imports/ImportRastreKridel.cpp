@@ -32,8 +32,8 @@ bool Importy::rastreKridiel() {
             if (!run.raster(raster, 49, run.real(QStringLiteral("DOL_SIR")), run.real(QStringLiteral("HOR_SIR")),
                             run.real(QStringLiteral("DOL_VYS")), run.real(QStringLiteral("HOR_VYS")), 0, &cell))
                 return false;
-            if (!run.writeBack(QStringLiteral("UPDATE SYS_KOV1 SET ID_PARAMETER=") + QString::number(cell) +
-                                   QStringLiteral(" WHERE C_ZOZN=?"),
+            if (!run.writeBack(QStringLiteral("SYS_KOV1"), QStringLiteral("ID_PARAMETER"), cell,
+                                   QStringLiteral("C_ZOZN=?"),
                                {run.text(QStringLiteral("C_ZOZN"))}))
                 return false;
             const double vyska = run.real(QStringLiteral("VYS_KLUC"));

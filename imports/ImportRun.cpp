@@ -6,12 +6,15 @@
 #include "db/DbError.h"
 #include "base/Interaction.h"
 #include "db/Konverzie.h"
+#include "db/SidecarLock.h"
+#include "db/UpdateJournal.h"
 #include "store/StoreSql.h"
 #include "store/Store.h"
 #include "store/TableRules.h"
 
 #include <QSet>
 #include <atomic>
+#include <QStringList>
 #include <map>
 
 using storesql::num;
@@ -26,7 +29,10 @@ const QString kHodn021 = QStringLiteral("HODN_021");
 const QString kHodn030 = QStringLiteral("HODN_030");
 const QString kHodn031 = QStringLiteral("HODN_031");
 const QString kHodn032 = QStringLiteral("HODN_032");
+ImportRun::CommitHook g_commitHook;
 }  // namespace
+
+void ImportRun::setCommitHook(CommitHook hook) { g_commitHook = std::move(hook); }
 
 ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, Outcome* outcome)
     : db_(db), store_(store), progressText_(progressText), outcome_(outcome ? outcome : &ownOutcome_) {
@@ -40,6 +46,7 @@ ImportRun::~ImportRun() {
     // Unfinished scopes roll back here: the BKD first, as the commit order is the reverse.
     bkd_.reset();
     prevody_.reset();
+    journal_.reset();
     // A run that failed for the server's reason (a lost link, a deadlock, an identifier another
     // writer took) says so instead of only "Nič nebolo importované.".
     if (began_ && !finished_) {
@@ -63,8 +70,11 @@ bool ImportRun::begin() {
     if (bkd_) return true;
     if (db_.AktBKD.name.isEmpty()) return refuseWithoutBkd();
     try {
-        if (db_.ImpOtvorena && db_.ADOConnection6.connected())
+        if (db_.ImpOtvorena && db_.ADOConnection6.connected()) {
             prevody_ = std::make_unique<OperationScope>(db_.ADOConnection6);
+            // Inside an outer operation PREVODY commits with it, not here: nothing to put back.
+            if (prevody_->outermost()) journal_ = std::make_unique<UpdateJournal>(db_.ADOConnection6);
+        }
         bkd_ = std::make_unique<OperationScope>(db_.ADOConnection1);
         began_ = true;
         return true;
@@ -96,12 +106,49 @@ bool ImportRun::stopped() {
 
 bool ImportRun::finish() {
     if (!bkd_ || stopped()) return false;
-    // PREVODY first: a death between the two commits leaves write-backs naming nodes that do not
-    // exist, which the identifier checks of the next run refuse and a new run overwrites.
+    DbConnection& bkd = db_.ADOConnection1;
+    const QString name = db_.AktBKD.name;
+    // PREVODY must never hold write-backs naming nodes the BKD did not keep: right before its
+    // commit the BKD's transaction must still be able to commit (its file the one opened, the
+    // transaction open in the engine).
+    if (g_commitHook) g_commitHook(CommitPoint::BeforePrevody);
+    if (prevody_ && bkd_->outermost() && !bkd.canCommit()) {
+        refuse(bkdLost(name) + QStringLiteral(" Nič nebolo importované."));
+        return false;  // both roll back with the run
+    }
     const bool prevody = !prevody_ || prevody_->commit();
     if (!prevody) return false;  // the BKD rolls back with the run
-    finished_ = bkd_->commit();
-    return finished_;
+    const bool prevodyDurable = prevody_ && prevody_->outermost();
+    if (g_commitHook) g_commitHook(CommitPoint::AfterPrevody);
+    const bool canCommit = bkd_->outermost() ? bkd.canCommit() : true;
+    const QString lost = canCommit ? QString() : bkdLost(name);
+    finished_ = canCommit && bkd_->commit();
+    if (finished_ && written_ == 0 && outcome_->skipped > 0) outcome_->allSkipped = true;
+    if (finished_ || !prevodyDurable) return finished_;
+    // The BKD failed after PREVODY committed: its write-backs go back to their old values.
+    const QString failed = lost.isEmpty() ? QStringLiteral("Zmeny v databáze ") + name +
+                                                QStringLiteral(" sa nepodarilo potvrdiť.")
+                                          : lost;
+    if (journal_ && journal_->active()) {
+        if (journal_->restore())
+            refuse(failed + QStringLiteral(" Zápisy do PREVODY boli vrátené. Nič nebolo importované."));
+        else
+            refuse(failed + QStringLiteral(" Zápisy do PREVODY sa nepodarilo vrátiť: ich stĺpce teraz menujú uzly, "
+                                           "ktoré v databáze ") +
+                   name + QStringLiteral(" nie sú; spustite import znova."));
+    } else {
+        refuse(failed + QStringLiteral(" Zápisy do PREVODY zostali: ich stĺpce teraz menujú uzly, ktoré v databáze ") +
+               name + QStringLiteral(" nie sú; spustite import znova."));
+    }
+    return false;
+}
+
+QString ImportRun::bkdLost(const QString& name) const {
+    const DbConnection& bkd = db_.ADOConnection1;
+    if (bkd.engine() == Engine::Embedded && !bkd.databaseFile().isEmpty() &&
+        !(FileIdentity::of(bkd.databaseFile()) == bkd.openedIdentity()))
+        return QStringLiteral("Súbor databázy bol odstránený alebo nahradený: ") + name + QStringLiteral(".");
+    return QStringLiteral("Transakcia databázy ") + name + QStringLiteral(" sa predčasne skončila.");
 }
 
 void ImportRun::refuse(const QString& sentence) {
@@ -129,26 +176,53 @@ void ImportRun::tick() {
 
 bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen) {
     try {
-        const auto unknown = idcheck::firstUnknown(seen, [this](const QString& sql) {
-            std::vector<std::pair<int32_t, int32_t>> rows;
-            // A parameter table the BKD does not have holds none of the nodes asked for.
-            if (!db_.Query(13, sql)) return rows;
-            DbQuery& q = db_.ADOQuery13;
-            for (q.first(); !q.eof(); q.next())
-                rows.emplace_back(Hodn_Int(q.field(0)), Hodn_Int(q.field(1)));
-            q.close();
-            return rows;
-        });
+        // The nodes of the objects the kinds name as owners, as OBJEKTY holds them now.
+        QHash<int, int32_t> anchors;
+        QSet<int> objects;
+        for (const idcheck::Seen& s : seen)
+            if (s.rule && s.rule->kind && s.rule->kind->ownerObject != 0) objects.insert(s.rule->kind->ownerObject);
+        if (!objects.isEmpty()) {
+            QStringList numbers;
+            for (int o : std::as_const(objects)) numbers << QString::number(o);
+            if (db_.Query(13, QStringLiteral("select ID_PARAM, PARAM from OBJEKTY WHERE ID_PARAM in (") +
+                                  numbers.join(',') + QStringLiteral(")"))) {
+                DbQuery& q = db_.ADOQuery13;
+                for (q.first(); !q.eof(); q.next()) anchors.insert(Hodn_Int(q.field(0)), Hodn_Int(q.field(1)));
+                q.close();
+            }
+        }
+        const auto unknown = idcheck::firstUnknown(
+            seen,
+            [this](const QString& sql) {
+                std::vector<idcheck::Node> rows;
+                // A parameter table the BKD does not have holds none of the nodes asked for.
+                if (!db_.Query(13, sql)) return rows;
+                DbQuery& q = db_.ADOQuery13;
+                for (q.first(); !q.eof(); q.next())
+                    rows.push_back({Hodn_Int(q.field(0)), Hodn_Int(q.field(1)), Hodn_Int(q.field(2))});
+                q.close();
+                return rows;
+            },
+            anchors);
         if (!unknown) return true;
-        refuse(idcheck::refusal(sourceTable, *unknown, db_.AktBKD.name));
+        refuse(idcheck::refusal(sourceTable, *unknown, db_.AktBKD.name, anchors));
         return false;
     } catch (const DbError& e) {
         return failed(e);
     }
 }
 
+bool ImportRun::checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns) {
+    std::vector<idcheck::Rule> rules;
+    for (const QString& c : columns) rules.push_back({c, QString(), 0, true, refkinds::of(sourceTable, c)});
+    return checkSource(sourceTable, keyColumn, rules);
+}
+
 bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn,
-                            const std::vector<idcheck::Rule>& rules) {
+                            const std::vector<idcheck::Rule>& given) {
+    std::vector<idcheck::Rule> rules = given;
+    for (idcheck::Rule& r : rules)
+        if (!r.kind) r.kind = refkinds::of(sourceTable, r.column);
     std::vector<idcheck::Seen> seen;
     try {
         DbQuery& q = source();
@@ -178,19 +252,31 @@ bool ImportRun::checkConversion(const QString& sourceTable, const QString& colum
     idcheck::Rule r = rule;
     r.column = column;
     r.zeroIsNone = true;
+    if (!r.kind) r.kind = refkinds::of(sourceTable, column);
     std::vector<idcheck::Seen> seen;
     try {
         if (!db_.Query(61, sql)) return false;
         DbQuery& q = db_.ADOQuery61;
         const bool keyed = q.fieldIndex(QStringLiteral("K")) >= 0;
+        // A table without a key: its row is named by the columns given as K_<column>.
+        std::vector<std::pair<int, QString>> keyColumns;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            if (q.fieldName(i).startsWith(QLatin1String("K_"))) keyColumns.emplace_back(i, q.fieldName(i).mid(2));
         QSet<int64_t> known;  // a value converts alike in every row: its first row is the one to name
         for (q.first(); !q.eof(); q.next()) {
             const int64_t raw = Hodn_Int64(q.field(QStringLiteral("V")));
             if (raw == 0 || known.contains(raw)) continue;
             known.insert(raw);
             const int64_t m = Hodn_Int64(q.field(QStringLiteral("M")));
-            const QString key = keyed ? storesql::fieldText(q.field(QStringLiteral("K"))).trimmed()
-                                      : QString::number(q.recNo() + 1);
+            if (m == 0 && r.unconvertedIsNone) continue;
+            QString key = keyed ? storesql::fieldText(q.field(QStringLiteral("K"))).trimmed()
+                                : QString::number(q.recNo() + 1);
+            if (!keyed && !keyColumns.empty()) {
+                QStringList parts;
+                for (const auto& [index, name] : keyColumns)
+                    parts << name + QLatin1Char('=') + storesql::fieldText(q.field(index)).trimmed();
+                key = parts.join(QStringLiteral(", "));
+            }
             seen.push_back({key, column, QString::number(raw), m < INT32_MIN || m > INT32_MAX ? 0 : int32_t(m), &r});
         }
         q.close();
@@ -368,11 +454,17 @@ double ImportRun::real(const QString& column) const {
     // cut doubles to their decimals and would store 6.19 otherwise.
     return shortestDecimal(Hodn_Real(value(column)));
 }
+double ImportRun::decimal(const QString& column, int decimals) const { return Hodn_Decimal(value(column), decimals); }
 QString ImportRun::text(const QString& column) const { return storesql::fieldText(value(column)).trimmed(); }
 
-bool ImportRun::writeBack(const QString& statement, const QVariantList& params) {
+bool ImportRun::writeBack(const QString& table, const QString& column, int32_t value, const QString& where,
+                          const QVariantList& params) {
     try {
-        db_.Exec(db_.ADOQuery62, statement, params);
+        if (journal_) journal_->watch(table, column);
+        db_.Exec(db_.ADOQuery62,
+                 QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QLatin1Char('=') +
+                     QString::number(value) + QStringLiteral(" WHERE ") + where,
+                 params);
         return true;
     } catch (const DbError& e) {
         return failed(e);
@@ -397,6 +489,7 @@ bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& val
 
 void ImportRun::wrote(const NodeSpec& node, const QString& valueTable, int32_t* id) {
     id_ = node.idParam;
+    ++written_;
     if (!valueTable.isEmpty()) hodn_[valueTable] = node.idHodn;
     if (id) *id = node.idParam;
     tick();

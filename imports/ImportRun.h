@@ -11,28 +11,40 @@
 #include "db/OperationScope.h"
 #include "imports/IdentifierCheck.h"
 #include "imports/OpeningQuery.h"
+#include "imports/ReferenceKinds.h"
 #include "store/StoreTypes.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Databases;
 class DbError;
 class DbQuery;
+class UpdateJournal;
 struct Store;
 
 // A run ends whole: everything it writes goes into one operation scope on the BKD connection
-// and, for the write-backs, one on PREVODY. finish() commits PREVODY first, then the BKD; a run
-// that returns without finish() (a refused row, a failed write, an exception) leaves both as
-// they were.
+// and, for the write-backs, one on PREVODY. finish() first proves that the BKD's transaction can
+// still commit, then commits PREVODY, then the BKD; should the BKD's commit fail after all, the
+// old values of the write-backs (kept by rowid on the embedded engine) are put back into
+// PREVODY. A run that returns without finish() (a refused row, a failed write, an exception)
+// leaves both as they were.
 class ImportRun {
 public:
+    // Tests only: called by finish() right before and right after PREVODY's commit, to fail the
+    // BKD's commit or replace its file at those two points.
+    enum class CommitPoint { BeforePrevody, AfterPrevody };
+    using CommitHook = std::function<void(CommitPoint)>;
+    static void setCommitHook(CommitHook hook);
+
     static constexpr int32_t kMinValueType = 40;
     static constexpr int32_t kMinParamType = 148;
     static constexpr int32_t kTableStep = 100000000;
@@ -63,8 +75,11 @@ public:
     // the rules ask. The key column names the row in the message (empty: the row's number in
     // the source's order). A value that fails refuses the run with its sentence.
     bool checkSource(const QString& sourceTable, const QString& keyColumn, const std::vector<idcheck::Rule>& rules);
+    // The columns of the reference-kind table as the source holds them (0: no reference).
+    bool checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns);
     // The same for a converted column: sql runs on PREVODY and gives, in the source's order, the
-    // column's raw value V, the identifier M it converts to and optionally the row's key K. A
+    // column's raw value V, the identifier M it converts to and optionally the row's key K (or,
+    // for a table without a key, columns K_<name> that name the row as "name=value, …"). A
     // non-zero V must convert to an existing node; run it before the source query.
     bool checkConversion(const QString& sourceTable, const QString& column, const QString& sql,
                          const idcheck::Rule& rule = {});
@@ -72,6 +87,8 @@ public:
     void refuse(const QString& sentence);
     // Rows the import's rules left out, for the success message.
     void skip(int rows = 1);
+    // Rows that went into what an earlier row of the run wrote, for the success message.
+    void merge(int rows) { outcome_->merged += rows; }
     // Keeps the database's text as the reason the run failed; false, for `return run.failed(e)`.
     bool failed(const DbError& e);
 
@@ -110,10 +127,14 @@ public:
     int32_t integer(const QString& column) const;
     int64_t integer64(const QString& column) const;
     double real(const QString& column) const;
+    // A decimal read in double precision and rounded to the scale of the column it goes into.
+    double decimal(const QString& column, int decimals) const;
     QString text(const QString& column) const;
 
-    // A statement into PREVODY on ADOQuery62 right after the node it names was written.
-    bool writeBack(const QString& statement, const QVariantList& params = {});
+    // "UPDATE table SET column=value WHERE where" into PREVODY on ADOQuery62, right after the
+    // node it names was written. The old values are kept for finish().
+    bool writeBack(const QString& table, const QString& column, int32_t value, const QString& where,
+                   const QVariantList& params = {});
 
     // Writers: a node in the table in use under owner, with the next identifier and, where it
     // has one, the next value row of its table. object > 0 anchors the object to the node.
@@ -162,6 +183,8 @@ public:
 
 private:
     bool highestId(const QString& table);
+    // Why the BKD's transaction cannot commit, as a sentence.
+    QString bkdLost(const QString& name) const;
     bool refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen);
     void tick();
     // A field of the current source row.
@@ -186,7 +209,9 @@ private:
     Outcome* outcome_;
     Outcome ownOutcome_;
     std::unique_ptr<OperationScope> prevody_, bkd_;
+    std::unique_ptr<UpdateJournal> journal_;  // PREVODY's write-backs, embedded and outermost only
     bool began_ = false, finished_ = false;
+    int64_t written_ = 0;  // nodes written
     QElapsedTimer shown_;
     bool sourceOpen_ = false;
     mutable QHash<const void*, int> columns_;  // a column name's text -> its place in the source

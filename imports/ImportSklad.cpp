@@ -66,8 +66,8 @@ bool Importy::sklad() {
                           uint16_t(run.integer64(QStringLiteral("DODAVATEL"))),
                           uint16_t(run.integer64(QStringLiteral("ART_SKUP"))), 0, &card))
                 return false;
-            if (!run.writeBack(QStringLiteral("UPDATE SKLAD SET ID_ARTIKEL=") + QString::number(card) +
-                               QStringLiteral(" WHERE (KARTA=") + QString::number(karta) + QStringLiteral(") and (ARTIKEL=") +
+            if (!run.writeBack(QStringLiteral("SKLAD"), QStringLiteral("ID_ARTIKEL"), card,
+                               QStringLiteral("(KARTA=") + QString::number(karta) + QStringLiteral(") and (ARTIKEL=") +
                                QString::number(run.integer64(QStringLiteral("ARTIKEL"))) + QStringLiteral(")")))
                 return false;
         }

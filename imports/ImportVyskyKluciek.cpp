@@ -3,6 +3,7 @@
 #include "imports/HardwareLookup.h"
 #include "imports/ImportRun.h"
 #include "imports/Importy.h"
+#include "imports/SourcePieces.h"
 
 #include "db/Databases.h"
 #include "db/DbError.h"
@@ -30,17 +31,20 @@ bool Importy::vyskyKluciek() {
 
     const bool rastre = run.ask(QStringLiteral("Mám konvertovať čísla rastrov pomocou tabuľky SYS_KOV1 ?"),
                                 QStringLiteral("Import zoznamu kovania rastrov krídel"));
-    const Dialect& dialect = db_.ADOConnection6.dialect();
     const QString converted =
         QStringLiteral("(CASE a.C_ZOZN WHEN 0 THEN 0 ELSE (") +
-        dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"), QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
+        sourcepieces::lookup(QStringLiteral("b.ID_PARAMETER"), QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
         QStringLiteral(") END)");
     // A height goes under the cell its row names: that must be a raster cell of this BKD. Rows
-    // that write nothing (no height, no cell) are not checked. The order is the source's.
+    // that write nothing (no height, no cell) are not checked, nor rows whose number converts to
+    // nothing: they read 0 and take the branch of sash and system. VYS_KLUCIEK has no key: a row
+    // is named by all its source columns. The order is the source's.
+    const QString m = rastre ? converted : QStringLiteral("a.C_ZOZN");
     if (!run.checkConversion(QStringLiteral("VYS_KLUCIEK"), QStringLiteral("C_ZOZN"),
-                             QStringLiteral("select (CASE WHEN a.VYS_KLUC > 0 AND a.C_ZOZN > 0 THEN a.C_ZOZN ELSE 0 END) "
-                                            "AS V, ") +
-                                 (rastre ? converted : QStringLiteral("a.C_ZOZN")) +
+                             QStringLiteral("select a.C_KRIDLO AS K_C_KRIDLO, a.C_SYSTEMU AS K_C_SYSTEMU, a.C_ZOZN AS "
+                                            "K_C_ZOZN, a.VYS_KLUC AS K_VYS_KLUC, (CASE WHEN a.VYS_KLUC > 0 AND a.C_ZOZN > 0 "
+                                            "AND coalesce(") +
+                                 m + QStringLiteral(", 0) <> 0 THEN a.C_ZOZN ELSE 0 END) AS V, ") + m +
                                  QStringLiteral(" AS M from VYS_KLUCIEK a ORDER BY M, a.C_KRIDLO, a.C_SYSTEMU, a.VYS_KLUC"),
                              {QString(), QString(), 49, true}))
         return false;
@@ -48,7 +52,7 @@ bool Importy::vyskyKluciek() {
     // that every server keeps the same (the lowest) one.
     const QString sql = QStringLiteral("select C_SYSTEMU,C_KRIDLO,VYS_KLUC,") +
                         (rastre ? QStringLiteral("(CASE C_ZOZN WHEN 0 THEN 0 ELSE (") +
-                                      dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"),
+                                      sourcepieces::lookup(QStringLiteral("b.ID_PARAMETER"),
                                                          QStringLiteral("FROM SYS_KOV1 b WHERE a.C_ZOZN = b.C_ZOZN")) +
                                       QStringLiteral(") END) AS C_ZOZN ")
                                 : QStringLiteral(" C_ZOZN ")) +

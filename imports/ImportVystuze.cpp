@@ -37,9 +37,8 @@ bool Importy::vystuze() {
         for (q.first(); !q.eof(); q.next()) {
             int32_t item = 0;
             if (!run.ordered(run.anchor(), 16, run.text(QStringLiteral("NAZOV")), 0, &item)) return false;
-            if (!run.writeBack(QStringLiteral("UPDATE VYSTUZE SET ID_PARAM=") + QString::number(item) +
-                               QStringLiteral(" WHERE C_VYSTUZ=") +
-                               QString::number(run.integer(QStringLiteral("C_VYSTUZ")))))
+            if (!run.writeBack(QStringLiteral("VYSTUZE"), QStringLiteral("ID_PARAM"), item,
+                               QStringLiteral("C_VYSTUZ=") + QString::number(run.integer(QStringLiteral("C_VYSTUZ")))))
                 return false;
             if (!run.hodn032(item, 139, run.integer(QStringLiteral("ARTIKEL")), 0, run.real(QStringLiteral("IX")), 0))
                 return false;

@@ -57,8 +57,8 @@ bool Importy::zasklievacieTabulky() {
             const int32_t cislo = run.integer(QStringLiteral("C_TABULKY"));
             if (tableNode == 0 || previous == 0 || cislo != previous) {
                 if (!run.node(run.anchor(), 20, 0, 0, &tableNode)) return false;
-                if (!run.writeBack(QStringLiteral("UPDATE ZASK_TES SET ID_PARAMETER=") + QString::number(tableNode) +
-                                   QStringLiteral(" WHERE C_TABULKY=") + QString::number(cislo)))
+                if (!run.writeBack(QStringLiteral("ZASK_TES"), QStringLiteral("ID_PARAMETER"), tableNode,
+                                   QStringLiteral("C_TABULKY=") + QString::number(cislo)))
                     return false;
                 previous = cislo;
             }

@@ -106,7 +106,7 @@ bool Importy::zoznamProfilov() {
     QString f = QStringLiteral(" as ID, a.NAZOV, a.VYSTUZ1, a.VYST_POUZ1, a.VYSTUZ2, a.VYST_POUZ2, a.KATEGORIA, ");
     f += popisy ? sourcepieces::description(d) : QStringLiteral("a.C_POPISU, ");
     f += karty ? QStringLiteral("(") +
-                     d.selectTop1(QStringLiteral("c.ID_ARTIKEL"),
+                     sourcepieces::lookup(QStringLiteral("c.ID_ARTIKEL"),
                                   QStringLiteral("FROM SKLAD c WHERE c.KARTA = a.ARTIKEL")) +
                      QStringLiteral(") AS ARTIKEL, ")
                : QStringLiteral("a.ARTIKEL, ");
@@ -115,7 +115,7 @@ bool Importy::zoznamProfilov() {
         for (int i = 0; i < 4; ++i) {
             const QString e(aliases[i]), c = QStringLiteral("a.") + colours[i];
             f += QStringLiteral("(CASE ") + c + QStringLiteral(" WHEN 0 THEN 0 ELSE (") +
-                 d.selectTop1(e + QStringLiteral(".ID_PARAM"), QStringLiteral("FROM SYS_FARB ") + e +
+                 sourcepieces::lookup(e + QStringLiteral(".ID_PARAM"), QStringLiteral("FROM SYS_FARB ") + e +
                                                                    QStringLiteral(" WHERE ") + e +
                                                                    QStringLiteral(".C_FARBY = ") + c) +
                  QStringLiteral(") END) AS ") + colours[i] + QStringLiteral(", ");

@@ -115,6 +115,8 @@ bool PriceCells::store(ImportRun& run, int32_t raster, const double bounds[4], d
         if (!run.raster(raster, kCell, bounds[0], bounds[1], bounds[2], bounds[3], 0, &cell)) return false;
         it = cells_.insert(k, Cell{cell, {}, {}});
     }
+    if (it->used) ++merged_;
+    it->used = true;
     return storePrice(run, it->id, kUnitPrice, unitPrice, it->unit) &&
            storePrice(run, it->id, kMinimumPrice, minimumPrice, it->minimum);
 }

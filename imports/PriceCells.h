@@ -21,6 +21,8 @@ public:
     // several have them; otherwise a cell is written. A price above 0 updates the cell's price
     // of its type, or adds one where the cell has none; a price of 0 keeps what is there.
     bool store(ImportRun& run, int32_t raster, const double bounds[4], double unitPrice, double minimumPrice);
+    // Price rows of this run that went into a cell an earlier row of the run wrote or reused.
+    int merged() const { return merged_; }
 
     struct Key {
         int32_t raster;
@@ -38,10 +40,12 @@ private:
     struct Cell {
         int32_t id = 0;
         Price unit, minimum;
+        bool used = false;  // a row of this run went into it
     };
     bool storePrice(ImportRun& run, int32_t cell, int32_t type, double value, Price& price);
 
     QHash<Key, Cell> cells_;
+    int merged_ = 0;
 };
 
 size_t qHash(const PriceCells::Key& key, size_t seed = 0);

@@ -2,26 +2,30 @@
 
 namespace sourcepieces {
 
-QString colour(const Dialect& dialect, const QString& column) {
+QString lookup(const QString& column, const QString& rest) {
+    return QStringLiteral("SELECT MIN(") + column + QStringLiteral(") ") + rest;
+}
+
+QString colour(const Dialect& /*dialect*/, const QString& column) {
     return QStringLiteral("(CASE ") + column + QStringLiteral(" WHEN 0 THEN 0 ELSE (") +
-           dialect.selectTop1(QStringLiteral("ID_PARAM"), QStringLiteral("FROM SYS_FARB WHERE C_FARBY = ") + column) +
+           lookup(QStringLiteral("ID_PARAM"), QStringLiteral("FROM SYS_FARB WHERE C_FARBY = ") + column) +
            QStringLiteral(") END) AS ") + column + QStringLiteral(", ");
 }
 
-QString card(const Dialect& dialect, const QString& sourceTable) {
+QString card(const Dialect& /*dialect*/, const QString& sourceTable) {
     return QStringLiteral("(CASE ARTIKEL WHEN 0 THEN 0 ELSE (") +
-           dialect.selectTop1(QStringLiteral("ID_ARTIKEL"),
+           lookup(QStringLiteral("ID_ARTIKEL"),
                               QStringLiteral("FROM SKLAD WHERE KARTA = ") + sourceTable + QStringLiteral(".ARTIKEL")) +
            QStringLiteral(") END) AS ARTIKEL ");
 }
 
-QString conversionCheck(const Dialect& dialect, const QString& sourceTable, const QString& column,
+QString conversionCheck(const Dialect& /*dialect*/, const QString& sourceTable, const QString& column,
                         const QString& lookupTable, const QString& lookupKey, const QString& lookupColumn,
                         const QString& keyColumn, const QString& orderBy) {
     const QString qualified = sourceTable + '.' + column;
     return QStringLiteral("select ") + (keyColumn.isEmpty() ? QString() : keyColumn + QStringLiteral(" AS K, ")) +
            qualified + QStringLiteral(" AS V, (") +
-           dialect.selectTop1(lookupColumn, QStringLiteral("FROM ") + lookupTable + QStringLiteral(" WHERE ") +
+           lookup(lookupColumn, QStringLiteral("FROM ") + lookupTable + QStringLiteral(" WHERE ") +
                                                 lookupKey + QStringLiteral(" = ") + qualified) +
            QStringLiteral(") AS M from ") + sourceTable +
            (orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy);
@@ -39,9 +43,9 @@ QString cardCheck(const Dialect& dialect, const QString& sourceTable, const QStr
                            QStringLiteral("ID_ARTIKEL"), keyColumn, orderBy);
 }
 
-QString description(const Dialect& dialect) {
+QString description(const Dialect& /*dialect*/) {
     return QStringLiteral("(") +
-           dialect.selectTop1(QStringLiteral("b.ID_PARAMETER"),
+           lookup(QStringLiteral("b.ID_PARAMETER"),
                               QStringLiteral("FROM SYS_PRO2 b WHERE b.C_POPISU = a.C_POPISU")) +
            QStringLiteral(") AS C_POPISU, ");
 }

@@ -7,6 +7,11 @@
 
 namespace sourcepieces {
 
+// A conversion's sub-select: "SELECT MIN(column) rest". Of several rows the lowest identifier is
+// taken (NULLs ignored), on every engine and in every import alike; the identifier checks use
+// the same expression.
+QString lookup(const QString& column, const QString& rest);
+
 // "(CASE C_FARBYn WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_PARAM FROM SYS_FARB WHERE C_FARBY =
 // C_FARBYn) END) AS C_FARBYn, "
 QString colour(const Dialect& dialect, const QString& column);

@@ -165,10 +165,17 @@ QStringList questionTexts(const FunctionEntry& entry, const QString& bkd) {
 QString adjustmentKind(int n) { return QStringLiteral("uprava-") + QString::number(n); }
 
 Outcome told(Outcome outcome, const QString& ok, const QString& error, bool plain) {
-    if (outcome.ok)
+    if (outcome.ok) {
         outcome.message = outcome.skipped > 0 ? ok + QStringLiteral(" Preskočené riadky: ") +
                                                     QString::number(outcome.skipped) + QStringLiteral(".")
                                               : ok;
+        if (outcome.merged > 0)
+            outcome.message += QStringLiteral(" Zlúčené riadky: ") + QString::number(outcome.merged) + QStringLiteral(".");
+        // Nothing went wrong, but nothing was written either: the success text would mislead.
+        if (outcome.allSkipped)
+            outcome.message = QStringLiteral("Preskočené riadky: ") + QString::number(outcome.skipped) +
+                              QStringLiteral(". Nič nebolo importované, všetky riadky boli preskočené.");
+    }
     else if (plain)
         outcome.message = error;
     else

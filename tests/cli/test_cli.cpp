@@ -111,6 +111,21 @@ TEST_F(Cli, EveryCommandRunsOnTheDemo) {
     }
 }
 
+TEST_F(Cli, AnImportThatSkippedEveryRowExitsWithThree) {
+    // Hardware lists whose rows name no raster cell: every row is skipped, nothing is written.
+    SqlFile(db("PREVODY")).run({"UPDATE SYS_KOV2 SET C_ZOZN = 0"});
+    const QStringList demo = fixture::dump(db("BKD_DEMO"));
+    const int rows = SqlFile(db("PREVODY")).column("SELECT count(*) FROM SYS_KOV2").value(0).toInt();
+    ASSERT_GT(rows, 0);
+    const Result r = run({"--bkd", "BKD_DEMO", "--yes", "import", "kovanie-rastrov"});
+    EXPECT_EQ(r.code, 3) << show(r);
+    EXPECT_TRUE((r.out + r.err).contains(QStringLiteral("Preskočené riadky: %1. Nič nebolo importované, všetky riadky "
+                                                        "boli preskočené.")
+                                             .arg(rows)))
+        << show(r);
+    EXPECT_EQ(fixture::dump(db("BKD_DEMO")), demo);
+}
+
 TEST_F(Cli, FailuresExitWithOneAndTheModulesMessage) {
     QFile::copy(ini, folder + "/bez_zaloh.INI");
     {

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <memory>
 
 namespace {
@@ -99,8 +100,12 @@ TEST(ImportIntegrity, IdentifiersThatNameNothingRefuseTheRunBeforeAnythingIsWrit
          {"UPDATE SKL_VYPL SET C_FARBY1 = 0, C_FARBY2 = 0, ARTIKEL = 0"}, {true, true}, true, QString()},
         {"grid colour converted to a node of no table", &Importy::Import_Mriezok,
          {"UPDATE SYS_FARB SET ID_PARAM = 7"}, {true}, false, "Tabuľka MRIEZKY, riadok "},
-        {"written as they stand after No, not checked", &Importy::Import_Mriezok, {"UPDATE SYS_FARB SET ID_PARAM = 7"},
-         {false}, true, QString()},
+        {"written as they stand after No: the source's own numbers name nothing", &Importy::Import_Mriezok,
+         {"UPDATE SYS_FARB SET ID_PARAM = 7"}, {false}, false,
+         "Tabuľka MRIEZKY, riadok 1: C_FARBY1 = 1 nemá v databáze BKD_NOVA zodpovedajúci parameter."},
+        {"glass group of another kind: the colours node", &Importy::Import_Vyplni,
+         {"UPDATE SKL_VYPL SET C_SKUPINY = 100000002 WHERE rowid = (SELECT max(rowid) FROM SKL_VYPL)"}, {false, false},
+         false, "C_SKUPINY = 100000002 je uzol typu 4 „Skupina“, nie skupina materiálov. Nič nebolo importované."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,10 +137,10 @@ TEST(ImportIntegrity, RowsTheConvertingJoinLeavesOutAreCountedInTheSuccessMessag
     EXPECT_EQ(in.importy->outcome().skipped, 1);
     EXPECT_EQ(functiontable::told(in.importy->outcome(), "Mriežky importované.", "x").text(),
               QStringLiteral("Mriežky importované. Preskočené riadky: 1."));
+    // Without conversion the grids' own numbers are no colours of this BKD.
     in.ui.answers = {false};
-    ASSERT_TRUE(in.importy->Import_Mriezok());
-    EXPECT_EQ(functiontable::told(in.importy->outcome(), "Mriežky importované.", "x").text(),
-              QStringLiteral("Mriežky importované."));
+    EXPECT_FALSE(in.importy->Import_Mriezok());
+    EXPECT_TRUE(in.importy->outcome().message.startsWith("Tabuľka MRIEZKY, riadok 1: C_FARBY1 = 1 nemá"));
 }
 
 TEST(ImportIntegrity, ImportsInsideAnOuterScopeEndTogether) {
@@ -151,6 +156,62 @@ TEST(ImportIntegrity, ImportsInsideAnOuterScopeEndTogether) {
         batch.rollback();
     }
     EXPECT_EQ(fixture::dump(in.file(kNova)), nova) << "the whole batch went back";
+}
+
+TEST(ImportIntegrity, PrevodyIsNeverLeftAheadOfTheBkd) {
+    // The BKD's commit fails, or its file is replaced, right before or right after PREVODY's
+    // commit: PREVODY ends row for row as before the run, the BKD file in place as it was.
+    using P = ImportRun::CommitPoint;
+    struct Case {
+        P point;
+        bool replace;  // replace the file; else the BKD's transaction ends in the engine
+        const char* message;
+    };
+    const Case cases[] = {
+        {P::BeforePrevody, false, "Transakcia databázy BKD_NOVA sa predčasne skončila. Nič nebolo importované."},
+        {P::BeforePrevody, true,
+         "Súbor databázy bol odstránený alebo nahradený: BKD_NOVA. Nič nebolo importované."},
+        {P::AfterPrevody, false,
+         "Transakcia databázy BKD_NOVA sa predčasne skončila. Zápisy do PREVODY boli vrátené. Nič nebolo "
+         "importované."},
+        {P::AfterPrevody, true,
+         "Súbor databázy bol odstránený alebo nahradený: BKD_NOVA. Zápisy do PREVODY boli vrátené. Nič nebolo "
+         "importované."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.point) * 2 + int(c.replace));
+        Installation in;
+        ASSERT_TRUE(in.openNova());
+        ASSERT_TRUE(in.importy->Kostra_BKD());
+        // A colour written back twice keeps its first old value.
+        in.change(kPrevody, {"UPDATE SYS_FARB SET ID_PARAM = 7 WHERE C_FARBY = (SELECT min(C_FARBY) FROM SYS_FARB)"});
+        const QStringList prevody = fixture::dump(in.file(kPrevody));
+        const QStringList nova = fixture::dump(in.file(kNova));
+        const QString copy = in.path() + "/replacement.sqlite";
+        ASSERT_TRUE(QFile::copy(in.file(kNova), copy));
+        ImportRun::setCommitHook([&](P point) {
+            if (point != c.point) return;
+            if (c.replace)
+                ASSERT_EQ(std::rename(copy.toLocal8Bit().constData(), in.file(kNova).toLocal8Bit().constData()), 0);
+            else
+                sqlite3_exec(in.db->ADOConnection1.sqliteHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        in.ui = ScriptedInteraction();
+        const bool ok = bool(in.importy->Import_Farieb());
+        ImportRun::setCommitHook({});
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(in.importy->outcome().message, QString::fromUtf8(c.message));
+        EXPECT_EQ(fixture::dump(in.file(kPrevody)), prevody);
+        EXPECT_EQ(fixture::dump(in.file(kNova)), nova);
+        EXPECT_FALSE(OperationScope::active());
+        // The journal is gone with the run: a later run's write-backs are kept.
+        if (!c.replace) {
+            in.ui = ScriptedInteraction();
+            EXPECT_TRUE(in.importy->Import_Farieb());
+            EXPECT_EQ(SqlFile(in.file(kPrevody)).column("SELECT count(*) FROM SYS_FARB WHERE ID_PARAM > 100000000").value(0),
+                      SqlFile(in.file(kPrevody)).column("SELECT count(*) FROM SYS_FARB").value(0));
+        }
+    }
 }
 
 // A process that runs the colour import on a large PREVODY and is killed in the middle of it.

@@ -359,11 +359,11 @@ TEST_F(ImportTest, PrevodyIsOpenedOnceAndWrittenBackThroughItsOwnQuery) {
     ASSERT_TRUE(run.openSource("SELECT C_FARBY, NAZOV FROM SYS_FARB ORDER BY C_FARBY"));
     ASSERT_GT(run.source().recordCount(), 0);
     const int32_t farba = run.integer("C_FARBY");
-    EXPECT_TRUE(run.writeBack("UPDATE SYS_FARB SET ID_PARAM=123 WHERE C_FARBY=" + QString::number(farba)));
+    EXPECT_TRUE(run.writeBack("SYS_FARB", "ID_PARAM", 123, "C_FARBY=" + QString::number(farba)));
     EXPECT_EQ(db->ADOQuery62.sql(), "UPDATE SYS_FARB SET ID_PARAM=123 WHERE C_FARBY=" + QString::number(farba));
     EXPECT_NE(count(demo::kPrevodyName, "SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = " + QString::number(farba)), 123)
         << "a write-back is part of the run: nothing is seen before it finishes";
-    EXPECT_FALSE(run.writeBack("UPDATE NIC SET X=1")) << "a failed write-back ends the run with false";
+    EXPECT_FALSE(run.writeBack("NIC", "X", 1, "1=1")) << "a failed write-back ends the run with false";
     EXPECT_TRUE(run.openSource("SELECT C_FARBY FROM SYS_FARB WHERE C_FARBY = ?", {-1}));
     EXPECT_EQ(run.source().recordCount(), 0);
     EXPECT_FALSE(run.openSource("SELECT NIC FROM NIKDE"));

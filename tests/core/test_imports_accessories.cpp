@@ -87,9 +87,9 @@ TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {
          "C_POPISU, PORADIE"},
         {{true, true},
          false,  // card 5 has no SKLAD row
-         "select NAZOV, PORADIE, MNOZSTVO1,MNOZSTVO2,(SELECT b.ID_PARAMETER FROM SYS_PRO2 b WHERE b.C_POPISU = "
-         "a.C_POPISU LIMIT 1) AS C_POPISU, (SELECT c.ID_ARTIKEL FROM SKLAD c WHERE c.KARTA = a.ARTIKEL1 LIMIT 1) AS "
-         "ARTIKEL1, (SELECT c.ID_ARTIKEL FROM SKLAD c WHERE c.KARTA = a.ARTIKEL2 LIMIT 1) AS ARTIKEL2  from "
+         "select NAZOV, PORADIE, MNOZSTVO1,MNOZSTVO2,(SELECT MIN(b.ID_PARAMETER) FROM SYS_PRO2 b WHERE b.C_POPISU = "
+         "a.C_POPISU) AS C_POPISU, (SELECT MIN(c.ID_ARTIKEL) FROM SKLAD c WHERE c.KARTA = a.ARTIKEL1) AS "
+         "ARTIKEL1, (SELECT MIN(c.ID_ARTIKEL) FROM SKLAD c WHERE c.KARTA = a.ARTIKEL2) AS ARTIKEL2  from "
          "PROFILY_DOPLNKY a ORDER BY C_POPISU, PORADIE"},
     };
     for (const auto& c : cases) {
@@ -157,11 +157,11 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
               text({"16: S0,1",
                     "16: S1,2[120: →Všeobecné dáta / Farby / Biela,8|120: →Všeobecné dáta / Farby / Biela,1|135: 6]"}));
     EXPECT_EQ(prevodyStatements().value(0).toStdString(),
-              "select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, (SELECT ID_ARTIKEL "
-              "FROM SKLAD WHERE KARTA = ARTIKEL1 LIMIT 1) AS ARTIKEL1, (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = "
-              "ARTIKEL2 LIMIT 1) AS ARTIKEL2, (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = ARTIKEL3 LIMIT 1) AS "
-              "ARTIKEL3, (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = ARTIKEL4 LIMIT 1) AS ARTIKEL4, (SELECT ID_ARTIKEL "
-              "FROM SKLAD WHERE KARTA = ARTIKEL5 LIMIT 1) AS ARTIKEL5  from DOP_MENU ORDER BY SKUPINA, PORADIE");
+              "select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, (SELECT MIN(ID_ARTIKEL) "
+              "FROM SKLAD WHERE KARTA = ARTIKEL1) AS ARTIKEL1, (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = "
+              "ARTIKEL2) AS ARTIKEL2, (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = ARTIKEL3) AS "
+              "ARTIKEL3, (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = ARTIKEL4) AS ARTIKEL4, (SELECT MIN(ID_ARTIKEL) "
+              "FROM SKLAD WHERE KARTA = ARTIKEL5) AS ARTIKEL5  from DOP_MENU ORDER BY SKUPINA, PORADIE");
     const struct {
         const char* what;
         QString change;
@@ -198,7 +198,7 @@ QString finish(const QString& nazov, int poradie, const QString& f1, const QStri
 }  // namespace
 
 TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
-    change(kPrevody, {"DELETE FROM POVRCH_UPR", finish("L", 2, "2", "3", "5, 0.12, 0, 0.3, 6, 0, 7, 0.5, NULL, NULL"),
+    change(kPrevody, {"DELETE FROM POVRCH_UPR", finish("L", 2, "2", "3", "5, 0.12, 0, 0.3, 6, 0.00004, 7, 0.5, NULL, NULL"),
                       finish("B", 1, "0", "0", "0, 0, 0, 0, 0, 0, 0, 0, 0, 0")});
     openNewWithSkeleton();
     const QString refused =
@@ -240,7 +240,8 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
     const QString b = "[80: 0,0]", l = "[80: 2,3|63: 5[64: 5,151[151: 0.12]|64: 7,151[151: 0.5]]]";
     EXPECT_EQ(text(children(demo::node::kFarbyAMoridla)),
               text({"16: B,1" + b, "16: L,2" + l, "16: B,3" + b, "16: L,4" + l}))
-        << "the group carries the first pair's article; a second run goes on after the first";
+        << "the group carries the first pair's article; a second run goes on after the first; a quantity that "
+           "rounds to 0 at the column's 4 decimals writes no pair";
     const QStringList bkd = bkdSent();
     EXPECT_EQ(bkd.value(0), kTypes +
                                 " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_002 union select "

@@ -92,9 +92,9 @@ TEST(HardwareImport, RasterListsConvertCellsAndArticlesThroughTheirWriteBacks) {
     bed.change(kNova, kCells);
     ASSERT_TRUE(bed.run("kovanie-rastrov", {true, true}));
     EXPECT_EQ(bed.prevodySent().filter("from SYS_KOV2 a").value(0).toStdString(),
-              "select MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYSTEMU,(SELECT b.ID_PARAMETER FROM SYS_KOV1 b WHERE "
-              "a.C_ZOZN = b.C_ZOZN LIMIT 1) AS C_ZOZN, (SELECT c.ID_ARTIKEL FROM SKLAD c WHERE c.KARTA = a.ARTIKEL "
-              "LIMIT 1) AS ARTIKEL  from SYS_KOV2 a ORDER BY C_ZOZN, ARTIKEL, C_SYSTEMU ");
+              "select MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYSTEMU,(SELECT MIN(b.ID_PARAMETER) FROM SYS_KOV1 b WHERE "
+              "a.C_ZOZN = b.C_ZOZN) AS C_ZOZN, (SELECT MIN(c.ID_ARTIKEL) FROM SKLAD c WHERE c.KARTA = a.ARTIKEL"
+              ") AS ARTIKEL  from SYS_KOV2 a ORDER BY C_ZOZN, ARTIKEL, C_SYSTEMU ");
     EXPECT_EQ(bed.importy->outcome().skipped, 1) << "raster row 9 converts to nothing";
     const CatalogueDump nova(bed.file(kNova));
     const std::string card = "→Všeobecné dáta / Sklad / Ľuft";
@@ -102,8 +102,12 @@ TEST(HardwareImport, RasterListsConvertCellsAndArticlesThroughTheirWriteBacks) {
                                      "      88: 0", "        54: 3"}));
     EXPECT_EQ(tree(nova, kB), lines({"49: 500,1000,0,500", "  85: 0", QString::fromStdString("    50: " + card + ",1")}));
 
-    // An article that converts to no node refuses the run with its row.
+    // An article that converts to nothing reads 0: its row writes nothing and is counted.
     bed.change(kPrevody, {"UPDATE SYS_KOV2 SET ARTIKEL = 8008 WHERE C_ZOZN = 2"});
+    ASSERT_TRUE(bed.run("kovanie-rastrov", {true, true})) << bed.importy->outcome().message.toStdString();
+    EXPECT_EQ(bed.importy->outcome().skipped, 2);
+    // One that converts to a node the BKD does not have refuses the run with its row.
+    bed.change(kPrevody, {"UPDATE SKLAD SET KARTA = 8008, ID_ARTIKEL = 100009999 WHERE rowid = (SELECT max(rowid) FROM SKLAD)"});
     const QStringList before = bed.both();
     EXPECT_FALSE(bed.run("kovanie-rastrov", {true, true}));
     EXPECT_EQ(bed.importy->outcome().message.toStdString(),
@@ -190,14 +194,17 @@ TEST(HardwareImport, AHandleHeightUnderSomethingThatIsNoCellRefusesTheRun) {
         bool convert;
         QString refusal;  // empty: the run succeeds
     } cases[] = {
+        // VYS_KLUCIEK has no key: the row is named by all its columns.
         {"a raster node", "400000014", false,
-         "Tabuľka VYS_KLUCIEK, riadok 2: C_ZOZN = 400000014 nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič "
-         "nebolo importované."},
-        {"no node", "400009999", false, "riadok 2: C_ZOZN = 400009999 nemá"},
+         "Tabuľka VYS_KLUCIEK, riadok C_KRIDLO=0, C_SYSTEMU=0, C_ZOZN=400000014, VYS_KLUC=600: C_ZOZN = 400000014 nemá "
+         "v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované."},
+        {"no node", "400009999", false, "riadok C_KRIDLO=0, C_SYSTEMU=0, C_ZOZN=400009999, VYS_KLUC=600: C_ZOZN = "
+                                         "400009999 nemá"},
         {"a raster row converted to a cell", "3", true, {}},
-        // Converted to nothing, the row sorts first.
-        {"a raster row without a write-back", "4", true, "riadok 1: C_ZOZN = 4 nemá"},
-        {"a raster row that is no raster row", "5", true, "riadok 1: C_ZOZN = 5 nemá"},
+        // Converted to nothing, the row reads 0 and takes the branch of sash and system, which
+        // finds no hardware node 0: skipped, the other row is written.
+        {"a raster row without a write-back", "4", true, {}},
+        {"a raster row that is no raster row", "5", true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,7 +219,11 @@ TEST(HardwareImport, AHandleHeightUnderSomethingThatIsNoCellRefusesTheRun) {
         const bool ok = bed.run("vysky-kluciek", {c.convert});
         EXPECT_EQ(ok, c.refusal.isEmpty());
         if (ok) {
-            EXPECT_EQ(CatalogueDump(bed.file(kNova)).subtree(kSkeletonCell).value(1).toStdString(), "  90: 600");
+            if (c.zozn == "3") {
+                EXPECT_EQ(CatalogueDump(bed.file(kNova)).subtree(kSkeletonCell).value(1).toStdString(), "  90: 600");
+            } else {
+                EXPECT_EQ(bed.importy->outcome().skipped, 1);
+            }
             continue;
         }
         EXPECT_TRUE(bed.importy->outcome().message.contains(c.refusal)) << bed.importy->outcome().message.toStdString();

@@ -183,6 +183,7 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
         QList<bool> answers;
         QString opening, counters, source;
         QStringList questions, writeBacks;
+        QStringList prevody = {};  // changes to PREVODY before the run
     };
     const QString farbyCounters = QStringLiteral(
         "select MAX(ID_PARAM) AS MAX, 1 AS ID from PARAM_01 union select MAX(b.HODN2) as MAX, 2 AS ID from HODN_010 b, "
@@ -195,6 +196,11 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
                   "from HODN_030 union select (PARAM) as MAX, 5 AS ID from OBJEKTY WHERE (ID_PARAM=76) ORDER BY ID",
          farbyCounters, "select * from SYS_FARB ORDER BY C_FARBY", {},
          {"UPDATE SYS_FARB SET ID_PARAM=100000091 WHERE C_FARBY=1", "UPDATE SYS_FARB SET ID_PARAM=100000094 WHERE C_FARBY=2"}},
+        {"grids, converted", &Importy::Import_Mriezok, {true}, {}, {},
+         "select a.NAZOV, a.SIRKA,a.HRUBKA,a.MIN_MEDZ,a.MAX_MEDZ,a.CENA_BM,a.CENA_KRS,a.CENA_KRA,b.ID_PARAM as "
+         "C_FARBY1,c.ID_PARAM as C_FARBY2 from MRIEZKY a, SYS_FARB b, SYS_FARB c WHERE (a.C_FARBY1 = b.C_FARBY) and "
+         "(a.C_FARBY2 = c.C_FARBY) ORDER BY a.C_MRIEZKY",
+         {farieb}, {}},
         {"grids, plain", &Importy::Import_Mriezok, {false},
          kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_004 union select MAX(ID_HODN) as MAX, 4 AS ID "
                   "from HODN_010 union select MAX(ID_HODN) as MAX, 5 AS ID from HODN_011 union select MAX(ID_HODN) as "
@@ -203,12 +209,8 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
          "select MAX(ID_PARAM) AS MAX, 1 AS ID from PARAM_02 union select MAX(b.HODN2) as MAX, 2 AS ID from HODN_010 "
          "b, PARAM_02 a WHERE (a.ID_MAJ_PARAM = 200000004) and (a.ID_TYP_PARAM = 16) and (a.ID_HODN = b.ID_HODN)  "
          "ORDER BY ID",
-         "select * from MRIEZKY ORDER BY C_MRIEZKY", {farieb}, {}},
-        {"grids, converted", &Importy::Import_Mriezok, {true}, {}, {},
-         "select a.NAZOV, a.SIRKA,a.HRUBKA,a.MIN_MEDZ,a.MAX_MEDZ,a.CENA_BM,a.CENA_KRS,a.CENA_KRA,b.ID_PARAM as "
-         "C_FARBY1,c.ID_PARAM as C_FARBY2 from MRIEZKY a, SYS_FARB b, SYS_FARB c WHERE (a.C_FARBY1 = b.C_FARBY) and "
-         "(a.C_FARBY2 = c.C_FARBY) ORDER BY a.C_MRIEZKY",
-         {farieb}, {}},
+         "select * from MRIEZKY ORDER BY C_MRIEZKY", {farieb}, {},
+         {"UPDATE MRIEZKY SET C_FARBY1 = (SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = 1), C_FARBY2 = 0"}},
         {"glass, plain", &Importy::Import_Vyplni, {false, false},
          kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_002 union select MAX(ID_HODN) as MAX, 4 AS ID "
                   "from HODN_004 union select MAX(ID_HODN) as MAX, 5 AS ID from HODN_010 union select MAX(ID_HODN) as "
@@ -219,10 +221,10 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
          {farieb, "question: Mám konvertovať číslo artikla pomocou tabuľky SKLAD ?"}, {}},
         {"glass, converted", &Importy::Import_Vyplni, {true, true}, {}, {},
          "select C_SKUPINY,NAZOV,HRUBKA,MEDZERA,CENA,MINIM_CENA,MAX_PLOCHA,MIN_SIRKA,MAX_SIRKA,MIN_VYSKA,MAX_VYSKA,"
-         "C_SRAFU,ID_REZIA,PORADIE, (CASE C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = "
-         "C_FARBY1 LIMIT 1) END) AS C_FARBY1, (CASE C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT ID_PARAM FROM SYS_FARB WHERE "
-         "C_FARBY = C_FARBY2 LIMIT 1) END) AS C_FARBY2, (CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT ID_ARTIKEL FROM SKLAD "
-         "WHERE KARTA = SKL_VYPL.ARTIKEL LIMIT 1) END) AS ARTIKEL from SKL_VYPL ORDER BY C_SKUPINY,PORADIE",
+         "C_SRAFU,ID_REZIA,PORADIE, (CASE C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM SYS_FARB WHERE C_FARBY = "
+         "C_FARBY1) END) AS C_FARBY1, (CASE C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM SYS_FARB WHERE "
+         "C_FARBY = C_FARBY2) END) AS C_FARBY2, (CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT MIN(ID_ARTIKEL) FROM SKLAD "
+         "WHERE KARTA = SKL_VYPL.ARTIKEL) END) AS ARTIKEL from SKL_VYPL ORDER BY C_SKUPINY,PORADIE",
          {farieb, "question: Mám konvertovať číslo artikla pomocou tabuľky SKLAD ?"}, {}},
         {"reinforcements, plain", &Importy::Import_Vystuzi, {false},
          kTypes + " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_010 union select MAX(ID_HODN) as MAX, 4 AS ID "
@@ -231,16 +233,17 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
          {"question: Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?"},
          {"UPDATE VYSTUZE SET ID_PARAM=300000017 WHERE C_VYSTUZ=1"}},
         {"reinforcements, converted", &Importy::Import_Vystuzi, {true}, {}, {},
-         "select C_VYSTUZ, NAZOV, IX, (CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = "
-         "VYSTUZE.ARTIKEL LIMIT 1) END) AS ARTIKEL  from VYSTUZE",
+         "select C_VYSTUZ, NAZOV, IX, (CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = "
+         "VYSTUZE.ARTIKEL) END) AS ARTIKEL  from VYSTUZE",
          {"question: Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        change(kPrevody, c.prevody);
         record();
         ui = ScriptedInteraction();
         ui.answers = c.answers;
-        ASSERT_TRUE((importy.get()->*c.import)());
+        ASSERT_TRUE((importy.get()->*c.import)()) << importy->outcome().message.toStdString();
         const QStringList bkd = bed.bkdSent();
         ASSERT_GE(bkd.size(), 2);
         if (!c.opening.isEmpty()) {
@@ -265,11 +268,11 @@ TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
 TEST(SourcePieces, OnTheServerTheyAreTheSystemsOwnText) {
     const Dialect server(Engine::SqlServer);
     EXPECT_EQ(sourcepieces::colour(server, "C_FARBY1") + sourcepieces::colour(server, "C_FARBY2"),
-              "(CASE C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_PARAM FROM SYS_FARB WHERE C_FARBY = C_FARBY1) END) AS "
-              "C_FARBY1, (CASE C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_PARAM FROM SYS_FARB WHERE C_FARBY = "
+              "(CASE C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM SYS_FARB WHERE C_FARBY = C_FARBY1) END) AS "
+              "C_FARBY1, (CASE C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM SYS_FARB WHERE C_FARBY = "
               "C_FARBY2) END) AS C_FARBY2, ");
     EXPECT_EQ(sourcepieces::card(server, "SKL_VYPL"),
-              "(CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT TOP 1 ID_ARTIKEL FROM SKLAD WHERE KARTA = SKL_VYPL.ARTIKEL) END) "
+              "(CASE ARTIKEL WHEN 0 THEN 0 ELSE (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = SKL_VYPL.ARTIKEL) END) "
               "AS ARTIKEL ");
 }
 
@@ -296,13 +299,17 @@ TEST_F(MaterialImport, GridsWithoutAColourRowAreSkippedOnlyWhenConverted) {
                                              "57:18,8,14,16",
                                              "Mriežka 45 mm dvojfarebná|2|37:9.8|56:Zlatý dub,Biela RAL 9016|44:2.4,1.9|"
                                              "57:45,12,16,20"}).join('\n').toStdString());
+    // Unconverted, the numbers are written as they stand: they must be colours of this BKD.
+    ui.answers = {false};
+    EXPECT_FALSE(importy->Import_Mriezok());
+    EXPECT_EQ(items(kNova, 32).size(), 2);
+    change(kPrevody, {"UPDATE MRIEZKY SET C_FARBY1 = (SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = 1), C_FARBY2 = 0"});
     ui.answers = {false};
     ASSERT_TRUE(importy->Import_Mriezok());
     const QStringList all = items(kNova, 32);
     ASSERT_EQ(all.size(), 5);
-    EXPECT_EQ(all[2].toStdString(), "Mriežka 18 mm biela|3|37:4.5|56:1,1|44:1.2,0.8|57:18,8,14,16")
-        << "raw colour numbers, order after the grids already there";
-    EXPECT_EQ(all[3].toStdString(), "Mriežka 26 mm zlatý dub|4|37:6.2|56:2,99|44:1.5,1.1|57:26,10,16,18");
+    EXPECT_EQ(all[2].toStdString(), "Mriežka 18 mm biela|3|37:4.5|56:Biela RAL 9016,0|44:1.2,0.8|57:18,8,14,16")
+        << "the colour nodes as they stand, order after the grids already there";
 }
 
 TEST_F(MaterialImport, GlassWritesOnlyTheChildrenItsRowFillsIn) {

@@ -60,7 +60,7 @@ TEST(PriceRasterImport, CellsGoPerRasterByHeightThenWidthAndReuseTheBoundsAlread
                                  "as MAX, 2 AS ID from TYP_PARAM union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_004 "
                                  "union select MAX(ID_HODN) as MAX, 4 AS ID from HODN_031 ORDER BY ID");
         EXPECT_EQ(bed.prevodySent().value(0), "select * from " + imp.table +
-                                                  " ORDER BY ID_RASTER, MIN_VYSKA, MAX_VYSKA, MIN_SIRKA ");
+                                                  " ORDER BY ID_RASTER, MIN_VYSKA, MAX_VYSKA, MIN_SIRKA, MAX_SIRKA, JEDNCENA, MINCENA ");
         EXPECT_EQ(sent.filter("select MAX(ID_PARAM) AS MAX from").join('\n'),
                   "select MAX(ID_PARAM) AS MAX from PARAM_02\nselect MAX(ID_PARAM) AS MAX from PARAM_04")
             << "the counter is read again when the table changes";
@@ -158,4 +158,25 @@ TEST(PriceRasterImport, AnEmptySourceSucceedsAndWritesNothing) {
     EXPECT_TRUE(bed.bkdWrites().isEmpty());
     EXPECT_EQ(functiontable::told(bed.importy->outcome(), "Cenové rastre pozícií importované.", "x").text(),
               "Cenové rastre pozícií importované.");
+}
+
+TEST(PriceRasterImport, RowsOfEqualBoundsMergeIntoOneCellAlikeInAnyOrderAndAreCounted) {
+    // The prices break the tie: the highest unit price wins, with the minimum price of the last
+    // row that has one, whatever order the rows were entered in.
+    const QStringList orders[] = {
+        {"(400000014, 0, 500, 0, 500, 30, 0)", "(400000014, 0, 500, 0, 500, 20, 9)", "(400000014, 0, 500, 0, 500, 25, 0)"},
+        {"(400000014, 0, 500, 0, 500, 20, 9)", "(400000014, 0, 500, 0, 500, 25, 0)", "(400000014, 0, 500, 0, 500, 30, 0)"},
+    };
+    for (const QStringList& order : orders) {
+        SCOPED_TRACE(order.first().toStdString());
+        ImportBed bed;
+        bed.change(kPrevody, {"DELETE FROM CEN_POZ_RASTER", rows("CEN_POZ_RASTER", order)});
+        ASSERT_TRUE(bed.openNewWithSkeleton());
+        ASSERT_TRUE(bed.run("rastre-pozicii"));
+        EXPECT_EQ(CatalogueDump(bed.file(kNova)).subtree(kEmpty).join('|').toStdString(),
+                  "89: 0|  49: 0,500,0,500|    37: 30|    136: 9");
+        EXPECT_EQ(bed.importy->outcome().merged, 2);
+        EXPECT_EQ(functiontable::told(bed.importy->outcome(), "Cenové rastre importované.", "x").text(),
+                  "Cenové rastre importované. Zlúčené riadky: 2.");
+    }
 }

@@ -251,7 +251,8 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
     ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().message.toStdString();
     EXPECT_EQ(
         children(kRamovy).join('\n').toStdString(),
-        std::string("16: Rám,1[67: →Všeobecné dáta / Farby / Biela|58: 0,0,0,0|63: 0[64: →Všeobecné dáta / Typ rezu "
+        // Card 700 has two articles: the lowest node of them is taken.
+        std::string("16: Rám,1[67: →Všeobecné dáta / Farby|58: 0,0,0,0|63: 0[64: →Všeobecné dáta / Typ rezu "
                     "profilu,125[125: 2]]|"
                     "59: 0[16: Výstuž U,1[60: →Profily / Výstuže,0,1]]|66: →Všeobecné dáta / Typ rezu profilu|77: 0]"))
         << "a card takes its article of the lowest number; a reinforcement its node and its name";
@@ -267,7 +268,7 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
         {"an end cap without a card", "UPDATE SYS_PRO2 SET KONCOVKA2 = 999 WHERE C_POPISU = 1",
          "Tabuľka SYS_PRO2, riadok 1: KONCOVKA2 = 999"},
         {"a glazing table that names no table node", "UPDATE SYS_PRO2 SET RAM_ZASK_TAB = 6 WHERE C_POPISU = 2",
-         "Tabuľka SYS_PRO2, riadok 2: RAM_ZASK_TAB = 6"},
+         "Tabuľka SYS_PRO2, riadok 2: RAM_ZASK_TAB = 6%KIND%"},
         {"a reinforcement not imported", "UPDATE SYS_PRO2 SET VYSTUZ2 = 9 WHERE C_POPISU = 1",
          "Tabuľka SYS_PRO2, riadok 1: VYSTUZ2 = 9"},
         {"an owner that is no profile kind",
@@ -288,8 +289,11 @@ TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
         ui = ScriptedInteraction();
         ui.answers = {true, true, true};
         EXPECT_FALSE(importy->Import_Popisu_Profilov());
-        EXPECT_EQ(importy->outcome().message,
-                  c.refusal + " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.");
+        // A node of another kind is named by what it is.
+        const QString refusal = c.refusal.contains("%KIND%") ? QString(c.refusal).replace("%KIND%", "") : c.refusal;
+        const QString rest = c.refusal.contains("%KIND%") ? " je " : " nemá v databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované.";
+        EXPECT_TRUE(importy->outcome().message.startsWith(refusal + rest)) << importy->outcome().message.toStdString();
+        EXPECT_TRUE(importy->outcome().message.endsWith("Nič nebolo importované."));
         EXPECT_TRUE(bkdWrites().isEmpty());
     }
     EXPECT_EQ(children(kRamovy) + children(kZasklievacia), before);
@@ -319,7 +323,7 @@ TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
                   "RAM_ZASK_TAB, KRI_ZASK_TAB, VYSTUZ1,VYSTUZ2,NAZ_VYSTUZ1, NAZ_VYSTUZ2 " +
                   tail);
 
-    // Converted, on the embedded engine (TOP 1 is its LIMIT 1).
+    // Converted, on the embedded engine.
     change(kNova, {"DELETE FROM PARAM_03 WHERE ID_PARAM > 300000016"});
     change(kPrevody, {"UPDATE SYS_PRO2 SET DORAZ_TESN = 0, KONCOVKA1 = 0, KONCOVKA2 = 0, KONCOVKA3 = 0, KONCOVKA4 = 0, "
                       "KONCOVKA5 = 0, KONCOVKA6 = 0, SKRUTKA_V = 0, RAM_ZASK_TAB = 0, KRI_ZASK_TAB = 0, VYSTUZ1 = 0, "
@@ -331,19 +335,19 @@ TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
     for (const char* c :
          {"DORAZ_TESN", "KONCOVKA1", "KONCOVKA2", "KONCOVKA3", "KONCOVKA4", "KONCOVKA5", "KONCOVKA6", "SKRUTKA_V"})
         articles += QString(
-                        "(CASE %1 WHEN 0 THEN 0 ELSE (SELECT ID_ARTIKEL FROM SKLAD WHERE KARTA = %1 LIMIT 1) END) AS "
+                        "(CASE %1 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = %1) END) AS "
                         "%1, ")
                         .arg(c);
     EXPECT_EQ(prevodyStatements().value(0),
               head + articles +
-                  "(CASE RAM_ZASK_TAB WHEN 0 THEN 0 ELSE (SELECT ID_PARAMETER FROM ZASK_TES WHERE C_TABULKY = "
-                  "RAM_ZASK_TAB LIMIT 1) END) AS RAM_ZASK_TAB, (CASE KRI_ZASK_TAB WHEN 0 THEN 0 ELSE (SELECT "
-                  "ID_PARAMETER FROM ZASK_TES WHERE C_TABULKY = KRI_ZASK_TAB LIMIT 1) END) AS KRI_ZASK_TAB, "
-                  "(CASE VYSTUZ1 WHEN 0 THEN 0 ELSE (SELECT ID_PARAM FROM VYSTUZE WHERE C_VYSTUZ = VYSTUZ1 LIMIT 1) "
-                  "END) AS VYSTUZ1, (CASE VYSTUZ1 WHEN 0 THEN ' ' ELSE (SELECT NAZOV FROM VYSTUZE WHERE C_VYSTUZ = "
-                  "VYSTUZ1 LIMIT 1) END) AS NAZ_VYSTUZ1, (CASE VYSTUZ2 WHEN 0 THEN 0 ELSE (SELECT ID_PARAM FROM "
-                  "VYSTUZE WHERE C_VYSTUZ = VYSTUZ2 LIMIT 1) END) AS VYSTUZ2, (CASE VYSTUZ2 WHEN 0 THEN ' ' ELSE "
-                  "(SELECT NAZOV FROM VYSTUZE WHERE C_VYSTUZ = VYSTUZ2 LIMIT 1) END) AS NAZ_VYSTUZ2 " +
+                  "(CASE RAM_ZASK_TAB WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAMETER) FROM ZASK_TES WHERE C_TABULKY = "
+                  "RAM_ZASK_TAB) END) AS RAM_ZASK_TAB, (CASE KRI_ZASK_TAB WHEN 0 THEN 0 ELSE (SELECT "
+                  "MIN(ID_PARAMETER) FROM ZASK_TES WHERE C_TABULKY = KRI_ZASK_TAB) END) AS KRI_ZASK_TAB, "
+                  "(CASE VYSTUZ1 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM VYSTUZE WHERE C_VYSTUZ = VYSTUZ1) "
+                  "END) AS VYSTUZ1, (CASE VYSTUZ1 WHEN 0 THEN ' ' ELSE (SELECT MIN(NAZOV) FROM VYSTUZE WHERE C_VYSTUZ = "
+                  "VYSTUZ1) END) AS NAZ_VYSTUZ1, (CASE VYSTUZ2 WHEN 0 THEN 0 ELSE (SELECT MIN(ID_PARAM) FROM "
+                  "VYSTUZE WHERE C_VYSTUZ = VYSTUZ2) END) AS VYSTUZ2, (CASE VYSTUZ2 WHEN 0 THEN ' ' ELSE "
+                  "(SELECT MIN(NAZOV) FROM VYSTUZE WHERE C_VYSTUZ = VYSTUZ2) END) AS NAZ_VYSTUZ2 " +
                   tail);
 }
 
@@ -453,14 +457,14 @@ TEST_F(ProfileLists, SourceQueriesAreTheSystemsOwnWithMissingColoursKept) {
     } cases[] = {
         {{false, false, false}, query(head + "a.C_POPISU, a.ARTIKEL, C_FARBY1, C_FARBY2, C_FARBY3, C_FARBY4,")},
         {{true, true, true},
-         query(head + "(SELECT b.ID_PARAMETER FROM SYS_PRO2 b WHERE b.C_POPISU = a.C_POPISU LIMIT 1) AS C_POPISU, "
-                      "(SELECT c.ID_ARTIKEL FROM SKLAD c WHERE c.KARTA = a.ARTIKEL LIMIT 1) AS ARTIKEL, "
-                      "(CASE a.C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT d.ID_PARAM FROM SYS_FARB d WHERE d.C_FARBY = "
-                      "a.C_FARBY1 LIMIT 1) END) AS C_FARBY1, (CASE a.C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT e.ID_PARAM "
-                      "FROM SYS_FARB e WHERE e.C_FARBY = a.C_FARBY2 LIMIT 1) END) AS C_FARBY2, (CASE a.C_FARBY3 WHEN 0 "
-                      "THEN 0 ELSE (SELECT f.ID_PARAM FROM SYS_FARB f WHERE f.C_FARBY = a.C_FARBY3 LIMIT 1) END) AS "
-                      "C_FARBY3, (CASE a.C_FARBY4 WHEN 0 THEN 0 ELSE (SELECT g.ID_PARAM FROM SYS_FARB g WHERE "
-                      "g.C_FARBY = a.C_FARBY4 LIMIT 1) END) AS C_FARBY4, ")},
+         query(head + "(SELECT MIN(b.ID_PARAMETER) FROM SYS_PRO2 b WHERE b.C_POPISU = a.C_POPISU) AS C_POPISU, "
+                      "(SELECT MIN(c.ID_ARTIKEL) FROM SKLAD c WHERE c.KARTA = a.ARTIKEL) AS ARTIKEL, "
+                      "(CASE a.C_FARBY1 WHEN 0 THEN 0 ELSE (SELECT MIN(d.ID_PARAM) FROM SYS_FARB d WHERE d.C_FARBY = "
+                      "a.C_FARBY1) END) AS C_FARBY1, (CASE a.C_FARBY2 WHEN 0 THEN 0 ELSE (SELECT MIN(e.ID_PARAM) "
+                      "FROM SYS_FARB e WHERE e.C_FARBY = a.C_FARBY2) END) AS C_FARBY2, (CASE a.C_FARBY3 WHEN 0 "
+                      "THEN 0 ELSE (SELECT MIN(f.ID_PARAM) FROM SYS_FARB f WHERE f.C_FARBY = a.C_FARBY3) END) AS "
+                      "C_FARBY3, (CASE a.C_FARBY4 WHEN 0 THEN 0 ELSE (SELECT MIN(g.ID_PARAM) FROM SYS_FARB g WHERE "
+                      "g.C_FARBY = a.C_FARBY4) END) AS C_FARBY4, ")},
     };
     // Colours and articles that convert: any node will do.
     change(kPrevody, {"UPDATE SYS_FARB SET ID_PARAM = " + kBielaId, "UPDATE SKLAD SET ID_ARTIKEL = " + kBielaId});

@@ -118,7 +118,10 @@ private slots:
             QStringList prevodyChange;
         } clicks[] = {
             {button("IMP_FARBY"), "Prebieha import farieb", "Farby importované.", {}},
-            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Mriežky importované.", {}},
+            // Unconverted, the grids' colours must be colour nodes of the BKD: those the colours wrote back.
+            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Mriežky importované.",
+             {"UPDATE MRIEZKY SET C_FARBY1 = coalesce((SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = MRIEZKY.C_FARBY1), 0), "
+              "C_FARBY2 = coalesce((SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = MRIEZKY.C_FARBY2), 0)"}},
             {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nNič nebolo importované.\nno such table: VYSTUZE", {"DROP TABLE VYSTUZE"}},
