@@ -24,7 +24,7 @@ struct Arity {
 };
 const Arity kCommands[] = {{"backup", 0, 1}, {"restore", 2, 2}, {"truncate", 1, 1}, {"skeleton", 1, 1},
                            {"import", 1, 1000}, {"adjust", 1, 1}, {"list", 0, 0},
-                           {"catalogue", 0, 0}, {"compare", 2, 2},
+                           {"catalogue", 0, 0}, {"compare", 2, 2}, {"check-prevody", 0, 0},
                            {"demo", 1, 1}};
 
 // A kind the command import runs: one of the imports from PREVODY.
@@ -195,7 +195,7 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
         o.bkd = name;
     }
     if ((o.command == QLatin1String("import") || o.command == QLatin1String("adjust") ||
-         o.command == QLatin1String("catalogue")) && o.bkd.isEmpty() &&
+         o.command == QLatin1String("catalogue") || o.command == QLatin1String("check-prevody")) && o.bkd.isEmpty() &&
         !o.bkdId) {
         error = QStringLiteral("Príkaz ") + o.command + QStringLiteral(" potrebuje databázu: --bkd NÁZOV alebo --bkd-id N.");
         return std::nullopt;
@@ -253,6 +253,11 @@ QString cliUsage() {
                "                       katalógu): uzly podľa cesty popisov a typu, bez identifikátorov;\n"
                "                       vypíše rozdielne uzly; kód 0 zhoda, 1 rozdiel, 2 chybné\n"
                "                       použitie alebo nečitateľná databáza\n"
+               "  check-prevody        stĺpce PREVODY, ktoré nemenujú uzol správneho druhu v databáze\n"
+               "                       BKD (--bkd alebo --bkd-id): príkazy UPDATE, ktoré ich doplnia,\n"
+               "                       alebo import, ktorý ich doplní; nič nezapisuje; kód 0 nič\n"
+               "                       nechýba, 1 niečo chýba, 2 chybné použitie alebo nečitateľná\n"
+               "                       databáza\n"
                "  demo PRIEČINOK       ukážková inštalácia: databázy a centrálny INI v priečinku (novom\n"
                "                       alebo prázdnom), INI modulu v ~/.config/datovy_modul/ (alebo\n"
                "                       --module-ini SÚBOR), ak tam ešte nie je\n"

@@ -7,7 +7,7 @@
 #include <optional>
 
 struct CliOptions {
-    QString command;          // backup, restore, truncate, skeleton, import, adjust, list, catalogue, compare, demo
+    QString command;          // backup, restore, truncate, skeleton, import, adjust, list, catalogue, compare, check-prevody, demo
     QStringList arguments;    // the command's own arguments
     QString ini;              // --ini; empty: looked for as the module looks for it
     QString moduleIni;        // --module-ini (demo): where the new module INI goes

@@ -7,6 +7,7 @@
 #include "base/Trim.h"
 #include "session/FunctionTable.h"
 #include "imports/ImportRun.h"
+#include "imports/PrevodyCheck.h"
 #include "db/ConnectionString.h"
 #include "db/SidecarLock.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -107,6 +109,7 @@ int CliSession::dispatch() {
     if (c == QLatin1String("list")) return start(21) ? listDatabases() : kCliFailed;
     if (c == QLatin1String("catalogue")) return writeCatalogue();
     if (c == QLatin1String("compare")) return compareCatalogues();
+    if (c == QLatin1String("check-prevody")) return checkPrevody();
 
     if (!start(21) || !selectBkd()) return kCliFailed;
     // In the order given; the first that fails ends the command. An import that skipped every
@@ -320,6 +323,43 @@ int CliSession::compareCatalogues() {
                   .arg(differences.size())
                   .arg(a[0], a[1]));
     return kCliFailed;
+}
+
+int CliSession::checkPrevody() {
+    if (!start(21)) return kCliUsage;
+    const std::optional<Catalogue> catalogue = catalogueOfBkd(o_.bkd, o_.bkdId);
+    if (!catalogue) return kCliUsage;
+    if (!session_.db.Open_IMP()) return kCliUsage;
+    DbConnection& prevody = session_.db.ADOConnection6;
+    const auto rows = [&prevody](const QString& sql) {
+        DbQuery q(&prevody);
+        q.setSql(sql);
+        q.open();
+        std::vector<std::vector<QVariant>> out;
+        for (q.first(); !q.eof(); q.next()) {
+            std::vector<QVariant> row;
+            for (int i = 0; i < q.fieldCount(); ++i) row.push_back(q.field(i));
+            out.push_back(std::move(row));
+        }
+        return out;
+    };
+    std::vector<prevodycheck::Finding> findings;
+    try {
+        findings = prevodycheck::check(*catalogue, rows);
+    } catch (const DbError& e) {
+        ui_.failure(Outcome::failure(QStringLiteral("Databázu PREVODY sa nepodarilo prečítať."), e.text()).text());
+        return kCliUsage;
+    }
+    const QString& name = session_.db.AktBKD.name;
+    const QString text = prevodycheck::report(findings, name);
+    if (!text.isEmpty()) std::fputs(text.toUtf8().constData(), stdout);
+    const bool missing = std::any_of(findings.begin(), findings.end(), [](const auto& f) { return f.missing(); });
+    // A comment, so that the output runs as it stands on PREVODY.
+    const QString summary = missing ? QStringLiteral("-- V PREVODY chýbajú odkazy na uzly databázy ") + name + QStringLiteral(".\n")
+                                    : QStringLiteral("-- V PREVODY nechýba nič, čo by sa dalo doplniť z databázy ") + name +
+                                          QStringLiteral(".\n");
+    std::fputs(summary.toUtf8().constData(), stdout);
+    return missing ? kCliFailed : kCliOk;
 }
 
 int CliSession::listDatabases() {

@@ -42,6 +42,8 @@ private:
     std::optional<Catalogue> catalogueOfBkd(const QString& bkd, std::optional<int> bkdId);
     int writeCatalogue();
     int compareCatalogues();
+    // What PREVODY lacks for the BKD, and the statements that fill it; writes nothing.
+    int checkPrevody();
     // Runs the row of the kind as the functions panel does; its outcome has been shown.
     Outcome runKind(const QString& kind, const QStringList& arguments = {});
     int backupAll();
