@@ -113,10 +113,11 @@ TEST_F(CheckPrevody, PrintsTheFillsThatRunOnPrevodyAndWritesNothing) {
 }
 
 TEST_F(CheckPrevody, UsageErrorsAndUnreadableDatabasesExitTwo) {
-    QFile nova(installation.file(demo::kNewBkdName));
-    ASSERT_TRUE(nova.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    nova.write(QByteArray(8192, 'x'));
-    nova.close();
+    for (const QString& name : {demo::kNewBkdName, demo::kPrevodyName}) {
+        QFile f(installation.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    }
     struct Case {
         QStringList args;
         const char* message;
@@ -126,6 +127,7 @@ TEST_F(CheckPrevody, UsageErrorsAndUnreadableDatabasesExitTwo) {
         {{"check-prevody", "--bkd", "BKD_NOVA", "navyse"}, "Nesprávny počet argumentov príkazu check-prevody."},
         {{"check-prevody", "--bkd", "BKD_XYZ"}, "Databáza BKD_XYZ nie je v zozname BKD databáz."},
         {{"check-prevody", "--bkd", "BKD_NOVA"}, "je poškodená; obnovte ju zo zálohy."},
+        {{"check-prevody", "--bkd", "BKD_DEMO"}, "Nepodarilo sa otvoriť importovaciu databázu."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
