@@ -163,15 +163,10 @@ bool ImportRun::failed(const DbError& e) {
         refuse(e.text());
         return false;
     }
-    // A source table PREVODY lacks: named as such (the engine's own text names it in its words).
-    static const QRegularExpression missing(
-        QStringLiteral("(?:no such table:\\s*(?:\\w+\\.)?|Invalid object name ')(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = missing.match(e.text());
-    if (m.hasMatch()) {
+    const QString missing = missingTable(e.text());
+    if (!missing.isEmpty()) {
         db_.noteError(e);
-        refuse(QStringLiteral("Tabuľka ") + m.captured(1).toUpper() +
-               QStringLiteral(" v databáze PREVODY neexistuje. Nič nebolo importované."));
+        refuse(missing);
         return false;
     }
     db_.noteError(e);
@@ -470,14 +465,28 @@ QString shownValue(const QVariant& v) {
 
 }  // namespace
 
+QString ImportRun::missingTable(const QString& error) {
+    // The engines name a missing table in their own words: SQLite "no such table: X", SQL Server
+    // "Invalid object name 'X'".
+    static const QRegularExpression missing(
+        QStringLiteral("(?:no such table:\\s*(?:\\w+\\.)?|Invalid object name '(?:\\w+\\.)*)(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = missing.match(error);
+    if (!m.hasMatch()) return {};
+    return QStringLiteral("Tabuľka ") + m.captured(1).toUpper() +
+           QStringLiteral(" v databáze PREVODY neexistuje. Nič nebolo importované.");
+}
+
 QString ImportRun::rowName() const {
     const DbQuery& q = db_.ADOQuery61;
     QString row;
     bool keyed = !sourceKey_.isEmpty();
     for (const QString& k : sourceKey_) keyed = keyed && q.fieldIndex(k) >= 0;
-    if (q.eof()) {
-        row = QString::number(q.recNo());
-    } else if (keyed && sourceKey_.size() == 1) {
+    if (q.eof() || (!keyed && !sourceKey_.isEmpty())) {
+        // No current row, or a result without its table's key: the row's number in the source's
+        // order.
+        row = QString::number(q.recNo() + 1);
+    } else if (sourceKey_.size() == 1) {
         row = shownValue(q.field(q.fieldIndex(sourceKey_.first())));
     } else if (keyed) {
         QStringList parts;

@@ -132,9 +132,11 @@ public:
     // PREVODY's schema names the row.
     bool openSource(const QString& sql, const QVariantList& params = {});
     // "Tabuľka X, riadok K" for the current source row: K is the key's value (several key columns:
-    // "K1 = v1, K2 = v2"), or for a table without a key, or a result without its key, every
-    // column of the row ("C1=v1, C2=v2").
+    // "K1 = v1, K2 = v2"); for a table without a key every column of the row ("C1=v1, C2=v2");
+    // for a result that leaves out its table's key, the row's number in the source's order.
     QString rowName() const;
+    // The refusal for a database error that names a table the source lacks; empty for another.
+    static QString missingTable(const QString& error);
     DbQuery& source();
     // Fields of the current source row: numbers with NULL as 0, texts trimmed with NULL empty.
     // An unknown column throws DbError, which ends the run; a value that is no number, is out of
