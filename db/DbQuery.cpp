@@ -6,8 +6,11 @@
 #include "db/IntegerTypes.h"
 
 #include <QSqlError>
+#include <QStringDecoder>
 #include <QSqlRecord>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 DbQuery::DbQuery(DbConnection* connection) { setConnection(connection); }
 
@@ -35,6 +38,7 @@ void DbQuery::close() {
         std::vector<QVariant>().swap(values_);
     else
         values_.clear();
+    invalidText_.clear();
     rowCount_ = 0;
     row_ = 0;
 }
@@ -145,13 +149,19 @@ QString sqliteError(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-QVariant sqliteValue(sqlite3_stmt* st, int i) {
+// The engine hands back a text's bytes as stored: bytes that are not UTF-8 are decoded as U+FFFD
+// and reported through invalid, so a caller can refuse them instead of storing the replacement.
+QVariant sqliteValue(sqlite3_stmt* st, int i, bool& invalid) {
     switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
         case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-        case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                              sqlite3_column_bytes(st, i)));
+        case SQLITE_TEXT: {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString text = utf8(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                               sqlite3_column_bytes(st, i)));
+            invalid = utf8.hasError();
+            return QVariant(std::move(text));
+        }
         case SQLITE_BLOB:
             return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
                                        sqlite3_column_bytes(st, i)));
@@ -230,7 +240,11 @@ void DbQuery::runEmbedded(bool withRows) {
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
         if (!withRows) continue;
-        for (int i = 0; i < n; ++i) values_.push_back(sqliteValue(stmt_, i));
+        for (int i = 0; i < n; ++i) {
+            bool invalid = false;
+            values_.push_back(sqliteValue(stmt_, i, invalid));
+            if (invalid) invalidText_.push_back(values_.size() - 1);
+        }
         ++rowCount_;
     }
     if (rc != SQLITE_DONE) {
@@ -251,6 +265,12 @@ int DbQuery::fieldIndex(const QString& name) const {
     for (int i = 0; i < names_.size(); ++i)
         if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
+}
+
+bool DbQuery::invalidText(int index) const {
+    if (invalidText_.empty() || eof() || index < 0 || index >= names_.size()) return false;
+    const size_t place = size_t(row_) * size_t(names_.size()) + size_t(index);
+    return std::binary_search(invalidText_.begin(), invalidText_.end(), place);
 }
 
 QVariant DbQuery::field(int index) const {

@@ -56,6 +56,9 @@ public:
     // Value of a column of the current row; NULL is a null QVariant. Throws DbError for an
     // unknown column or when there is no current row.
     QVariant field(int index) const;
+    // Whether the current row's text in the column was not valid UTF-8 (embedded engine; the
+    // value then holds U+FFFD in place of the bad bytes).
+    bool invalidText(int index) const;
     QVariant field(const QString& name) const;
     int fieldIndex(const QString& name) const;  // -1 when missing; case-insensitive
     // Moves to the first row whose column equals the value; false (position kept) when none.
@@ -79,6 +82,7 @@ private:
     bool active_ = false;
     QStringList names_;
     std::vector<QVariant> values_;  // rowCount_ rows of names_.size() values
+    std::vector<size_t> invalidText_;  // places in values_ of texts that were not valid UTF-8, ascending
     int rowCount_ = 0;
     int row_ = 0;
 };

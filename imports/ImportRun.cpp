@@ -11,6 +11,9 @@
 #include "store/StoreSql.h"
 #include "store/Store.h"
 #include "store/TableRules.h"
+#include "store/schema/Schema.h"
+
+#include <QRegularExpression>
 
 #include <QSet>
 #include <atomic>
@@ -156,6 +159,16 @@ void ImportRun::refuse(const QString& sentence) {
 }
 
 bool ImportRun::failed(const DbError& e) {
+    if (dynamic_cast<const RowRefusal*>(&e)) {
+        refuse(e.text());
+        return false;
+    }
+    const QString missing = missingTable(e.text());
+    if (!missing.isEmpty()) {
+        db_.noteError(e);
+        refuse(missing);
+        return false;
+    }
     db_.noteError(e);
     outcome_->because(e.text());
     return false;
@@ -416,10 +429,99 @@ bool ImportRun::ownerGroup(int32_t owner, OrderReset reset, const QString& itemT
 
 bool ImportRun::ask(const QString& question, const QString& title) { return db_.ui().question(question, title); }
 
+namespace {
+
+// The table a source query reads: the name after its first "from".
+QString sourceTableOf(const QString& sql) {
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([A-Za-z0-9_]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+QStringList prevodyKey(const QString& table) {
+    static const std::vector<schema::TableDef> tables = schema::prevodyTables();
+    for (const schema::TableDef& t : tables)
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0) return t.primaryKey;
+    return {};
+}
+
+// The length of a text column of a BKD value table (a language's copy has its table's columns);
+// 0 when the column is not known.
+int textLength(const QString& valueTable, const QString& column) {
+    static const std::vector<schema::TableDef> tables = schema::bkdTables();
+    const QString base = valueTable.left(8);  // HODN_010_EN -> HODN_010
+    for (const schema::TableDef& t : tables) {
+        if (t.name != base) continue;
+        const int i = t.columnIndex(column);
+        return i < 0 ? 0 : t.columns[size_t(i)].length;
+    }
+    return 0;
+}
+
+QString shownValue(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("NULL") : storesql::fieldText(v).trimmed();
+}
+
+}  // namespace
+
+QString ImportRun::missingTable(const QString& error) {
+    // The engines name a missing table in their own words: SQLite "no such table: X", SQL Server
+    // "Invalid object name 'X'".
+    static const QRegularExpression missing(
+        QStringLiteral("(?:no such table:\\s*(?:\\w+\\.)?|Invalid object name '(?:\\w+\\.)*)(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = missing.match(error);
+    if (!m.hasMatch()) return {};
+    return QStringLiteral("Tabuľka ") + m.captured(1).toUpper() +
+           QStringLiteral(" v databáze PREVODY neexistuje. Nič nebolo importované.");
+}
+
+QString ImportRun::rowName() const {
+    const DbQuery& q = db_.ADOQuery61;
+    QString row;
+    bool keyed = !sourceKey_.isEmpty();
+    for (const QString& k : sourceKey_) keyed = keyed && q.fieldIndex(k) >= 0;
+    if (q.eof() || (!keyed && !sourceKey_.isEmpty())) {
+        // No current row, or a result without its table's key: the row's number in the source's
+        // order.
+        row = QString::number(q.recNo() + 1);
+    } else if (sourceKey_.size() == 1) {
+        row = shownValue(q.field(q.fieldIndex(sourceKey_.first())));
+    } else if (keyed) {
+        QStringList parts;
+        for (const QString& k : sourceKey_)
+            parts << k + QStringLiteral(" = ") + shownValue(q.field(q.fieldIndex(k)));
+        row = parts.join(QStringLiteral(", "));
+    } else {
+        QStringList parts;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            parts << q.fieldName(i) + QLatin1Char('=') + shownValue(q.field(i));
+        row = parts.join(QStringLiteral(", "));
+    }
+    const QString riadok = QStringLiteral("riadok ") + row;
+    return sourceTable_.isEmpty() ? riadok.left(1).toUpper() + riadok.mid(1)
+                                  : QStringLiteral("Tabuľka ") + sourceTable_ + QStringLiteral(", ") + riadok;
+}
+
+void ImportRun::refuseRow(const QString& what) const {
+    throw RowRefusal(rowName() + QStringLiteral(": ") + what + QStringLiteral(" Nič nebolo importované."));
+}
+
+bool ImportRun::fits(const QString& valueTable, const QString& column, const QString& text) {
+    const int length = textLength(valueTable, column);
+    if (length <= 0 || text.size() <= length) return true;
+    refuse(rowName() + QStringLiteral(": text pre stĺpec ") + column + QStringLiteral(" tabuľky ") + valueTable +
+           QStringLiteral(" má ") + QString::number(text.size()) + QStringLiteral(" znakov, stĺpec ich pojme ") +
+           QString::number(length) + QStringLiteral(". Nič nebolo importované."));
+    return false;
+}
+
 bool ImportRun::openSource(const QString& sql, const QVariantList& params) {
     sourceOpen_ = false;
-    if (params.isEmpty()) return sourceOpen_ = db_.Query(61, sql);
-    // A source query with bound values: the slot's object, run as Query runs it.
+    sourceTable_ = sourceTableOf(sql);
+    sourceKey_ = prevodyKey(sourceTable_);
+    // Run as Query runs it, with the failure kept for the run's message.
     try {
         DbQuery& q = db_.ADOQuery61;
         q.close();
@@ -440,21 +542,45 @@ QVariant ImportRun::value(const QString& column) const {
     const DbQuery& q = db_.ADOQuery61;
     const auto known = columns_.constFind(column.constData());
     if (known != columns_.constEnd() && *known < q.fieldCount() && q.fieldName(*known) == column)
-        return q.field(*known);
+        return checked(q, *known);
     const int index = q.fieldIndex(column);
     if (index < 0) return q.field(column);  // throws for the unknown column
     if (columns_.size() < 256) columns_.insert(column.constData(), index);  // names made anew are not kept
+    return checked(q, index);
+}
+
+QVariant ImportRun::checked(const DbQuery& q, int index) const {
+    if (q.invalidText(index))
+        refuseRow(QStringLiteral("stĺpec ") + q.fieldName(index) +
+                  QStringLiteral(" obsahuje bajty, ktoré nie sú platným textom UTF-8."));
     return q.field(index);
 }
 
-int32_t ImportRun::integer(const QString& column) const { return Hodn_Int(value(column)); }
-int64_t ImportRun::integer64(const QString& column) const { return Hodn_Int64(value(column)); }
+template <typename F>
+auto ImportRun::converted(const QString& column, F convert) const {
+    const QVariant v = value(column);
+    try {
+        return convert(v);
+    } catch (const ConversionError& e) {
+        refuseRow(QStringLiteral("stĺpec ") + column + QStringLiteral(" = ") + shownValue(v) + QStringLiteral(": ") +
+                  e.text());
+    }
+}
+
+int32_t ImportRun::integer(const QString& column) const {
+    return converted(column, [](const QVariant& v) { return Hodn_Int(v); });
+}
+int64_t ImportRun::integer64(const QString& column) const {
+    return converted(column, [](const QVariant& v) { return Hodn_Int64(v); });
+}
 double ImportRun::real(const QString& column) const {
     // The single-precision value as the decimal it reads as (6.2, not 6.1999998): the writers
     // cut doubles to their decimals and would store 6.19 otherwise.
-    return shortestDecimal(Hodn_Real(value(column)));
+    return converted(column, [](const QVariant& v) { return shortestDecimal(Hodn_Real(v)); });
 }
-double ImportRun::decimal(const QString& column, int decimals) const { return Hodn_Decimal(value(column), decimals); }
+double ImportRun::decimal(const QString& column, int decimals) const {
+    return converted(column, [decimals](const QVariant& v) { return Hodn_Decimal(v, decimals); });
+}
 QString ImportRun::text(const QString& column) const { return storesql::fieldText(value(column)).trimmed(); }
 
 bool ImportRun::writeBack(const QString& table, const QString& column, int32_t value, const QString& where,
@@ -508,6 +634,7 @@ bool ImportRun::node(int32_t owner, int32_t type, int32_t hodn, int object, int3
 }
 
 bool ImportRun::label(int32_t owner, int32_t type, const QString& hodn, int object, int32_t* id) {
+    if (!fits(tables().HODN_001, QStringLiteral("HODN"), hodn)) return false;
     DM_WRITE(tables().HODN_001, store_.writers.Napln_Parameter_HODN_001(n, hodn));
 }
 
@@ -523,6 +650,7 @@ bool ImportRun::ordered(int32_t owner, int32_t type, const QString& hodn1, int o
                         int32_t* idHodn) {
     NodeIds ids;
     const QString valueTable = tables().HODN_010;
+    if (!fits(valueTable, QStringLiteral("HODN1"), hodn1)) return false;
     NodeSpec n;
     if (!next(type, owner, object, valueTable, n)) return false;
     if (!store_.writers.Napln_Parameter_HODN_010(n, hodn1, order, &ids)) return false;
@@ -567,6 +695,9 @@ bool ImportRun::hodn032(int32_t owner, int32_t type, int32_t h1, int32_t h2, dou
 bool ImportRun::card(int32_t owner, int64_t karta, const QString& materC, const QString& nazov, double jednCena,
                      const QString& mJ, uint16_t dodavatel, uint16_t artSkup, int object, int32_t* id,
                      int32_t type) {
+    if (!fits(tables().HODN_040, QStringLiteral("MATER_C"), materC) ||
+        !fits(tables().HODN_040, QStringLiteral("NAZOV"), nazov) || !fits(tables().HODN_040, QStringLiteral("M_J"), mJ))
+        return false;
     DM_WRITE(tables().HODN_040,
              store_.writers.Napln_Parameter_HODN_040(n, karta, materC, nazov, jednCena, mJ, dodavatel, artSkup));
 }

@@ -25,11 +25,20 @@
 #include <memory>
 #include <vector>
 
+#include "db/DbError.h"
+
 class Databases;
-class DbError;
 class DbQuery;
 class UpdateJournal;
 struct Store;
+
+// A source row that cannot be imported as it stands (a number out of range, text in a numeric
+// column, bytes that are not UTF-8, a text longer than its column): its text is the refusal,
+// naming the table, the row and the column. ImportRun::failed() turns it into the run's message.
+class RowRefusal : public DbError {
+public:
+    using DbError::DbError;
+};
 
 // A run ends whole: everything it writes goes into one operation scope on the BKD connection
 // and, for the write-backs, one on PREVODY. finish() first proves that the BKD's transaction can
@@ -118,11 +127,20 @@ public:
     // A conversion question with the import's title; true for Yes.
     bool ask(const QString& question, const QString& title);
 
-    // Runs the source query on slot 61; the rows are then read through source().
+    // Runs the source query on slot 61; the rows are then read through source(). The table after
+    // the query's first "from" is the source table that refusals name; its primary key in
+    // PREVODY's schema names the row.
     bool openSource(const QString& sql, const QVariantList& params = {});
+    // "Tabuľka X, riadok K" for the current source row: K is the key's value (several key columns:
+    // "K1 = v1, K2 = v2"); for a table without a key every column of the row ("C1=v1, C2=v2");
+    // for a result that leaves out its table's key, the row's number in the source's order.
+    QString rowName() const;
+    // The refusal for a database error that names a table the source lacks; empty for another.
+    static QString missingTable(const QString& error);
     DbQuery& source();
     // Fields of the current source row: numbers with NULL as 0, texts trimmed with NULL empty.
-    // An unknown column or a value that is no number throws DbError, which ends the run. A
+    // An unknown column throws DbError, which ends the run; a value that is no number, is out of
+    // range or is not valid UTF-8 throws RowRefusal naming the row and the column. A
     // decimal is read in single precision and handed on as the shortest decimal of that value.
     int32_t integer(const QString& column) const;
     int64_t integer64(const QString& column) const;
@@ -187,8 +205,14 @@ private:
     QString bkdLost(const QString& name) const;
     bool refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen);
     void tick();
+    // Refuses the run when a text is longer than its column (counted in UTF-16 code units).
+    bool fits(const QString& valueTable, const QString& column, const QString& text);
+    [[noreturn]] void refuseRow(const QString& what) const;
     // A field of the current source row.
     QVariant value(const QString& column) const;
+    QVariant checked(const DbQuery& q, int index) const;  // refuses text that was not UTF-8
+    template <typename F>
+    auto converted(const QString& column, F convert) const;  // refuses a value that does not convert
     // The next node of the table in use; false when the counter has left the table's range.
     // False also, with the run refused, once a stop was requested.
     bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node);
@@ -214,5 +238,7 @@ private:
     int64_t written_ = 0;  // nodes written
     QElapsedTimer shown_;
     bool sourceOpen_ = false;
+    QString sourceTable_;    // the source query's table, for refusals
+    QStringList sourceKey_;  // its primary key in PREVODY
     mutable QHash<const void*, int> columns_;  // a column name's text -> its place in the source
 };

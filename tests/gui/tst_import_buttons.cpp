@@ -124,12 +124,12 @@ private slots:
               "C_FARBY2 = coalesce((SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = MRIEZKY.C_FARBY2), 0)"}},
             {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
-            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nNič nebolo importované.\nno such table: VYSTUZE", {"DROP TABLE VYSTUZE"}},
-            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nNič nebolo importované.\nno such table: SKL_VYPL",
+            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nTabuľka VYSTUZE v databáze PREVODY neexistuje. Nič nebolo importované.", {"DROP TABLE VYSTUZE"}},
+            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nTabuľka SKL_VYPL v databáze PREVODY neexistuje. Nič nebolo importované.",
              {"DROP TABLE SKL_VYPL"}},
-            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.\nNič nebolo importované.\nno such table: MRIEZKY",
+            {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Nastala chyba pri importovaní mriežok.\nTabuľka MRIEZKY v databáze PREVODY neexistuje. Nič nebolo importované.",
              {"DROP TABLE MRIEZKY"}},
-            {button("IMP_FARBY"), "Prebieha import farieb", "Nastala chyba pri importovaní farieb.\nNič nebolo importované.\nno such table: SYS_FARB", {"DROP TABLE SYS_FARB"}},
+            {button("IMP_FARBY"), "Prebieha import farieb", "Nastala chyba pri importovaní farieb.\nTabuľka SYS_FARB v databáze PREVODY neexistuje. Nič nebolo importované.", {"DROP TABLE SYS_FARB"}},
         };
         for (const auto& c : clicks) {
             for (const QString& statement : c.prevodyChange) {
