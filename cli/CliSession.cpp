@@ -19,6 +19,21 @@
 #include <cstdio>
 
 namespace {
+// Every row of a statement, each as its values in column order (the catalogue and the PREVODY
+// check read whole results this way).
+std::vector<std::vector<QVariant>> rowsOf(DbConnection& connection, const QString& sql) {
+    DbQuery q(&connection);
+    q.setSql(sql);
+    q.open();
+    std::vector<std::vector<QVariant>> out;
+    for (q.first(); !q.eof(); q.next()) {
+        std::vector<QVariant> row;
+        for (int i = 0; i < q.fieldCount(); ++i) row.push_back(q.field(i));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
 const QString kBkdsList = QStringLiteral("SELECT * FROM BKDS ORDER BY ID_BKD");
 const QString kModuleIni = QStringLiteral("datovy_modul.INI");
 const QString kBkdsUnread = QStringLiteral("Zoznam BKD databáz sa nepodarilo načítať.");
@@ -259,18 +274,7 @@ std::optional<Catalogue> CliSession::catalogueOf(const QString& bkdOrFile) {
 std::optional<Catalogue> CliSession::catalogueOfBkd(const QString& name, std::optional<int> bkdId) {
     if (!selectBkd(name, bkdId)) return std::nullopt;
     DbConnection& bkd = session_.db.ADOConnection1;
-    const auto rows = [&bkd](const QString& sql) {
-        DbQuery q(&bkd);
-        q.setSql(sql);
-        q.open();
-        std::vector<std::vector<QVariant>> out;
-        for (q.first(); !q.eof(); q.next()) {
-            std::vector<QVariant> row;
-            for (int i = 0; i < q.fieldCount(); ++i) row.push_back(q.field(i));
-            out.push_back(std::move(row));
-        }
-        return out;
-    };
+    const auto rows = [&bkd](const QString& sql) { return rowsOf(bkd, sql); };
     try {
         return Catalogue(rows, bkd.engine() == ::Engine::Embedded ? Catalogue::Engine::Embedded
                                                                              : Catalogue::Engine::SqlServer);
@@ -331,18 +335,7 @@ int CliSession::checkPrevody() {
     if (!catalogue) return kCliUsage;
     if (!session_.db.Open_IMP()) return kCliUsage;
     DbConnection& prevody = session_.db.ADOConnection6;
-    const auto rows = [&prevody](const QString& sql) {
-        DbQuery q(&prevody);
-        q.setSql(sql);
-        q.open();
-        std::vector<std::vector<QVariant>> out;
-        for (q.first(); !q.eof(); q.next()) {
-            std::vector<QVariant> row;
-            for (int i = 0; i < q.fieldCount(); ++i) row.push_back(q.field(i));
-            out.push_back(std::move(row));
-        }
-        return out;
-    };
+    const auto rows = [&prevody](const QString& sql) { return rowsOf(prevody, sql); };
     std::vector<prevodycheck::Finding> findings;
     try {
         findings = prevodycheck::check(*catalogue, rows);
