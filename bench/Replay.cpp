@@ -6,8 +6,6 @@
 
 namespace bench {
 
-namespace {
-
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     if (v.isNull())
         sqlite3_bind_null(st, i);
@@ -25,8 +23,6 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     std::fprintf(stderr, "replay %s: %s\n", what, sqlite3_errmsg(db));
     std::exit(1);
 }
-
-}  // namespace
 
 void replay(sqlite3* db, const QList<SentStatement>& sent, qsizetype from, qsizetype to, int64_t& sink) {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "begin");

@@ -4,11 +4,18 @@
 #include "db/DbConnection.h"
 
 #include <QList>
+#include <QVariant>
 #include <cstdint>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace bench {
+
+// Binds a recorded value to parameter i (1-based): NULL, a whole number, a double, else text.
+void bind(sqlite3_stmt* st, int i, const QVariant& v);
+// Ends the program with SQLite's message for the step that failed.
+[[noreturn]] void fail(sqlite3* db, const char* what);
 
 // Sends the statements [from, to) of sent with their bound values inside one transaction on db,
 // reading every value of every row into sink (text by its length). A statement or the commit

@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include "Replay.h"
 #include "Rounds.h"
 #include "db/DbConnection.h"
 #include "db/Databases.h"
@@ -39,6 +40,9 @@
 #include "tools/demo/DemoData.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
+
+using bench::bind;
+using bench::fail;
 
 namespace {
 
@@ -68,24 +72,6 @@ QStringList branch(int groups) {
         n + " INSERT INTO HODN_010 SELECT i, 'Položka ' || i, i % 100 FROM n",
         n + " INSERT INTO HODN_031 SELECT i, 0, i * 0.5, 0, i * 0.25 FROM n",
     };
-}
-
-void bind(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (v.isNull())
-        sqlite3_bind_null(st, i);
-    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        sqlite3_bind_int64(st, i, v.toLongLong());
-    else if (v.typeId() == QMetaType::Double)
-        sqlite3_bind_double(st, i, v.toDouble());
-    else {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    }
-}
-
-[[noreturn]] void fail(sqlite3* db, const char* what) {
-    std::fprintf(stderr, "replay %s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(1);
 }
 
 // A statement's shape: its text with every number left out.

@@ -1,6 +1,7 @@
 // datovy_modul_cli as scripts run it: real processes on a demo installation of their own, their
 // exit codes and messages; and the faults a real office meets, with real processes killed, run
 // at once, holding a database open, or writing to a full disk.
+#include "tests/cli/CliProcess.h"
 #include "tests/support/ChildEnvironment.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/FailureRows.h"
@@ -27,11 +28,6 @@ namespace {
 const QString kCli = QStringLiteral(DM_CLI);
 const QString kHolder = QStringLiteral(DM_DB_HOLDER);
 
-struct Result {
-    int code = -1;
-    QString out, err;
-};
-
 struct Cli : ::testing::Test {
     // The installation's own copy of the demo; the processes run on it, the test has no session.
     DemoInstallation installation{DemoInstallation::Options().withoutSession()};
@@ -44,34 +40,13 @@ struct Cli : ::testing::Test {
         return QDir(backups).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    static Result finish(QProcess& p, int timeoutMs = 120000) {
-        Result r;
-        if (!p.waitForFinished(timeoutMs)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-    void start(QProcess& p, const QStringList& args) const {
-        p.setProgram(kCli);
-        p.setProcessEnvironment(childEnvironment());
-        p.setArguments(QStringList{"--ini", ini} + args);
-        p.start();
-        p.closeWriteChannel();  // no terminal, no input: questions cannot be asked
-    }
+    void start(QProcess& p, const QStringList& args) const { startCli(p, ini, args); }
     Result run(const QStringList& args) const {
         QProcess p;
         start(p, args);
         return finish(p);
     }
 };
-
-std::string show(const Result& r) {
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err).toStdString();
-}
 
 TEST_F(Cli, EveryCommandRunsOnTheDemo) {
     struct Case {
@@ -293,7 +268,7 @@ TEST(CliDemo, WritesAFirstInstallationAndNeverReplacesAModuleIni) {
         p.setArguments(QStringList{"demo"} + args);
         p.start();
         p.closeWriteChannel();
-        return Cli::finish(p);
+        return finish(p);
     };
     const auto bytes = [](const QString& path) {
         QFile f(path);
@@ -320,7 +295,7 @@ TEST(CliDemo, WritesAFirstInstallationAndNeverReplacesAModuleIni) {
     list.setArguments({"--ini", userIni, "list"});
     list.start();
     list.closeWriteChannel();
-    const Result listed = Cli::finish(list);
+    const Result listed = finish(list);
     EXPECT_EQ(listed.code, 0) << show(listed);
     EXPECT_TRUE(listed.out.contains("BKD 1: BKD_DEMO")) << show(listed);
 
@@ -583,7 +558,7 @@ Result inMountNamespace(const QString& script) {
                    QStringList{"sh", "-c", script});
     p.start();
     p.closeWriteChannel();
-    return Cli::finish(p);
+    return finish(p);
 }
 
 bool mountFailed(const Result& r) { return r.code == 99 || r.code < 0 || !r.out.contains("rc="); }

@@ -1,6 +1,7 @@
 // The mistakes a new administrator makes on the command line, each told with what to do next and
 // with nothing written; comparing two catalogues; and Ctrl+C in the middle of a list of imports.
 // Real processes on demo installations of their own.
+#include "tests/cli/CliProcess.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/QStringPrinter.h"
@@ -20,29 +21,7 @@
 
 namespace {
 
-const QString kCli = QStringLiteral(DM_CLI);
 const QString kHolder = QStringLiteral(DM_DB_HOLDER);
-
-struct Result {
-    int code = -1;
-    QString out, err;
-};
-
-std::string show(const Result& r) {
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err).toStdString();
-}
-
-Result finish(QProcess& p) {
-    Result r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 void overwrite(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -81,12 +60,7 @@ struct Journey : ::testing::Test {
     }
     QString db(const QString& name) const { return folder + "/" + name + ".sqlite"; }
 
-    void start(QProcess& p, const QStringList& args) const {
-        p.setProgram(kCli);
-        p.setArguments(QStringList{"--ini", ini} + args);
-        p.start();
-        p.closeWriteChannel();  // no terminal: questions cannot be asked
-    }
+    void start(QProcess& p, const QStringList& args) const { startCli(p, ini, args); }
     Result run(const QStringList& args) const {
         QProcess p;
         start(p, args);

@@ -1,6 +1,7 @@
 // check-prevody on a new database as the walk-through builds it: the demo's PREVODY before any
 // import, BKD_NOVA with its basic data objects and the nodes entered by hand. What it prints
 // runs on PREVODY as it stands and fills what it can; it writes nothing itself.
+#include "tests/cli/CliProcess.h"
 #include "tests/support/DemoFolder.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/QStringPrinter.h"
@@ -16,16 +17,6 @@
 
 namespace {
 
-const QString kCli = QStringLiteral(DM_CLI);
-
-struct Result {
-    int code = -1;
-    QString out, err;
-};
-
-std::string show(const Result& r) {
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err).toStdString();
-}
 
 struct CheckPrevody : ::testing::Test {
     DemoInstallation installation{
@@ -33,19 +24,8 @@ struct CheckPrevody : ::testing::Test {
 
     Result run(const QStringList& args) const {
         QProcess p;
-        p.setProgram(kCli);
-        p.setArguments(QStringList{"--ini", installation.moduleIni()} + args);
-        p.start();
-        p.closeWriteChannel();
-        Result r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        startCli(p, installation.moduleIni(), args);
+        return finish(p);
     }
     // Every database file and INI file of the installation by its contents (the sidecar lock
     // files every connection makes are no part of a database).
