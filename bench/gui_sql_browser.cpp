@@ -84,13 +84,19 @@ struct Bed {
     }
 };
 
+// The file opened for reading as the layer's connections read it (through a memory map).
+sqlite3* openReadOnly(const QByteArray& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    return db;
+}
+
 // Negative when no first row was read.
 double rawFirstRow(const QByteArray& file, int64_t& sink) {
     bool row = false;
     const double ms = bench::timeMs([&] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);  // as the layer's connections
+        sqlite3* db = openReadOnly(file);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
         row = st && sqlite3_step(st) == SQLITE_ROW;
@@ -108,9 +114,7 @@ double tableFloor(const QByteArray& file, QTableView& view, int rows, const QLis
     std::unique_ptr<QStandardItemModel> model;
     int read = 0;
     const double ms = bench::timeMs([&] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);  // as the layer's connections
+        sqlite3* db = openReadOnly(file);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
         const int columns = st ? sqlite3_column_count(st) : 0;

@@ -13,22 +13,16 @@ namespace prevodycheck {
 
 namespace {
 
-// The BKD's nodes as its catalogue export lists them.
+// The BKD's nodes as its catalogue holds them.
 struct Nodes {
     QHash<int32_t, idcheck::Node> byId;
     QHash<int32_t, QString> caption;
     QHash<int, int32_t> anchors;
 
-    explicit Nodes(const Catalogue& c) {
-        for (const QString& line : c.exportText().split(QLatin1Char('\n'))) {
-            const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.size() >= 5 && f[0] == QLatin1String("N")) {
-                const idcheck::Node n{f[1].toInt(), f[3].toInt(), f[2].toInt()};
-                byId.insert(n.id, n);
-                caption.insert(n.id, f[4]);
-            } else if (f.size() >= 3 && f[0] == QLatin1String("A")) {
-                anchors.insert(f[1].toInt(), f[2].toInt());
-            }
+    explicit Nodes(const Catalogue& c) : anchors(c.anchors()) {
+        for (const Catalogue::NodeInfo& n : c.nodes()) {
+            byId.insert(n.id, idcheck::Node{n.id, n.type, n.owner});
+            caption.insert(n.id, n.caption);
         }
     }
     // The child of the owner of the type and caption (any caption when empty), the lowest

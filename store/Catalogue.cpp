@@ -195,6 +195,13 @@ QString Catalogue::exportText() const {
     return out;
 }
 
+std::vector<Catalogue::NodeInfo> Catalogue::nodes() const {
+    std::vector<NodeInfo> out;
+    out.reserve(size_t(nodes_.size()));
+    for (auto it = nodes_.cbegin(); it != nodes_.cend(); ++it) out.push_back({it.key(), it->owner, it->type, it->caption});
+    return out;
+}
+
 QStringList Catalogue::comparable() const {
     QStringList out;
     for (auto it = nodes_.cbegin(); it != nodes_.cend(); ++it) {

@@ -44,6 +44,17 @@ public:
     // then every object of OBJEKTY as "A" number, anchor. Fields are separated by tabs.
     QString exportText() const;
 
+    // A node as the checks read it: its identifier, owner, type and caption in the base language.
+    struct NodeInfo {
+        int32_t id = 0, owner = 0;
+        int type = 0;
+        QString caption;
+    };
+    // Every node, in no particular order.
+    std::vector<NodeInfo> nodes() const;
+    // The anchors of the objects of OBJEKTY, by number.
+    const QHash<int, int32_t>& anchors() const { return anchors_; }
+
     // Every node as "path [type]: value" (the path of captions in the base language; the
     // language mutations are no part of the catalogue's structure), and every object as
     // "objekt N → path": what two catalogues are compared by, identifiers left out. Sorted; a
