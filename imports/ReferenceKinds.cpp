@@ -15,6 +15,11 @@ const Kind kProfileList{QStringLiteral("zoznam profilov"), {77}, 0, {}, QStringL
 const Kind kProfileSystem{QStringLiteral("profilový systém"), {16}, 26, {}, kHand};
 const Kind kHardwareSystem{QStringLiteral("kovací systém"), {16}, 27, {}, kHand};
 const Kind kOverhead{QStringLiteral("réžia"), {16}, 77, {}, kHand};
+// The nodes the fills of a new database's walk-through name: written back by an import, copied
+// into the columns that still hold the source's own numbers.
+const Kind kSashHardware{QStringLiteral("kovanie typu krídla"), {34}, 0, {}, QStringLiteral("import „Importuj typy krídel“")};
+const Kind kAreaRaster{QStringLiteral("raster plošného doplnku"), {89}, 0, {},
+                       QStringLiteral("import „Importuj plošné doplnky“")};
 const Kind kMaterialGroup{QStringLiteral("skupina materiálov"), {4}, 0, QStringLiteral("PARAM_02"), {}};
 
 std::vector<Reference> make() {
@@ -54,6 +59,14 @@ std::vector<Reference> make() {
     add("SYS_KOV3", {"C_SYSTEMU"}, kHardwareSystem);
     add("SYS_KOV3", {"C_SYS_PR"}, kProfileSystem);
     add("VYS_KLUCIEK", {"C_SYSTEMU"}, kHardwareSystem);
+    // The write-back fills of a new database: the area rasters, the hardware nodes of the sash
+    // types and the colours of the hardware items.
+    add("DOP_PLOS_RASTER", {"ID_RASTER"}, kAreaRaster);
+    add("SYS_KOV1", {"C_KRIDLO"}, kSashHardware);
+    add("SYS_KOV2", {"C_FARBY"}, kColour);
+    add("SYS_KOV3", {"C_KRIDLO"}, kSashHardware);
+    add("SYS_KOV3", {"C_FARBY"}, kColour);
+    add("VYS_KLUCIEK", {"C_KRIDLO"}, kSashHardware);
     return out;
 }
 
@@ -73,8 +86,11 @@ const Kind* of(const QString& sourceTable, const QString& column) {
 const std::vector<const Kind*>& kinds() {
     static const std::vector<const Kind*> list{&kStockCard,     &kColour,         &kReinforcement,
                                                &kGlazingTable,  &kProfileList,    &kProfileSystem,
-                                               &kHardwareSystem, &kOverhead,      &kMaterialGroup};
+                                               &kHardwareSystem, &kOverhead,      &kMaterialGroup,
+                                               &kSashHardware,  &kAreaRaster};
     return list;
 }
+
+bool handEntered(const Kind& kind) { return &kind == &kProfileSystem || &kind == &kHardwareSystem || &kind == &kOverhead; }
 
 }  // namespace refkinds
