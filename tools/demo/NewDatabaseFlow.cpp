@@ -143,14 +143,22 @@ bool enterByHand(Databases& db, Store& store, HandEntered* entered) {
            exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=102").arg(kFarbyAMoridla));
 }
 
-bool enterNodes(Databases& db, Store& store, HandEntered* entered) {
+bool enterNodes(Databases& db, Store& store, HandEntered* entered, const std::vector<int>& rows) {
     if (!db.Query(13, QStringLiteral("select ID_PARAM, PARAM from OBJEKTY"))) return false;
     QHash<int, int32_t> anchors;
     for (db.ADOQuery13.first(); !db.ADOQuery13.eof(); db.ADOQuery13.next())
         anchors.insert(Hodn_Int(db.ADOQuery13.field(0)), Hodn_Int(db.ADOQuery13.field(1)));
     Hand h{store};
     QHash<int, int32_t> id;  // by row of the table
-    for (const handentered::Node& n : handentered::all()) {
+    std::vector<const handentered::Node*> order;
+    for (const handentered::Node& n : handentered::all()) order.push_back(&n);
+    if (!rows.empty()) {
+        order.clear();
+        for (int r : rows)
+            if (const handentered::Node* n = handentered::row(r)) order.push_back(n);
+    }
+    for (const handentered::Node* node : order) {
+        const handentered::Node& n = *node;
         const int32_t owner = n.object ? anchors.value(n.object) : id.value(n.parent);
         const std::vector<double>& v = n.numbers;
         using handentered::Value;

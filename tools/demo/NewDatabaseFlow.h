@@ -41,7 +41,8 @@ const std::vector<Step>& steps();
 // after the basic data objects, they get the identifiers the demo's PREVODY names.
 bool enterByHand(Databases& db, Store& store, HandEntered* entered = nullptr);
 // The nodes of the table alone, under the nodes of their objects, each with the next free
-// identifiers of its table.
-bool enterNodes(Databases& db, Store& store, HandEntered* entered = nullptr);
+// identifiers of its table; in the order of the rows given (every parent before its children),
+// the table's order when none are.
+bool enterNodes(Databases& db, Store& store, HandEntered* entered = nullptr, const std::vector<int>& rows = {});
 
 }  // namespace newdb
