@@ -31,14 +31,19 @@ std::vector<Finding> check(const Catalogue& bkd, const Catalogue::Rows& prevody)
     for (const refkinds::Reference& r : refkinds::all()) {
         if (!hasColumn(prevody, r.sourceTable, r.column)) continue;
         Finding f{r.sourceTable, r.column, r.kind->noun, {}, {}, {}};
+        std::vector<qint64> wrong = wrongValues(nodes, prevody, r.sourceTable, r.column, *r.kind);
         if (refkinds::handEntered(*r.kind)) {
             hand.fill(f, prevody);
             if (!f.note.isEmpty() || !f.statements.isEmpty()) {
+                // The values the mapping does not cover, as below.
+                std::erase_if(wrong, [&hand](qint64 v) { return hand.fresh(v); });
+                if (!wrong.empty() && f.note.isEmpty())
+                    f.note = QStringLiteral("hodnoty ") + joined(wrong) + QStringLiteral(" nemenujú ") + r.kind->noun +
+                             QStringLiteral("; doplňte ich ručne");
                 out.push_back(f);
                 continue;
             }
         }
-        const std::vector<qint64> wrong = wrongValues(nodes, prevody, r.sourceTable, r.column, *r.kind);
         if (wrong.empty()) continue;
         if (const WriteBack* w = writeBackOf(r.sourceTable, r.column)) {
             fillFromWriteBack(f, *w, wrong, nodes, prevody, *r.kind);
@@ -49,9 +54,11 @@ std::vector<Finding> check(const Catalogue& bkd, const Catalogue::Rows& prevody)
                      QStringLiteral("; ktorý uzol má stĺpec menovať, sa z BKD určiť nedá, doplňte ho ručne");
             QStringList lacking;
             for (qint64 v : wrong)
-                if (!hand.missing(v).isEmpty()) lacking << QString::number(v) + QStringLiteral(": „") + hand.missing(v) + QStringLiteral("“");
+                if (!hand.missing(v).isEmpty())
+                    lacking << QString::number(v) + QStringLiteral(": „") + hand.missing(v) + QStringLiteral("“");
             if (!lacking.isEmpty())
-                f.note += QStringLiteral(" (v BKD chýbajú uzly kroku 2 nového BKD, ") + lacking.join(QStringLiteral(", ")) + ')';
+                f.note += QStringLiteral(" (v BKD chýbajú uzly kroku 2 nového BKD, ") +
+                          lacking.join(QStringLiteral(", ")) + ')';
         }
         out.push_back(f);
     }

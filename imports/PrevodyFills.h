@@ -42,6 +42,8 @@ public:
     // The path of the node of step 2 the value names in a fresh PREVODY when this BKD lacks it;
     // empty otherwise.
     QString missing(qint64 value) const { return missing_.value(value); }
+    // Whether the value is the identifier a fresh PREVODY names a node of step 2 by.
+    bool fresh(qint64 value) const { return found_.contains(value) || missing_.contains(value); }
 
 private:
     QString statement(const QString& table, const QString& column, const Catalogue::Rows& prevody) const;

@@ -96,3 +96,53 @@ TEST(PrevodyCheck, NodesEnteredInAnotherOrderAreMappedOnceOrAdvisedWhereOnlyOneK
             EXPECT_FALSE(f.missing() && f.table != "CEN_POZ_RASTER") << f.table.toStdString() << "." << f.column.toStdString();
     }
 }
+
+// Only one node of step 2 entered: it is mapped; the columns naming the others say which nodes
+// the BKD lacks, as something to fill.
+TEST(PrevodyCheck, NodesOfStepTwoTheBkdLacksAreNamed) {
+    ImportBed bed(DemoFolder::freshPrevody());
+    ASSERT_TRUE(bed.openNewWithSkeleton());
+    ASSERT_TRUE(newdb::enterNodes(*bed.db, *bed.store, nullptr, {13}));
+    const std::vector<prevodycheck::Finding> findings = checked(bed);
+    QStringList mapped;
+    bool systems = false;
+    for (const prevodycheck::Finding& f : findings) {
+        if (f.table == "SKL_VYPL" && f.column == "ID_REZIA") mapped << f.statements;
+        if (f.table == "SYS_PRO2" && f.column == "C_SYSTEMU") {
+            systems = true;
+            EXPECT_TRUE(f.missing());
+            EXPECT_TRUE(f.statements.isEmpty());
+            EXPECT_TRUE(f.note.contains("100000091, 100000092 nemenujú profilový systém")) << f.note.toStdString();
+            EXPECT_TRUE(f.note.contains("100000092: „Profilové systémy / Systém P82 (7 komôr)“")) << f.note.toStdString();
+        }
+    }
+    EXPECT_TRUE(systems);
+    EXPECT_EQ(mapped, QStringList{"UPDATE SKL_VYPL SET ID_REZIA = CASE ID_REZIA WHEN 100000103 THEN 100000091 END WHERE "
+                                  "ID_REZIA IN (100000103);"});
+}
+
+// A write-back made for another BKD (its node is not in this one) gives no statement: the note
+// says to run the import on this database; the columns no import wrote for yet wait for it.
+TEST(PrevodyCheck, AWriteBackThatNamesNoNodeOfThisBkdIsNoFill) {
+    ImportBed bed(DemoFolder::freshPrevody());
+    ASSERT_TRUE(bed.openNewWithSkeleton());
+    ASSERT_TRUE(newdb::enterByHand(*bed.db, *bed.store));
+    bed.change(demo::kPrevodyName, {"UPDATE SYS_FARB SET ID_PARAM = 100999999 WHERE C_FARBY = 1"});
+    int seen = 0;
+    for (const prevodycheck::Finding& f : checked(bed)) {
+        SCOPED_TRACE(f.table.toStdString() + "." + f.column.toStdString());
+        if (f.column == "C_FARBY" && (f.table == "SYS_KOV2" || f.table == "SYS_KOV3")) {
+            ++seen;
+            EXPECT_TRUE(f.statements.isEmpty());
+            EXPECT_TRUE(f.missing());
+            EXPECT_TRUE(f.note.contains("hodnotám 1 zapísal SYS_FARB.ID_PARAM uzol, ktorý v tejto BKD nie je farba"))
+                << f.note.toStdString();
+        }
+        if (f.table == "DOP_PLOS_RASTER" || f.column == "C_KRIDLO") {
+            ++seen;
+            EXPECT_FALSE(f.missing());
+            EXPECT_TRUE(f.filledBy.startsWith("import „Importuj")) << f.filledBy.toStdString();
+        }
+    }
+    EXPECT_EQ(seen, 6);
+}
