@@ -42,6 +42,9 @@ bool paintPlain(QPainter* painter, const QStyleOptionViewItem& opt) {
         style->subElementRect(QStyle::SE_ItemViewItemText, &bare, widget).adjusted(margin, 0, -margin, 0);
 
     QTextLayout layout(opt.text, opt.font);
+    // The glyphs shaped for the line are kept for drawing it: without, the layout shapes the text
+    // again to draw.
+    layout.setCacheEnabled(true);
     if (!opt.text.isEmpty()) {
         QTextOption textOption;
         textOption.setWrapMode(QTextOption::ManualWrap);
