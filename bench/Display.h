@@ -39,7 +39,7 @@ inline void needDisplay(int argc, char** argv, bool childRun) {
         xvfb.setStandardErrorFile(QProcess::nullDevice());
         xvfb.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QByteArray number;
         while (xvfb.waitForReadyRead(10000)) {
             number += xvfb.readAllStandardOutput();
