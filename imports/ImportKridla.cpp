@@ -43,7 +43,7 @@ bool Importy::typyKridiel() {
     if (!run.openSource(QStringLiteral("select * from KRIDLA2 ORDER BY C_SKUPINY, PORADIE"))) return false;
     // A sash type hangs under a subgroup; under any other node it would be no sash type.
     if (!run.checkSource(QStringLiteral("KRIDLA2"), QStringLiteral("C_KRIDLO"),
-                         {{QStringLiteral("C_SKUPINY"), QString(), 22, false}}))
+                         {{QStringLiteral("C_SKUPINY"), QString(), 22, false}, {QStringLiteral("ID_REZIA"), QString(), 0, true}}))
         return false;
 
     try {
