@@ -34,7 +34,8 @@ int32_t first(const Found& rows, int id) {
     return 0;
 }
 
-bool nodesOfType(ImportRun& run, const QString& column, int32_t type, bool noValue, QSet<int32_t>& out) {
+bool nodesOfType(ImportRun& run, const QString& column, int32_t type, bool noValue, QSet<int32_t>& out,
+                 const std::function<bool()>& rows) {
     out.clear();
     Databases& db = run.db();
     try {
@@ -42,6 +43,7 @@ bool nodesOfType(ImportRun& run, const QString& column, int32_t type, bool noVal
         QSet<int32_t> seen;
         DbQuery& source = run.source();
         for (source.first(); !source.eof(); source.next()) {
+            if (rows && !rows()) continue;
             const int32_t v = run.integer(column);
             if (v <= 0 || seen.contains(v)) continue;
             seen.insert(v);

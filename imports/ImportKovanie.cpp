@@ -59,13 +59,13 @@ bool Importy::kovanieRastrov() {
     if (!run.openSource(sql)) return false;
     // The rows that write an item (a raster cell, an article): their profile system, and the
     // article as the source holds it, must be nodes of their kinds.
+    const auto hasArticle = [&] { return run.integer(QStringLiteral("ARTIKEL")) > 0; };
     QSet<int32_t> cells;
-    if (!hardware::nodesOfType(run, QStringLiteral("C_ZOZN"), 49, false, cells)) return false;
+    if (!hardware::nodesOfType(run, QStringLiteral("C_ZOZN"), 49, false, cells, hasArticle)) return false;
     QStringList references{QStringLiteral("C_SYSTEMU")};
     if (!artikle) references << QStringLiteral("ARTIKEL");
-    if (!run.checkReferences(table, QString(), references, [&] {
-            return run.integer(QStringLiteral("ARTIKEL")) > 0 && cells.contains(run.integer(QStringLiteral("C_ZOZN")));
-        }))
+    if (!run.checkReferences(table, QString(), references,
+                             [&] { return hasArticle() && cells.contains(run.integer(QStringLiteral("C_ZOZN"))); }))
         return false;
 
     try {

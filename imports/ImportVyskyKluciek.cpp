@@ -60,12 +60,13 @@ bool Importy::vyskyKluciek() {
     if (!run.openSource(sql)) return false;
     // The rows of a sash and system that write a height (no cell, a sash with a hardware node):
     // their system must be a hardware system.
+    const auto ofSash = [&] {
+        return run.real(QStringLiteral("VYS_KLUC")) > 0 && run.integer(QStringLiteral("C_ZOZN")) <= 0;
+    };
     QSet<int32_t> hardwareNodes;
-    if (!hardware::nodesOfType(run, QStringLiteral("C_KRIDLO"), 34, true, hardwareNodes)) return false;
-    if (!run.checkReferences(QStringLiteral("VYS_KLUCIEK"), QString(), {QStringLiteral("C_SYSTEMU")}, [&] {
-            return run.real(QStringLiteral("VYS_KLUC")) > 0 && run.integer(QStringLiteral("C_ZOZN")) <= 0 &&
-                   hardwareNodes.contains(run.integer(QStringLiteral("C_KRIDLO")));
-        }))
+    if (!hardware::nodesOfType(run, QStringLiteral("C_KRIDLO"), 34, true, hardwareNodes, ofSash)) return false;
+    if (!run.checkReferences(QStringLiteral("VYS_KLUCIEK"), QString(), {QStringLiteral("C_SYSTEMU")},
+                             [&] { return ofSash() && hardwareNodes.contains(run.integer(QStringLiteral("C_KRIDLO"))); }))
         return false;
 
     try {
