@@ -228,40 +228,25 @@ bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idch
     }
 }
 
-namespace {
-
-// The kind a written reference must name, as the imports enforce it. The stock cards,
-// reinforcements, profile and hardware systems and overheads are listed in the table (the check
-// of PREVODY reads them) but not yet enforced by the imports: their fixtures import into a new
-// BKD without the nodes of step 2 and with numbers of their own, so only the node's existence is
-// checked for them.
-const refkinds::Kind* enforcedKind(const QString& sourceTable, const QString& column) {
-    static const QSet<QString> later{QStringLiteral("skladová karta"), QStringLiteral("výstuž"),
-                                     QStringLiteral("profilový systém"), QStringLiteral("kovací systém"),
-                                     QStringLiteral("réžia")};
-    const refkinds::Kind* k = refkinds::of(sourceTable, column);
-    return k && later.contains(k->noun) ? nullptr : k;
-}
-
-}  // namespace
-
-bool ImportRun::checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns) {
+bool ImportRun::checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns,
+                                const RowFilter& writes) {
     std::vector<idcheck::Rule> rules;
-    for (const QString& c : columns) rules.push_back({c, QString(), 0, true, enforcedKind(sourceTable, c)});
-    return checkSource(sourceTable, keyColumn, rules);
+    for (const QString& c : columns) rules.push_back({c, QString(), 0, true, refkinds::of(sourceTable, c)});
+    return checkSource(sourceTable, keyColumn, rules, writes);
 }
 
 bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn,
-                            const std::vector<idcheck::Rule>& given) {
+                            const std::vector<idcheck::Rule>& given, const RowFilter& writes) {
     std::vector<idcheck::Rule> rules = given;
     for (idcheck::Rule& r : rules)
-        if (!r.kind) r.kind = enforcedKind(sourceTable, r.column);
+        if (!r.kind) r.kind = refkinds::of(sourceTable, r.column);
     std::vector<idcheck::Seen> seen;
     try {
         DbQuery& q = source();
         // A value gets the same verdict wherever it stands: its first row is the one to name.
         std::vector<QSet<int64_t>> known(rules.size());
         for (q.first(); !q.eof(); q.next()) {
+            if (writes && !writes()) continue;
             QString key;
             for (size_t k = 0; k < rules.size(); ++k) {
                 const idcheck::Rule& r = rules[k];
@@ -285,7 +270,7 @@ bool ImportRun::checkConversion(const QString& sourceTable, const QString& colum
     idcheck::Rule r = rule;
     r.column = column;
     r.zeroIsNone = true;
-    if (!r.kind) r.kind = enforcedKind(sourceTable, column);
+    if (!r.kind) r.kind = refkinds::of(sourceTable, column);
     std::vector<idcheck::Seen> seen;
     try {
         if (!db_.Query(61, sql)) return false;
