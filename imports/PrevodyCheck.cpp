@@ -19,6 +19,28 @@ const refkinds::Kind kSashSubgroup{QStringLiteral("podskupina krídel"), {22}, 2
 constexpr int kKorekciePozicie = 23;
 const QString kPositionSurcharge = QStringLiteral("Príplatok za atypický rozmer");
 
+// Of the values that name no node of the kind, those the kind's conversion table does not convert
+// yet (no identifier written back for them); those it converts to a node of another kind go to
+// misconverted, those it converts to a node of the kind are left out.
+std::vector<qint64> unconverted(const std::vector<qint64>& values, const Nodes& nodes, const Catalogue::Rows& prevody,
+                                const refkinds::Kind& kind, std::vector<qint64>& misconverted) {
+    const refkinds::Kind::Conversion& c = kind.conversion;
+    QHash<qint64, qint64> to;
+    for (const auto& row : prevody(QStringLiteral("SELECT ") + c.key + QStringLiteral(", MIN(") + c.id +
+                                   QStringLiteral(") FROM ") + c.table + QStringLiteral(" WHERE ") + c.id +
+                                   QStringLiteral(" IS NOT NULL AND ") + c.id + QStringLiteral(" <> 0 GROUP BY ") + c.key))
+        if (row.size() == 2) to.insert(row[0].toLongLong(), row[1].toLongLong());
+    std::vector<qint64> out;
+    for (qint64 v : values) {
+        const auto it = to.constFind(v);
+        if (it == to.constEnd())
+            out.push_back(v);
+        else if (!nodes.names(*it, kind))
+            misconverted.push_back(v);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<Finding> check(const Catalogue& bkd, const Catalogue::Rows& prevody) {
@@ -44,9 +66,20 @@ std::vector<Finding> check(const Catalogue& bkd, const Catalogue::Rows& prevody)
                 continue;
             }
         }
-        if (wrong.empty()) continue;
-        if (const WriteBack* w = writeBackOf(r.sourceTable, r.column)) {
+        const WriteBack* w = writeBackOf(r.sourceTable, r.column);
+        // A column the imports convert as they read it holds the source's numbers: what counts is
+        // what each converts to once the import of its kind has written its identifiers back.
+        std::vector<qint64> misconverted;
+        if (!w && !r.kind->conversion.table.isEmpty() && hasColumn(prevody, r.kind->conversion.table, r.kind->conversion.id))
+            wrong = unconverted(wrong, nodes, prevody, *r.kind, misconverted);
+        if (wrong.empty() && misconverted.empty()) continue;
+        if (w) {
             fillFromWriteBack(f, *w, wrong, nodes, prevody, *r.kind);
+        } else if (!misconverted.empty()) {
+            const refkinds::Kind::Conversion& c = r.kind->conversion;
+            f.note = QStringLiteral("hodnoty ") + joined(misconverted) + QStringLiteral(" sa cez ") + c.table + '.' +
+                     c.id + QStringLiteral(" prevedú na uzly, ktoré nie sú ") + r.kind->noun +
+                     QStringLiteral("; spustite ") + r.kind->filledBy + QStringLiteral(" na tejto databáze");
         } else if (!r.kind->filledBy.isEmpty() && r.kind->filledBy.startsWith(QLatin1String("import"))) {
             f.filledBy = r.kind->filledBy;
         } else {

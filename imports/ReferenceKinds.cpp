@@ -6,12 +6,17 @@ namespace {
 
 const QString kHand = QStringLiteral("krok 2 nového BKD (zadáva sa ručne v základnom zobrazení)");
 
-const Kind kStockCard{QStringLiteral("skladová karta"), {53}, 22, {}, QStringLiteral("import „Importuj sklad“")};
-const Kind kColour{QStringLiteral("farba"), {16}, 76, {}, QStringLiteral("import „Importuj farby“")};
-const Kind kReinforcement{QStringLiteral("výstuž"), {16}, 44, {}, QStringLiteral("import „Importuj výstuže“")};
+const Kind kStockCard{QStringLiteral("skladová karta"), {53}, 22, {}, QStringLiteral("import „Importuj sklad“"),
+                      {QStringLiteral("SKLAD"), QStringLiteral("KARTA"), QStringLiteral("ID_ARTIKEL")}};
+const Kind kColour{QStringLiteral("farba"), {16}, 76, {}, QStringLiteral("import „Importuj farby“"),
+                   {QStringLiteral("SYS_FARB"), QStringLiteral("C_FARBY"), QStringLiteral("ID_PARAM")}};
+const Kind kReinforcement{QStringLiteral("výstuž"), {16}, 44, {}, QStringLiteral("import „Importuj výstuže“"),
+                          {QStringLiteral("VYSTUZE"), QStringLiteral("C_VYSTUZ"), QStringLiteral("ID_PARAM")}};
 const Kind kGlazingTable{QStringLiteral("zasklievacia tabuľka"), {20}, 25, {},
-                         QStringLiteral("import „Importuj zaskliev. tabuľky“")};
-const Kind kProfileList{QStringLiteral("zoznam profilov"), {77}, 0, {}, QStringLiteral("import „Importuj popis profilov“")};
+                         QStringLiteral("import „Importuj zaskliev. tabuľky“"),
+                         {QStringLiteral("ZASK_TES"), QStringLiteral("C_TABULKY"), QStringLiteral("ID_PARAMETER")}};
+const Kind kProfileList{QStringLiteral("zoznam profilov"), {77}, 0, {}, QStringLiteral("import „Importuj popis profilov“"),
+                        {QStringLiteral("SYS_PRO2"), QStringLiteral("C_POPISU"), QStringLiteral("ID_PARAMETER")}};
 const Kind kProfileSystem{QStringLiteral("profilový systém"), {16}, 26, {}, kHand};
 const Kind kHardwareSystem{QStringLiteral("kovací systém"), {16}, 27, {}, kHand};
 const Kind kOverhead{QStringLiteral("réžia"), {16}, 77, {}, kHand};

@@ -14,6 +14,12 @@ struct Kind {
     int ownerObject = 0;       // the node must be a child of this object's node; 0: any owner
     QString table;             // the node's parameter table; empty: any
     QString filledBy;          // who fills the column, for the refusal; empty: the source itself
+    // Where an import converts the source's numbers of this kind: the conversion table, its
+    // column of source numbers and its column of node identifiers (written back by the import
+    // named in filledBy). Empty table: the column holds node identifiers as they stand.
+    struct Conversion {
+        QString table, key, id;
+    } conversion = {};
 };
 
 struct Reference {

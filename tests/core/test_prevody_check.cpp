@@ -15,9 +15,9 @@
 
 namespace {
 
-std::vector<prevodycheck::Finding> checked(const ImportBed& bed) {
+std::vector<prevodycheck::Finding> checked(const ImportBed& bed, const QString& bkd = demo::kNewBkdName) {
     const SqlFile prevody(bed.file(demo::kPrevodyName));
-    return prevodycheck::check(CatalogueDump(bed.file(demo::kNewBkdName)),
+    return prevodycheck::check(CatalogueDump(bed.file(bkd)),
                                [&prevody](const QString& sql) { return prevody.rows(sql); });
 }
 
@@ -145,4 +145,25 @@ TEST(PrevodyCheck, AWriteBackThatNamesNoNodeOfThisBkdIsNoFill) {
         }
     }
     EXPECT_EQ(seen, 6);
+}
+
+// After every import, the columns the imports convert as they read them (colours, cards, glazing
+// tables, descriptions, reinforcements) convert to nodes of their kind: nothing is left to fill
+// or to wait for. A conversion that gives a node of another kind says so.
+TEST(PrevodyCheck, ConvertedColumnsCountByWhatTheyConvertTo) {
+    ImportBed bed;
+    for (const prevodycheck::Finding& f : checked(bed, demo::kDemoBkdName))
+        ADD_FAILURE() << f.table.toStdString() << "." << f.column.toStdString() << ": " << f.filledBy.toStdString()
+                      << f.note.toStdString();
+    bed.change(demo::kPrevodyName, {"UPDATE SYS_FARB SET ID_PARAM = (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE "
+                                    "ID_ARTIKEL > 0) WHERE C_FARBY = 1"});
+    bool seen = false;
+    for (const prevodycheck::Finding& f : checked(bed, demo::kDemoBkdName))
+        if (f.table == "MRIEZKY" && f.column == "C_FARBY1") {
+            seen = true;
+            EXPECT_TRUE(f.missing());
+            EXPECT_TRUE(f.note.startsWith("hodnoty 1 sa cez SYS_FARB.ID_PARAM prevedú na uzly, ktoré nie sú farba"))
+                << f.note.toStdString();
+        }
+    EXPECT_TRUE(seen);
 }
