@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/EmbeddedServer.h"
 #include "db/IntegerTypes.h"
+#include "db/SpilledRows.h"
 
 #include <QSqlError>
 #include <QStringDecoder>
@@ -39,6 +40,9 @@ void DbQuery::close() {
     else
         values_.clear();
     invalidText_.clear();
+    if (spilled_) spilled_->clear();
+    decoded_.clear();
+    decodedRow_ = -1;
     rowCount_ = 0;
     row_ = 0;
 }
@@ -92,6 +96,8 @@ void DbQuery::execSql() { run(false); }
 
 void DbQuery::run(bool withRows) {
     close();
+    if (spill_ && !spilled_) spilled_ = std::make_unique<SpilledRows>();
+    if (!spill_) spilled_.reset();
     if (!connection_ || !connection_->ensureOpen())
         throw DbError(QStringLiteral("Databáza nie je pripojená."));
     connection_->noteStatement(sql_, params_);
@@ -128,9 +134,18 @@ void DbQuery::run(bool withRows) {
         const QSqlRecord rec = q.record();
         const int n = rec.count();
         for (int i = 0; i < n; ++i) names_ << rec.fieldName(i);
-        while (q.next()) {
-            for (int i = 0; i < n; ++i) values_.push_back(q.value(i));
-            ++rowCount_;
+        try {
+            while (q.next()) {
+                if (spilled_) {
+                    for (int i = 0; i < n; ++i) spilled_->addValue(q.value(i));
+                    spilled_->endRow();
+                } else {
+                    for (int i = 0; i < n; ++i) values_.push_back(q.value(i));
+                }
+                ++rowCount_;
+            }
+        } catch (const DbError& e) {  // the spilled rows' file failed
+            throw fail(e);
         }
         if (q.lastError().isValid()) throw fail(DbError::fromQuery(q, QStringLiteral("Čítanie riadkov zlyhalo.")));
     }
@@ -183,6 +198,24 @@ bool hasFurtherStatement(sqlite3* db, const char* tail, const char* end) {
         tail = rest;
     }
     return false;
+}
+
+// A row straight from the engine into the spilled rows: no value object per field.
+void addSpilledRow(SpilledRows& rows, sqlite3_stmt* st, int n) {
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: rows.addInteger(sqlite3_column_int64(st, i)); break;
+            case SQLITE_FLOAT: rows.addReal(sqlite3_column_double(st, i)); break;
+            case SQLITE_TEXT:
+                rows.addUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+                break;
+            case SQLITE_BLOB:
+                rows.addBlob(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+                break;
+            default: rows.addNull(0);
+        }
+    }
+    rows.endRow();
 }
 
 int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
@@ -240,6 +273,17 @@ void DbQuery::runEmbedded(bool withRows) {
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
         if (!withRows) continue;
+        if (spilled_) {
+            try {
+                addSpilledRow(*spilled_, stmt_, n);
+            } catch (const DbError&) {  // the spilled rows' file failed
+                close();
+                sqlite3_reset(stmt_);
+                throw;
+            }
+            ++rowCount_;
+            continue;
+        }
         for (int i = 0; i < n; ++i) {
             bool invalid = false;
             values_.push_back(sqliteValue(stmt_, i, invalid));
@@ -267,7 +311,27 @@ int DbQuery::fieldIndex(const QString& name) const {
     return -1;
 }
 
+const QVariant& DbQuery::spilledValue(int index, bool* invalid) const {
+    if (decodedRow_ != row_) {
+        decoded_.assign(size_t(names_.size()), Decoded());
+        decodedRow_ = row_;
+    }
+    Decoded& d = decoded_[size_t(index)];
+    if (d.state == 0) {
+        bool bad = false;
+        d.value = spilled_->value(row_, index, &bad);
+        d.state = bad ? 2 : 1;
+    }
+    if (invalid) *invalid = d.state == 2;
+    return d.value;
+}
+
 bool DbQuery::invalidText(int index) const {
+    if (spilled_ && !eof() && index >= 0 && index < names_.size()) {
+        bool invalid = false;
+        spilledValue(index, &invalid);
+        return invalid;
+    }
     if (invalidText_.empty() || eof() || index < 0 || index >= names_.size()) return false;
     const size_t place = size_t(row_) * size_t(names_.size()) + size_t(index);
     return std::binary_search(invalidText_.begin(), invalidText_.end(), place);
@@ -277,6 +341,7 @@ QVariant DbQuery::field(int index) const {
     if (eof()) throw DbError(QStringLiteral("Nie je aktuálny riadok."));
     if (index < 0 || index >= names_.size())
         throw DbError(QStringLiteral("Neznámy stĺpec č. %1").arg(index));
+    if (spilled_) return spilledValue(index, nullptr);
     return values_[size_t(row_) * size_t(names_.size()) + size_t(index)];
 }
 
@@ -306,7 +371,7 @@ bool DbQuery::locate(const QString& column, const QVariant& value) {
     if (index < 0 || !active_) return false;
     const size_t width = size_t(names_.size());
     for (int r = 0; r < rowCount_; ++r) {
-        if (sameValue(values_[size_t(r) * width + size_t(index)], value)) {
+        if (sameValue(spilled_ ? spilled_->value(r, index) : values_[size_t(r) * width + size_t(index)], value)) {
             row_ = r;
             return true;
         }

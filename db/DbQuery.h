@@ -12,6 +12,7 @@
 #include <vector>
 
 class DbConnection;
+class SpilledRows;
 struct sqlite3_stmt;
 
 class DbQuery {
@@ -37,6 +38,12 @@ public:
     // Runs the text as a statement without rows; throws DbError.
     void execSql();
     bool active() const { return active_; }
+    // Keeps the next results' rows as compact bytes, beyond the first chunk in a temporary file
+    // (SpilledRows), instead of a value object per field: for a long result that must be read
+    // whole before its rows are used. The rows read back as they were read. Takes effect at the
+    // next run: the rows read now stay readable.
+    void setSpilled(bool spilled) { spill_ = spilled; }
+    bool spilled() const { return spill_; }
     // Runs the text (no bound values) and hands the first two columns of each row to the sink
     // as integers, NULL as 0, keeping nothing: for a long result that is read once. The sink
     // returns false to stop early. Throws DbError. (DbQueryIntPairs.cpp)
@@ -72,6 +79,8 @@ private:
     QSqlQuery& prepared(const QString& text);
     void run(bool withRows);
     void runEmbedded(bool withRows);
+    // The current row's value in the spilled rows, decoded once per row.
+    const QVariant& spilledValue(int index, bool* invalid) const;
 
     DbConnection* connection_ = nullptr;
     QString sql_;
@@ -85,4 +94,12 @@ private:
     std::vector<size_t> invalidText_;  // places in values_ of texts that were not valid UTF-8, ascending
     int rowCount_ = 0;
     int row_ = 0;
+    bool spill_ = false;
+    std::unique_ptr<SpilledRows> spilled_;  // the rows instead of values_, when the result was spilled
+    struct Decoded {
+        QVariant value;
+        char state = 0;  // 0 not decoded, 1 decoded, 2 decoded from text that was not UTF-8
+    };
+    mutable std::vector<Decoded> decoded_;  // the current row's values read so far
+    mutable int decodedRow_ = -1;
 };
