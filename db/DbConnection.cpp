@@ -355,9 +355,12 @@ void DbConnection::readCodePage() {
 // to the default again, which frees what it held.
 const char* const DbConnection::kOperationCache = "PRAGMA cache_size=-65536";
 static const char* const kIdleCache = "PRAGMA cache_size=-2000";
-// An import's pages go through the cache while it holds the bound (no map): 8 MB keep the pages
+// An import's pages go through the cache while it holds the bound (no map): 2 MB keep the pages
 // its statements come back to (the ends of the tables and indexes it appends to) and spill the
-// rest to the WAL, where the commit would write them anyway.
+// rest to the WAL, where the commit would write them anyway. SQLite's sorter keeps as much in
+// memory as the cache may hold before it sorts through temporary files, so the sort of a large
+// source stays bounded too (measured on the profile descriptions: with 8 MB the peak grew by
+// 5.7 MB from 20,000 to 80,000 source rows, with 2 MB by 1 MB).
 const char* const DbConnection::kBoundedCache = "PRAGMA cache_size=-2048";
 
 void DbConnection::holdMemoryBound(bool hold) {

@@ -52,9 +52,16 @@ uint64_t getVarint(const char*& p) {
 uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
 int64_t unzigzag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
 
+// The folder TMPDIR names, as named (Qt gives an empty path for one that does not exist), else
+// the system's.
+QString tempFolder() {
+    const QString named = qEnvironmentVariable("TMPDIR");
+    return named.isEmpty() ? QDir::tempPath() : named;
+}
+
 // A file of the temporary folder that has no name: it goes when it is closed, or with the process.
 int unnamedFile() {
-    const QByteArray dir = QFile::encodeName(QDir::tempPath());
+    const QByteArray dir = QFile::encodeName(tempFolder());
 #ifdef O_TMPFILE
     const int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
@@ -65,9 +72,13 @@ int unnamedFile() {
     return named;
 }
 
+// What failed and what to do.
 [[noreturn]] void fileFailed(const char* what) {
-    throw DbError(QStringLiteral("Dočasný súbor s riadkami výsledku sa nepodarilo %1: %2")
-                      .arg(QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(errno))));
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    throw DbError(QStringLiteral("Dočasný súbor s riadkami výsledku sa v priečinku %1 nepodarilo %2: %3. Uvoľnite "
+                                 "v ňom miesto alebo nastavte premennú TMPDIR na priečinok, do ktorého sa dá "
+                                 "zapisovať.")
+                      .arg(QDir::toNativeSeparators(tempFolder()), QString::fromLatin1(what), reason));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -80,6 +81,30 @@ TEST_F(SpilledQuery, ASpilledResultReadsBackAsTheHeldOneInAnyOrder) {
     held.first();
     spilled.first();
     EXPECT_EQ(spilled.field(3), held.field(3));
+}
+
+TEST_F(SpilledQuery, AFileThatCannotBeWrittenFailsTheQueryWithItsFolder) {
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path() + "/missing"));
+    DbQuery q(&c);
+    q.setSql("SELECT K, I, R, S, B FROM T");
+    q.setSpilled(true);
+    try {
+        q.open();
+        ADD_FAILURE() << "no file, no rows";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(dir.path() + "/missing")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("TMPDIR")) << e.text().toStdString();
+    }
+    EXPECT_FALSE(q.active());
+    // The statement was left ready: with a folder to write into, the same query reads.
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 6000);
+    if (saved.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
 }
 
 TEST(SpilledRows, ValuesOfTheOdbcDriverKeepTheirTypes) {
