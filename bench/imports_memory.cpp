@@ -22,7 +22,6 @@
 
 #include "Rounds.h"
 #include "db/Databases.h"
-#include "db/DbQuery.h"
 #include "imports/Importy.h"
 #include "session/FunctionTable.h"
 #include "store/Store.h"

@@ -41,8 +41,9 @@ void DbQuery::close() {
         values_.clear();
     invalidText_.clear();
     if (spilled_) spilled_->clear();
+    heldRows_ = 0;
+    heldBytes_ = 0;
     decoded_.clear();
-    decodedRow_ = -1;
     rowCount_ = 0;
     row_ = 0;
 }
@@ -136,11 +137,12 @@ void DbQuery::run(bool withRows) {
         for (int i = 0; i < n; ++i) names_ << rec.fieldName(i);
         try {
             while (q.next()) {
-                if (spilled_) {
+                if (spilled_ && heldBytes_ >= kHeldBytes) {
                     for (int i = 0; i < n; ++i) spilled_->addValue(q.value(i));
                     spilled_->endRow();
                 } else {
                     for (int i = 0; i < n; ++i) values_.push_back(q.value(i));
+                    if (spilled_) held(n);
                 }
                 ++rowCount_;
             }
@@ -273,7 +275,7 @@ void DbQuery::runEmbedded(bool withRows) {
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
         if (!withRows) continue;
-        if (spilled_) {
+        if (spilled_ && heldBytes_ >= kHeldBytes) {
             try {
                 addSpilledRow(*spilled_, stmt_, n);
             } catch (const DbError&) {  // the spilled rows' file failed
@@ -289,6 +291,7 @@ void DbQuery::runEmbedded(bool withRows) {
             values_.push_back(sqliteValue(stmt_, i, invalid));
             if (invalid) invalidText_.push_back(values_.size() - 1);
         }
+        if (spilled_) held(n);
         ++rowCount_;
     }
     if (rc != SQLITE_DONE) {
@@ -311,23 +314,31 @@ int DbQuery::fieldIndex(const QString& name) const {
     return -1;
 }
 
+void DbQuery::held(int n) {
+    // A value object each, and a text's or bytes' own buffer.
+    ++heldRows_;
+    heldBytes_ += size_t(n) * sizeof(QVariant);
+    for (auto v = values_.end() - n; v != values_.end(); ++v) {
+        if (v->typeId() == QMetaType::QString)
+            heldBytes_ += size_t(v->toString().size()) * 2;
+        else if (v->typeId() == QMetaType::QByteArray)
+            heldBytes_ += size_t(v->toByteArray().size());
+    }
+}
+
 const QVariant& DbQuery::spilledValue(int index, bool* invalid) const {
-    if (decodedRow_ != row_) {
-        decoded_.assign(size_t(names_.size()), Decoded());
-        decodedRow_ = row_;
-    }
+    if (decoded_.size() != size_t(names_.size())) decoded_.assign(size_t(names_.size()), Decoded());
     Decoded& d = decoded_[size_t(index)];
-    if (d.state == 0) {
-        bool bad = false;
-        d.value = spilled_->value(row_, index, &bad);
-        d.state = bad ? 2 : 1;
+    if (d.row != row_) {
+        d.value = spilled_->value(row_ - heldRows_, index, &d.invalid);
+        d.row = row_;
     }
-    if (invalid) *invalid = d.state == 2;
+    if (invalid) *invalid = d.invalid;
     return d.value;
 }
 
 bool DbQuery::invalidText(int index) const {
-    if (spilled_ && !eof() && index >= 0 && index < names_.size()) {
+    if (spilledRow(row_) && !eof() && index >= 0 && index < names_.size()) {
         bool invalid = false;
         spilledValue(index, &invalid);
         return invalid;
@@ -341,7 +352,7 @@ QVariant DbQuery::field(int index) const {
     if (eof()) throw DbError(QStringLiteral("Nie je aktuálny riadok."));
     if (index < 0 || index >= names_.size())
         throw DbError(QStringLiteral("Neznámy stĺpec č. %1").arg(index));
-    if (spilled_) return spilledValue(index, nullptr);
+    if (spilledRow(row_)) return spilledValue(index, nullptr);
     return values_[size_t(row_) * size_t(names_.size()) + size_t(index)];
 }
 
@@ -371,7 +382,8 @@ bool DbQuery::locate(const QString& column, const QVariant& value) {
     if (index < 0 || !active_) return false;
     const size_t width = size_t(names_.size());
     for (int r = 0; r < rowCount_; ++r) {
-        if (sameValue(spilled_ ? spilled_->value(r, index) : values_[size_t(r) * width + size_t(index)], value)) {
+        if (sameValue(spilledRow(r) ? spilled_->value(r - heldRows_, index) : values_[size_t(r) * width + size_t(index)],
+                      value)) {
             row_ = r;
             return true;
         }

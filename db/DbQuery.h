@@ -38,10 +38,11 @@ public:
     // Runs the text as a statement without rows; throws DbError.
     void execSql();
     bool active() const { return active_; }
-    // Keeps the next results' rows as compact bytes, beyond the first chunk in a temporary file
-    // (SpilledRows), instead of a value object per field: for a long result that must be read
-    // whole before its rows are used. The rows read back as they were read. Takes effect at the
-    // next run: the rows read now stay readable.
+    // Keeps the next results' rows past their first kHeldBytes (in value objects, as usual) as
+    // compact bytes, beyond a chunk in a temporary file (SpilledRows): for a long result that must
+    // be read whole before its rows are used. The rows read back as they were read. Takes effect
+    // at the next run: the rows read now stay readable.
+    static constexpr size_t kHeldBytes = 1024 * 1024;
     void setSpilled(bool spilled) { spill_ = spilled; }
     bool spilled() const { return spill_; }
     // Runs the text (no bound values) and hands the first two columns of each row to the sink
@@ -79,6 +80,8 @@ private:
     QSqlQuery& prepared(const QString& text);
     void run(bool withRows);
     void runEmbedded(bool withRows);
+    // Counts the row just held (its n values at the end of values_).
+    void held(int n);
     // The current row's value in the spilled rows, decoded once per row.
     const QVariant& spilledValue(int index, bool* invalid) const;
 
@@ -95,11 +98,15 @@ private:
     int rowCount_ = 0;
     int row_ = 0;
     bool spill_ = false;
-    std::unique_ptr<SpilledRows> spilled_;  // the rows instead of values_, when the result was spilled
+    // The rows after the first heldRows_, when the result is spilled.
+    std::unique_ptr<SpilledRows> spilled_;
+    int heldRows_ = 0;
+    size_t heldBytes_ = 0;  // about what the held rows take
+    bool spilledRow(int row) const { return spilled_ && row >= heldRows_; }
     struct Decoded {
         QVariant value;
-        char state = 0;  // 0 not decoded, 1 decoded, 2 decoded from text that was not UTF-8
+        int row = -1;  // the row it was decoded from
+        bool invalid = false;  // from text that was not UTF-8
     };
-    mutable std::vector<Decoded> decoded_;  // the current row's values read so far
-    mutable int decodedRow_ = -1;
+    mutable std::vector<Decoded> decoded_;  // the current row's spilled values read so far
 };

@@ -28,7 +28,7 @@ struct SpilledQuery : ::testing::Test {
         fixture::makeDatabase(
             dir.path(), "ROWS", 0,
             {"CREATE TABLE T (K INTEGER PRIMARY KEY, I INTEGER, R REAL, S TEXT, B BLOB)",
-             "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 6000) "
+             "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 20000) "
              "INSERT INTO T SELECT k, CASE k % 5 WHEN 0 THEN NULL WHEN 1 THEN -9223372036854775807 - 1 "
              "WHEN 2 THEN 9223372036854775807 ELSE k * 1000003 END, "
              "CASE k % 4 WHEN 0 THEN NULL ELSE k / 7.0 END, "
@@ -47,13 +47,10 @@ TEST_F(SpilledQuery, ASpilledResultReadsBackAsTheHeldOneInAnyOrder) {
         q->setSpilled(q == &spilled);
         q->open();
     }
-    ASSERT_EQ(spilled.recordCount(), 6000);
+    ASSERT_EQ(spilled.recordCount(), 20000);
     ASSERT_EQ(spilled.recordCount(), held.recordCount());
     ASSERT_EQ(spilled.fieldName(3), "S");
-    auto same = [&](int row) {
-        held.first();
-        spilled.first();
-        for (int i = 0; i < row; ++i) held.next(), spilled.next();
+    auto sameHere = [&](int row) {
         for (int f = 0; f < held.fieldCount(); ++f) {
             const QVariant a = held.field(f), b = spilled.field(f);
             ASSERT_EQ(a.typeId(), b.typeId()) << row << " " << f;
@@ -62,21 +59,35 @@ TEST_F(SpilledQuery, ASpilledResultReadsBackAsTheHeldOneInAnyOrder) {
             ASSERT_EQ(held.invalidText(f), spilled.invalidText(f)) << row << " " << f;
         }
     };
-    // Forwards through the memory's rows and the file's, then back and across the file.
-    for (int row = 0; row < 6000; ++row) same(row);
-    for (int row : {5999, 0, 3000, 17, 5998, 1}) same(row);
+    auto same = [&](int row) {
+        held.first();
+        spilled.first();
+        for (int i = 0; i < row; ++i) held.next(), spilled.next();
+        sameHere(row);
+    };
+    // Forwards through the rows held, those of the file and those still in memory, then back
+    // and across them.
+    held.first();
+    spilled.first();
     int invalid = 0;
-    for (spilled.first(); !spilled.eof(); spilled.next()) invalid += spilled.invalidText(3) ? 1 : 0;
-    EXPECT_EQ(invalid, 1000);
+    for (int row = 0; row < 20000; ++row, held.next(), spilled.next()) {
+        sameHere(row);
+        invalid += spilled.invalidText(3) ? 1 : 0;
+    }
+    EXPECT_TRUE(spilled.eof());
+    for (int row : {19999, 0, 10000, 17, 19998, 1}) same(row);
+    EXPECT_EQ(invalid, 3334);
     EXPECT_THROW(spilled.field(5), DbError);
     // locate finds the row held rows find.
-    EXPECT_TRUE(spilled.locate("K", 4242));
-    EXPECT_EQ(spilled.field("K").toLongLong(), 4242);
-    EXPECT_FALSE(spilled.locate("K", 7000));
-    EXPECT_EQ(spilled.field("K").toLongLong(), 4242);
+    for (int k : {19990, 3}) {  // a row held, a row spilled
+        EXPECT_TRUE(spilled.locate("K", k));
+        EXPECT_EQ(spilled.field("K").toLongLong(), k);
+    }
+    EXPECT_FALSE(spilled.locate("K", 30000));
+    EXPECT_EQ(spilled.field("K").toLongLong(), 3);
     // The next run of the text spills again; a query told otherwise holds its next result.
     spilled.setSpilled(false);
-    EXPECT_EQ(spilled.field("K").toLongLong(), 4242) << "the rows read stay readable";
+    EXPECT_EQ(spilled.field("K").toLongLong(), 3) << "the rows read stay readable";
     spilled.open();
     held.first();
     spilled.first();
@@ -100,7 +111,7 @@ TEST_F(SpilledQuery, AFileThatCannotBeWrittenFailsTheQueryWithItsFolder) {
     // The statement was left ready: with a folder to write into, the same query reads.
     qputenv("TMPDIR", QFile::encodeName(dir.path()));
     q.open();
-    EXPECT_EQ(q.recordCount(), 6000);
+    EXPECT_EQ(q.recordCount(), 20000);
     if (saved.isNull())
         qunsetenv("TMPDIR");
     else
