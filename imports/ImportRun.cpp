@@ -42,6 +42,12 @@ ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, O
     : db_(db), store_(store), progressText_(progressText), outcome_(outcome ? outcome : &ownOutcome_) {
     *outcome_ = Outcome();
     db_.clearLastError();
+    // The source and the conversion checks read PREVODY's tables whole: their rows are kept
+    // compact, and beyond a chunk on disk, so that a run's memory does not grow with its source.
+    db_.ADOQuery61.setSpilled(true);
+    // So do the pages of both databases: read without the memory map, held in a bounded cache.
+    db_.ADOConnection1.holdMemoryBound(true);
+    db_.ADOConnection6.holdMemoryBound(true);
     db_.ui().progressShow(QStringLiteral("Importy"), progressText);
     shown_.start();
 }
@@ -51,6 +57,9 @@ ImportRun::~ImportRun() {
     bkd_.reset();
     prevody_.reset();
     journal_.reset();
+    db_.ADOQuery61.setSpilled(false);
+    db_.ADOConnection1.holdMemoryBound(false);
+    db_.ADOConnection6.holdMemoryBound(false);
     // A run that failed for the server's reason (a lost link, a deadlock, an identifier another
     // writer took) says so instead of only "Nič nebolo importované.".
     if (began_ && !finished_) {
