@@ -50,6 +50,13 @@ void DbQuery::releaseStatement() {
     preparedSql_.clear();
 }
 
+void DbQuery::parkStatement() {
+    // Reset after its last run: it holds nothing the connection's other statements wait for.
+    connection_->statements().park(preparedSql_, stmt_);
+    stmt_ = nullptr;
+    preparedSql_.clear();
+}
+
 void DbQuery::connectionGone() {
     releaseStatement();
     connection_ = nullptr;
@@ -207,8 +214,9 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
 
 void DbQuery::runEmbedded(bool withRows) {
     sqlite3* db = connection_->sqliteHandle();
-    if (!stmt_ || preparedSql_ != sql_) {
-        releaseStatement();
+    if (stmt_ && preparedSql_ != sql_) parkStatement();
+    if (!stmt_ && (stmt_ = connection_->statements().take(sql_))) preparedSql_ = sql_;
+    if (!stmt_) {
         const QByteArray text = sql_.toUtf8();
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK) {
@@ -234,11 +242,13 @@ void DbQuery::runEmbedded(bool withRows) {
             throw DbError(error);
         }
     }
+    // The columns are read after the first step: a statement kept from an earlier run whose
+    // table was changed since is prepared anew by that step, with the table's columns of now.
+    int rc = sqlite3_step(stmt_);
     const int n = sqlite3_column_count(stmt_);
     if (withRows)
         for (int i = 0; i < n; ++i) names_ << QString::fromUtf8(sqlite3_column_name(stmt_, i));
-    int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt_)) {
         if (!withRows) continue;
         for (int i = 0; i < n; ++i) {
             bool invalid = false;

@@ -72,6 +72,7 @@ private:
     QSqlQuery& prepared(const QString& text);
     void run(bool withRows);
     void runEmbedded(bool withRows);
+    void parkStatement();  // hands the embedded statement to the connection's cache
 
     DbConnection* connection_ = nullptr;
     QString sql_;
