@@ -51,7 +51,9 @@ void DbQuery::releaseStatement() {
 }
 
 void DbQuery::parkStatement() {
-    // Reset after its last run: it holds nothing the connection's other statements wait for.
+    // Reset after its last run, it holds no lock; its bound values go now, not when it is
+    // reused or dropped.
+    sqlite3_clear_bindings(stmt_);
     connection_->statements().park(preparedSql_, stmt_);
     stmt_ = nullptr;
     preparedSql_.clear();
