@@ -177,6 +177,7 @@ std::optional<RestoreRequirement> DbConnection::takeRestoreRequirement() {
 
 void DbConnection::dropQtConnection() {
     for (DbQuery* q : queries_) q->releaseStatement();
+    statements_.clear();
     sqlite_ = nullptr;
     if (QSqlDatabase::contains(qtName_)) {
         {

@@ -5,6 +5,7 @@
 #include "db/FileWatch.h"
 #include "db/RestoreRequirement.h"
 #include "db/SidecarLock.h"
+#include "db/StatementCache.h"
 
 #include <QByteArray>
 #include <QList>
@@ -91,6 +92,9 @@ public:
     // statements on it directly; QtSql's per-statement bookkeeping would cost more than SQLite
     // itself for the small statements the module sends by the thousand.
     sqlite3* sqliteHandle() const { return sqlite_; }
+    // Embedded engine: the statements its query objects prepared and let go, for a text that
+    // comes again; emptied before the connection closes.
+    StatementCache& statements() { return statements_; }
 
     // Embedded engine: the database file of the connection; empty for MASTER.
     const QString& databaseFile() const { return file_; }
@@ -163,6 +167,7 @@ private:
     FileIdentity identity_;   // embedded: the file as it was opened
     FileWatch watch_;         // embedded: tells when identity_ must be compared again
     SidecarLock lock_;        // embedded: shared for the connection's lifetime
+    StatementCache statements_;
     std::optional<RestoreRequirement> restoreRequirement_;
     QString user_, password_;  // the login of the open connection, kept only while it is open
     int connectTimeout_ = 15;

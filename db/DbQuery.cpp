@@ -55,6 +55,15 @@ void DbQuery::releaseStatement() {
     preparedSql_.clear();
 }
 
+void DbQuery::parkStatement() {
+    // Reset after its last run, it holds no lock; its bound values go now, not when it is
+    // reused or dropped.
+    sqlite3_clear_bindings(stmt_);
+    connection_->statements().park(preparedSql_, stmt_);
+    stmt_ = nullptr;
+    preparedSql_.clear();
+}
+
 void DbQuery::connectionGone() {
     releaseStatement();
     connection_ = nullptr;
@@ -242,8 +251,9 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
 
 void DbQuery::runEmbedded(bool withRows) {
     sqlite3* db = connection_->sqliteHandle();
-    if (!stmt_ || preparedSql_ != sql_) {
-        releaseStatement();
+    if (stmt_ && preparedSql_ != sql_) parkStatement();
+    if (!stmt_ && (stmt_ = connection_->statements().take(sql_))) preparedSql_ = sql_;
+    if (!stmt_) {
         const QByteArray text = sql_.toUtf8();
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK) {
@@ -269,11 +279,13 @@ void DbQuery::runEmbedded(bool withRows) {
             throw DbError(error);
         }
     }
+    // The columns are read after the first step: a statement kept from an earlier run whose
+    // table was changed since is prepared anew by that step, with the table's columns of now.
+    int rc = sqlite3_step(stmt_);
     const int n = sqlite3_column_count(stmt_);
     if (withRows)
         for (int i = 0; i < n; ++i) names_ << QString::fromUtf8(sqlite3_column_name(stmt_, i));
-    int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt_)) {
         if (!withRows) continue;
         if (spilled_ && heldBytes_ >= kHeldBytes) {
             try {

@@ -84,6 +84,7 @@ private:
     void held(int n);
     // The current row's value in the spilled rows, decoded once per row.
     const QVariant& spilledValue(int index, bool* invalid) const;
+    void parkStatement();  // hands the embedded statement to the connection's cache
 
     DbConnection* connection_ = nullptr;
     QString sql_;

@@ -2,8 +2,6 @@
 
 #include "db/Konverzie.h"
 
-#include <QRegularExpression>
-
 namespace {
 constexpr int32_t kTableSpan = 100000000;
 }
@@ -11,7 +9,9 @@ constexpr int32_t kTableSpan = 100000000;
 QString Tabulka_Parametra(int32_t idParam) {
     const int32_t n = idParam / kTableSpan;
     if (n < 1 || n > 99) return QString();
-    return QStringLiteral("PARAM_%1").arg(n, 2, 10, QLatin1Char('0'));
+    // Built by hand: asked for every node a branch walk reaches.
+    const char16_t name[] = {u'P', u'A', u'R', u'A', u'M', u'_', char16_t(u'0' + n / 10), char16_t(u'0' + n % 10)};
+    return QString(reinterpret_cast<const QChar*>(name), 8);
 }
 
 namespace tables {
@@ -24,14 +24,21 @@ QString outOfRangeMessage(int32_t idParam) {
 }
 
 bool isPlainTableName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,127}$"));
-    return re.match(name).hasMatch();
+    // By hand, not by a pattern: asked for every node a copy reaches, and a pattern's '$' would
+    // also let a name end in a line break.
+    if (name.isEmpty() || name.size() > 128) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && (i == 0 || c < u'0' || c > u'9')) return false;
+    }
+    return true;
 }
 
 bool isParamTableName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^PARAM_[0-9]{2}$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(name).hasMatch();
+    return name.size() == 8 && name.startsWith(QLatin1String("PARAM_"), Qt::CaseInsensitive) &&
+           name[6].unicode() >= u'0' && name[6].unicode() <= u'9' && name[7].unicode() >= u'0' &&
+           name[7].unicode() <= u'9';
 }
 
 std::optional<int> valueTableNumber(const QString& zdroj) {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -315,6 +316,57 @@ TEST_F(Layer, OneStatementPerTextOnTheEmbeddedEngine) {
     EXPECT_FALSE(db->Query(11, "SELECT 1; SELECT 2"));
     EXPECT_TRUE(db->Query(11, "SELECT 1 AS N;"));
     EXPECT_EQ(db->ADOQuery11.field("N").toInt(), 1);
+}
+
+namespace {
+// The statements prepared on a connection's handle: (runs so far) of each with the given text,
+// and how many there are in all.
+struct Prepared {
+    int all = 0;
+    std::vector<int> runsOf;
+};
+Prepared prepared(sqlite3* h, const char* text) {
+    Prepared out;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) {
+        ++out.all;
+        if (qstrcmp(sqlite3_sql(st), text) == 0) out.runsOf.push_back(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0));
+    }
+    return out;
+}
+}  // namespace
+
+// A text that comes again between others runs on the statement prepared for it the first time,
+// on whichever query object of the connection; what the connection keeps is bounded, follows
+// the tables as they are now, and lets a table be dropped.
+TEST_F(Layer, TextsThatComeAgainRunOnTheirKeptStatement) {
+    makeBkd("BKD1", 4);
+    ASSERT_TRUE(db->Open_BKD("BKD1", 1, false));
+    sqlite3* h = db->ADOConnection1.sqliteHandle();
+    const char* again = "SELECT * FROM HODN_001 WHERE (ID_HODN = 1)";
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(db->Query(i == 1 ? 13 : 11, again));
+        EXPECT_EQ(db->slot(i == 1 ? 13 : 11)->field("HODN").toString(), "Farby");
+        db->Exec(db->ADOQuery13, QStringLiteral("UPDATE HODN_001 SET HODN = HODN WHERE ID_HODN = %1").arg(i));
+        ASSERT_TRUE(db->Query(11, QStringLiteral("SELECT %1 AS N").arg(i)));
+    }
+    EXPECT_EQ(prepared(h, again).runsOf, std::vector<int>{3});
+
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(db->Query(11, QStringLiteral("SELECT %1 AS N").arg(i)));
+    EXPECT_LE(prepared(h, again).all, 40);
+
+    // Kept while the table gains a column: the next run lists it.
+    ASSERT_TRUE(db->Query(11, again));
+    ASSERT_TRUE(db->Query(11, "SELECT 0 AS N"));
+    db->Exec(db->ADOQuery13, "ALTER TABLE HODN_001 ADD COLUMN POZN TEXT DEFAULT 'nová'");
+    ASSERT_TRUE(db->Query(13, again));
+    EXPECT_EQ(db->ADOQuery13.fieldCount(), 3);
+    EXPECT_EQ(db->ADOQuery13.field("POZN").toString(), "nová");
+
+    // Kept while the table is dropped: the text then fails with the engine's reason.
+    ASSERT_TRUE(db->Query(13, "SELECT 0 AS N"));
+    EXPECT_NO_THROW(db->Exec(db->ADOQuery11, "DROP TABLE HODN_001"));
+    EXPECT_FALSE(db->Query(13, again));
+    EXPECT_TRUE(db->lastError().contains("HODN_001")) << db->lastError().toStdString();
 }
 
 TEST_F(Layer, ClosingReallyClosesTheDatabaseFile) {

@@ -139,14 +139,20 @@ TEST(StoreTableRules, IdentifiersAndNames) {
         {"TYP_PARAM", true, -1},      {"hodn_031", true, -1},    {"HODN_ABC", true, -1},
         {"HODN_001; DROP", false, 1}, {"a b", false, -1},        {"[HODN_001]", false, -1},
         {"", false, -1},              {"1HODN", false, -1},      {"dbo.HODN_001", false, -1},
+        {"HODN_001\n", false, 1},     {"_9", true, -1},
     };
     for (const Name& n : names) {
         EXPECT_EQ(tables::isPlainTableName(n.name), n.plain) << n.name;
         EXPECT_EQ(tables::valueTableNumber(n.name).value_or(-1), n.valueTable) << n.name;
     }
+    EXPECT_TRUE(tables::isPlainTableName(QString(128, 'T')));
+    EXPECT_FALSE(tables::isPlainTableName(QString(129, 'T')));
+    EXPECT_FALSE(tables::isPlainTableName(QStringLiteral("HODN_čí")));
     EXPECT_TRUE(tables::isParamTableName("PARAM_07"));
     EXPECT_FALSE(tables::isParamTableName("PARAMX07"));
     EXPECT_FALSE(tables::isParamTableName("PARAM_7"));
+    EXPECT_TRUE(tables::isParamTableName("param_12"));
+    EXPECT_FALSE(tables::isParamTableName("PARAM_07\n"));
 }
 
 TEST_F(StoreTest, OpeningLoadsTheAnchorsOfOneToOneHundredOne) {
