@@ -24,12 +24,37 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     std::exit(1);
 }
 
+KeptStatements::~KeptStatements() {
+    for (const Entry& e : entries_) sqlite3_finalize(e.statement);
+}
+
+sqlite3_stmt* KeptStatements::statement(const QByteArray& sql) {
+    for (Entry& e : entries_)
+        if (e.sql == sql) {
+            e.used = ++clock_;
+            sqlite3_reset(e.statement);
+            sqlite3_clear_bindings(e.statement);
+            return e.statement;
+        }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) fail(db_, "prepare");
+    if (entries_.size() >= 32) {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->used < oldest->used) oldest = it;
+        sqlite3_finalize(oldest->statement);
+        *oldest = Entry{sql, st, ++clock_};
+    } else {
+        entries_.push_back(Entry{sql, st, ++clock_});
+    }
+    return st;
+}
+
 void replay(sqlite3* db, const QList<SentStatement>& sent, qsizetype from, qsizetype to, int64_t& sink) {
+    KeptStatements kept(db);
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "begin");
     for (qsizetype k = from; k < to; ++k) {
-        const QByteArray sql = sent[k].sql.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) fail(db, "prepare");
+        sqlite3_stmt* st = kept.statement(sent[k].sql.toUtf8());
         for (int i = 0; i < sent[k].params.size(); ++i) bind(st, i + 1, sent[k].params[i]);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -38,7 +63,7 @@ void replay(sqlite3* db, const QList<SentStatement>& sent, qsizetype from, qsize
                 sink += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
         }
         if (rc != SQLITE_DONE) fail(db, "step");
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "commit");
 }

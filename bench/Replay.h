@@ -6,18 +6,44 @@
 #include <QList>
 #include <QVariant>
 #include <cstdint>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace bench {
 
+// The floor's prepared statements, kept by their text as the module's embedded connection keeps
+// them (up to 32, the least recently used finalized first): a text that comes again is not
+// parsed again on either side.
+class KeptStatements {
+public:
+    explicit KeptStatements(sqlite3* db) : db_(db) {}
+    ~KeptStatements();
+    KeptStatements(const KeptStatements&) = delete;
+    KeptStatements& operator=(const KeptStatements&) = delete;
+    // The statement for the text, reset and without bindings; prepared when none is kept. A text
+    // that cannot be prepared ends the program with SQLite's message.
+    sqlite3_stmt* statement(const QByteArray& sql);
+
+private:
+    struct Entry {
+        QByteArray sql;
+        sqlite3_stmt* statement;
+        uint64_t used;
+    };
+    sqlite3* db_;
+    uint64_t clock_ = 0;
+    std::vector<Entry> entries_;
+};
+
 // Binds a recorded value to parameter i (1-based): NULL, a whole number, a double, else text.
 void bind(sqlite3_stmt* st, int i, const QVariant& v);
 // Ends the program with SQLite's message for the step that failed.
 [[noreturn]] void fail(sqlite3* db, const char* what);
 
-// Sends the statements [from, to) of sent with their bound values inside one transaction on db,
+// Sends the statements [from, to) of sent with their bound values inside one transaction on db
+// (through statements kept by their text, as above),
 // reading every value of every row into sink (text by its length). A statement or the commit
 // that fails ends the program with SQLite's message.
 void replay(sqlite3* db, const QList<SentStatement>& sent, qsizetype from, qsizetype to, int64_t& sink);

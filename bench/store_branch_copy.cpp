@@ -43,6 +43,7 @@
 
 using bench::bind;
 using bench::fail;
+using bench::KeptStatements;
 
 namespace {
 
@@ -95,12 +96,11 @@ struct Recording {
 double replay(sqlite3* db, const Part& part, std::vector<double>& perShape, int64_t& sink) {
     QElapsedTimer all, one;
     all.start();
+    KeptStatements kept(db);
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "begin");
     for (qsizetype k = 0; k < part.sent.size(); ++k) {
         one.start();
-        const QByteArray sql = part.sent[k].sql.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) fail(db, "prepare");
+        sqlite3_stmt* st = kept.statement(part.sent[k].sql.toUtf8());
         for (int i = 0; i < part.sent[k].params.size(); ++i) bind(st, i + 1, part.sent[k].params[i]);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -109,7 +109,7 @@ double replay(sqlite3* db, const Part& part, std::vector<double>& perShape, int6
                 sink += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
         }
         if (rc != SQLITE_DONE) fail(db, "step");
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         perShape[size_t(part.shape[size_t(k)])] += double(one.nsecsElapsed());
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "commit");
