@@ -3,6 +3,7 @@
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "db/DbQuery.h"
+#include "db/OdbcCalls.h"
 #include "db/SlovakCollation.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <QSqlResult>
 #include <atomic>
 #include <sqlite3.h>
-#include <sql.h>
-#include <sqlext.h>
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
@@ -67,7 +66,7 @@ void DbConnection::applyCommandTimeout(QSqlQuery& query) const {
         return;
     SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
     if (stmt)
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
+        odbc::setStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
 }
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(qtName_, false); }
@@ -315,6 +314,9 @@ void DbConnection::openOdbc(const QString& user, const QString& password) {
             throw DbError(QStringLiteral("Prihlasovacie údaje obsahujú nepovolené znaky."));
         s += QStringLiteral("UID=") + u + QStringLiteral(";PWD=") + p + ';';
     }
+    // The driver manager first, loaded as a linked one would be (db/OdbcCalls); without it Qt's
+    // ODBC driver cannot load either, and the open below says so.
+    odbc::available();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), qtName_);
     db.setDatabaseName(s);
     // Without a login time-out a listener that never answers blocks the open indefinitely.
