@@ -7,6 +7,7 @@
 #include "db/SlovakCollation.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -31,11 +32,14 @@ constexpr int kRestoreWaitMs = 2000;
 
 // The temporary files of restores that died (killed, power lost) are removed by the next
 // connection to the folder. A restore in progress holds its database's lock exclusively, so
-// the shared lock is free only when nobody is writing that file any more.
+// the shared lock is free only when nobody is writing that file any more. The names are
+// compared by their ending: a name filter would compile a regular expression at every open.
 void removeDeadRestoreFiles(const QString& folder) {
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.sqlite.obnova")}, QDir::Files | QDir::Hidden)) {
-        const QString temp = dir.filePath(name);
+    static const QString kEnding = QStringLiteral(".sqlite.obnova");
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QString temp = entries.next();
+        if (!temp.endsWith(kEnding, Qt::CaseInsensitive)) continue;  // as the name filter matched
         SidecarLock probe;
         if (probe.acquire(temp.chopped(int(qstrlen(".obnova"))), SidecarLock::Mode::Shared, 0)) QFile::remove(temp);
     }
