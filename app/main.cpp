@@ -1,4 +1,5 @@
 #include "app/EarlyStart.h"
+#include "app/FontWarmUp.h"
 #include "app/ModuleStart.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     // Answered from the arguments alone: they need no display.
     if (const auto code = answerEarlyArguments(argc, argv, DM_VERSION)) return *code;
+    // Beside the application object's wait for the display.
+    const FontWarmUp fonts;
     beginDisplayGuard();
     QApplication app(argc, argv);
     endDisplayGuard();
