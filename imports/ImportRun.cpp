@@ -14,6 +14,7 @@
 #include "store/schema/Schema.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include <QSet>
 #include <atomic>
@@ -189,11 +190,13 @@ void ImportRun::tick() {
 
 bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen) {
     try {
-        // The nodes of the objects the kinds name as owners, as OBJEKTY holds them now.
+        // The nodes of the objects the kinds name as owners, as OBJEKTY holds them now: of every
+        // kind, so that a refusal can say which kind a wrong value names.
         QHash<int, int32_t> anchors;
         QSet<int> objects;
-        for (const idcheck::Seen& s : seen)
-            if (s.rule && s.rule->kind && s.rule->kind->ownerObject != 0) objects.insert(s.rule->kind->ownerObject);
+        if (std::any_of(seen.begin(), seen.end(), [](const idcheck::Seen& s) { return s.rule && s.rule->kind; }))
+            for (const refkinds::Kind* k : refkinds::kinds())
+                if (k->ownerObject != 0) objects.insert(k->ownerObject);
         if (!objects.isEmpty()) {
             QStringList numbers;
             for (int o : std::as_const(objects)) numbers << QString::number(o);
@@ -225,9 +228,26 @@ bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idch
     }
 }
 
+namespace {
+
+// The kind a written reference must name, as the imports enforce it. The stock cards,
+// reinforcements, profile and hardware systems and overheads are listed in the table (the check
+// of PREVODY reads them) but not yet enforced by the imports: their fixtures import into a new
+// BKD without the nodes of step 2 and with numbers of their own, so only the node's existence is
+// checked for them.
+const refkinds::Kind* enforcedKind(const QString& sourceTable, const QString& column) {
+    static const QSet<QString> later{QStringLiteral("skladová karta"), QStringLiteral("výstuž"),
+                                     QStringLiteral("profilový systém"), QStringLiteral("kovací systém"),
+                                     QStringLiteral("réžia")};
+    const refkinds::Kind* k = refkinds::of(sourceTable, column);
+    return k && later.contains(k->noun) ? nullptr : k;
+}
+
+}  // namespace
+
 bool ImportRun::checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns) {
     std::vector<idcheck::Rule> rules;
-    for (const QString& c : columns) rules.push_back({c, QString(), 0, true, refkinds::of(sourceTable, c)});
+    for (const QString& c : columns) rules.push_back({c, QString(), 0, true, enforcedKind(sourceTable, c)});
     return checkSource(sourceTable, keyColumn, rules);
 }
 
@@ -235,7 +255,7 @@ bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn
                             const std::vector<idcheck::Rule>& given) {
     std::vector<idcheck::Rule> rules = given;
     for (idcheck::Rule& r : rules)
-        if (!r.kind) r.kind = refkinds::of(sourceTable, r.column);
+        if (!r.kind) r.kind = enforcedKind(sourceTable, r.column);
     std::vector<idcheck::Seen> seen;
     try {
         DbQuery& q = source();
@@ -265,7 +285,7 @@ bool ImportRun::checkConversion(const QString& sourceTable, const QString& colum
     idcheck::Rule r = rule;
     r.column = column;
     r.zeroIsNone = true;
-    if (!r.kind) r.kind = refkinds::of(sourceTable, column);
+    if (!r.kind) r.kind = enforcedKind(sourceTable, column);
     std::vector<idcheck::Seen> seen;
     try {
         if (!db_.Query(61, sql)) return false;

@@ -28,5 +28,7 @@ const std::vector<Reference>& all();
 const Kind* of(const QString& sourceTable, const QString& column);
 // Every kind the table knows, to name what a wrong value names instead.
 const std::vector<const Kind*>& kinds();
+// Whether nodes of the kind are entered by hand in a new BKD (step 2 of its walk-through).
+bool handEntered(const Kind& kind);
 
 }  // namespace refkinds
