@@ -1,5 +1,4 @@
 #include "app/EarlyStart.h"
-#include "app/FontWarmUp.h"
 #include "app/ModuleStart.h"
 
 #include <QApplication>
@@ -11,8 +10,6 @@
 int main(int argc, char** argv) {
     // Answered from the arguments alone: they need no display.
     if (const auto code = answerEarlyArguments(argc, argv, DM_VERSION)) return *code;
-    // Beside the application object's wait for the display.
-    const FontWarmUp fonts;
     beginDisplayGuard();
     QApplication app(argc, argv);
     endDisplayGuard();

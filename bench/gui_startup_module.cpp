@@ -2,11 +2,9 @@
 // (app/main.cpp), up to the first paint of its main window. Arguments: the module INI's
 // executable path, then the module's command line.
 #include "FirstPaint.h"
-#include "app/FontWarmUp.h"
 #include "app/ModuleStart.h"
 
 int main(int argc, char** argv) {
-    const FontWarmUp fonts;
     QApplication app(argc, argv);
     bench::FirstPaint probe;
     const QStringList args = QApplication::arguments();
