@@ -41,11 +41,15 @@ std::optional<QString> QtInteraction::askValue(const ValuePrompt& prompt) {
     return value;
 }
 
-void QtInteraction::setDatabaseForm(TBKD_frm* form) { bkd_ = form; }
+TBKD_frm* QtInteraction::form(bool make) {
+    if (!bkd_ && make && databaseForm) bkd_ = databaseForm();
+    return bkd_;
+}
 
 std::optional<int32_t> QtInteraction::choose(const ChooserRequest& request) {
-    if (!bkd_) return std::nullopt;
-    return bkd_->choose(request);
+    TBKD_frm* f = form(true);
+    if (!f) return std::nullopt;
+    return f->choose(request);
 }
 
 QString QtInteraction::openFile(const FileRequest& request) {
@@ -56,13 +60,14 @@ QString QtInteraction::openFile(const FileRequest& request) {
 }
 
 void QtInteraction::progressShow(const QString& caption, const QString& text) {
-    if (bkd_) bkd_->progressShow(caption, text);
+    if (TBKD_frm* f = form(true)) f->progressShow(caption, text);
 }
 
+// A progress window never shown has no text to change and nothing to close.
 void QtInteraction::progressText(const QString& text) {
-    if (bkd_) bkd_->progressText(text);
+    if (TBKD_frm* f = form(false)) f->progressText(text);
 }
 
 void QtInteraction::progressHide() {
-    if (bkd_) bkd_->progressHide();
+    if (TBKD_frm* f = form(false)) f->progressHide();
 }

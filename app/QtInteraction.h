@@ -22,9 +22,10 @@ public:
     std::function<std::optional<QString>(const ValuePrompt&)> valueDialog;
     // The main window's file dialog.
     std::function<QString(const FileRequest&)> fileDialog;
-    // The database form: the progress window and the list chooser; without it no progress
-    // window is shown and nothing can be chosen. Forgotten when the form is destroyed.
-    void setDatabaseForm(TBKD_frm* form);
+    // The database form: the progress window and the list chooser, made when a progress window
+    // or a chooser is first asked for; without it no progress window is shown and nothing can
+    // be chosen. Forgotten when the form is destroyed.
+    std::function<TBKD_frm*()> databaseForm;
 
     void message(const QString& text, const QString& title = QString()) override;
     bool question(const QString& text, const QString& title = QString()) override;
@@ -39,6 +40,9 @@ public:
     static QString qtFilter(const QString& filter);
 
 private:
+    // The database form; made now when make is set and there is none yet.
+    TBKD_frm* form(bool make);
+
     QWidget* parent_;
     QPointer<TBKD_frm> bkd_;
 };

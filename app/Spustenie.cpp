@@ -55,11 +55,9 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     hlavne_->attachBasicView(browser);
     hlavne_->attachUpravy(session_.upravy);
     hlavne_->attachGridImport([this] { return new Import_z_Gridu(session_.db, session_.store); });
-    bkd_ = new TBKD_frm(new ChooserView, hlavne_.get());
-    bkd_->setInteraction(&echo_);
     if (qt_) {
         qt_->setParent(hlavne_.get());
-        qt_->setDatabaseForm(bkd_);
+        qt_->databaseForm = [this] { return BKD_frm(); };
         qt_->fileDialog = [this](const FileRequest& r) { return hlavne_->OpenDialog1Execute(r); };
     }
     session_.showConnectionWith([this](const QString& text) {
@@ -102,6 +100,14 @@ int Spustenie::run(const QStringList& arguments, const QString& executablePath, 
     return outcome.ok ? 0 : 1;
 }
 
+TBKD_frm* Spustenie::BKD_frm() {
+    if (!bkd_ && hlavne_) {
+        bkd_ = new TBKD_frm(new ChooserView, hlavne_.get());
+        bkd_->setInteraction(&echo_);
+    }
+    return bkd_;
+}
+
 TVstupA_frm* Spustenie::VstupA_frm() {
     if (!vstup_ && dialogsDue_ && hlavne_) attachDialogs();
     return vstup_;
@@ -135,7 +141,7 @@ void Spustenie::closeWindows() {
     session_.close();
     if (qt_) {
         qt_->setParent(nullptr);
-        qt_->setDatabaseForm(nullptr);
+        qt_->databaseForm = nullptr;
         qt_->fileDialog = nullptr;
         qt_->valueDialog = nullptr;
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The module's start and end: the main window and the database form are created first, the
-// settings read, the system database opened; then either the interactive module runs until the
-// main window closes, or the batch run does its work and the module ends.
+// The module's start and end: the main window is created first (the database form, hidden until
+// a progress window or a chooser is asked for, when first needed), the settings read, the system
+// database opened; then either the interactive module runs until the main window closes, or the
+// batch run does its work and the module ends.
 #include "app/QtInteraction.h"
 #include "session/EchoInteraction.h"
 #include "session/Session.h"
@@ -39,7 +40,9 @@ public:
 
     // The three forms; null before they are created and after they are destroyed.
     THlavne_Okno* Hlavne_Okno() const { return hlavne_.get(); }
-    TBKD_frm* BKD_frm() const { return bkd_; }
+    // Made when first needed while the main window exists: it stays hidden until a progress
+    // window or a chooser is asked for.
+    TBKD_frm* BKD_frm();
     // Made when first needed in an interactive run (null before the run and after it).
     TVstupA_frm* VstupA_frm();
 

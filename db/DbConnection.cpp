@@ -3,10 +3,12 @@
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "db/DbQuery.h"
+#include "db/OdbcCalls.h"
 #include "db/SlovakCollation.h"
 
 #include <algorithm>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -15,8 +17,6 @@
 #include <QSqlResult>
 #include <atomic>
 #include <sqlite3.h>
-#include <sql.h>
-#include <sqlext.h>
 
 namespace {
 std::atomic<int> g_connectionNumber{0};
@@ -33,11 +33,14 @@ constexpr int kRestoreWaitMs = 2000;
 
 // The temporary files of restores that died (killed, power lost) are removed by the next
 // connection to the folder. A restore in progress holds its database's lock exclusively, so
-// the shared lock is free only when nobody is writing that file any more.
+// the shared lock is free only when nobody is writing that file any more. The names are
+// compared by their ending: a name filter would compile a regular expression at every open.
 void removeDeadRestoreFiles(const QString& folder) {
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.sqlite.obnova")}, QDir::Files | QDir::Hidden)) {
-        const QString temp = dir.filePath(name);
+    static const QString kEnding = QStringLiteral(".sqlite.obnova");
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QString temp = entries.next();
+        if (!temp.endsWith(kEnding, Qt::CaseInsensitive)) continue;  // as the name filter matched
         SidecarLock probe;
         if (probe.acquire(temp.chopped(int(qstrlen(".obnova"))), SidecarLock::Mode::Shared, 0)) QFile::remove(temp);
     }
@@ -68,7 +71,7 @@ void DbConnection::applyCommandTimeout(QSqlQuery& query) const {
         return;
     SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.data());
     if (stmt)
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
+        odbc::setStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
 }
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(qtName_, false); }
@@ -317,6 +320,9 @@ void DbConnection::openOdbc(const QString& user, const QString& password) {
             throw DbError(QStringLiteral("Prihlasovacie údaje obsahujú nepovolené znaky."));
         s += QStringLiteral("UID=") + u + QStringLiteral(";PWD=") + p + ';';
     }
+    // The driver manager first, loaded as a linked one would be (db/OdbcCalls); without it Qt's
+    // ODBC driver cannot load either, and the open below says so.
+    odbc::available();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), qtName_);
     db.setDatabaseName(s);
     // Without a login time-out a listener that never answers blocks the open indefinitely.

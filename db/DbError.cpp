@@ -1,11 +1,11 @@
 #include "db/DbError.h"
 
+#include "db/OdbcCalls.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QStringList>
-#include <sql.h>
-#include <sqlext.h>
 
 namespace {
 
@@ -32,7 +32,7 @@ DbError DbError::fromQuery(const QSqlQuery& query, const QString& fallback) {
             SQLINTEGER native = 0;
             SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
             SQLSMALLINT length = 0;
-            const SQLRETURN r = SQLGetDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, text, sizeof text, &length);
+            const SQLRETURN r = odbc::getDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, text, sizeof text, &length);
             if (!SQL_SUCCEEDED(r)) break;
             // Class 01 holds the warnings and the server's informational messages.
             if (state[0] == '0' && state[1] == '1') continue;

@@ -3,6 +3,7 @@
 #include "db/DbConnection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/OdbcCalls.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -10,8 +11,6 @@
 #include <QStringList>
 #include <condition_variable>
 #include <mutex>
-#include <sql.h>
-#include <sqlext.h>
 #include <thread>
 #include <vector>
 
@@ -44,7 +43,7 @@ void readDiagnostics(SQLHANDLE stmt, Shared& s) {
         SQLINTEGER native = 0;
         SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, text, sizeof text, &length)))
+        if (!SQL_SUCCEEDED(odbc::getDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, text, sizeof text, &length)))
             break;
         const QString message = QString::fromUtf8(reinterpret_cast<const char*>(text)).trimmed();
         std::lock_guard<std::mutex> lock(s.m);
@@ -75,23 +74,23 @@ void fail(Shared& s, const QString& text) {
 void execute(SQLHANDLE dbc, const QByteArray& text, std::vector<Bound>& values, const QList<bool>& isText,
              int timeoutSeconds, Shared& s) {
     SQLHANDLE stmt = nullptr;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
+    if (!SQL_SUCCEEDED(odbc::allocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
         fail(s, QStringLiteral("Príkaz sa nedá pripraviť."));
         return;
     }
-    SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds > 0 ? timeoutSeconds : 0)), 0);
+    odbc::setStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds > 0 ? timeoutSeconds : 0)), 0);
     bool ok = true;
     for (size_t i = 0; i < values.size() && ok; ++i) {
         Bound& b = values[i];
         const SQLUSMALLINT n = SQLUSMALLINT(i + 1);
         SQLRETURN r;
         if (b.length == SQL_NULL_DATA)
-            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &b.length);
+            r = odbc::bindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &b.length);
         else if (isText.value(int(i)))
-            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, SQLULEN(qMax<qsizetype>(1, b.bytes.size())), 0,
+            r = odbc::bindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, SQLULEN(qMax<qsizetype>(1, b.bytes.size())), 0,
                                  b.bytes.data(), SQLLEN(b.bytes.size()), &b.length);
         else
-            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer, 0, &b.length);
+            r = odbc::bindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer, 0, &b.length);
         if (!SQL_SUCCEEDED(r)) {
             readDiagnostics(stmt, s);
             fail(s, QStringLiteral("Príkaz sa nedá pripraviť."));
@@ -99,7 +98,7 @@ void execute(SQLHANDLE dbc, const QByteArray& text, std::vector<Bound>& values, 
         }
     }
     if (ok) {
-        SQLRETURN r = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+        SQLRETURN r = odbc::execDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
         if (r != SQL_NO_DATA) readDiagnostics(stmt, s);
         // Read to the last result: closing the statement earlier cancels the rest on the server.
         while (r != SQL_NO_DATA && r != SQL_INVALID_HANDLE) {
@@ -107,7 +106,7 @@ void execute(SQLHANDLE dbc, const QByteArray& text, std::vector<Bound>& values, 
                 std::lock_guard<std::mutex> lock(s.m);
                 if (s.errors.isEmpty()) s.errors << QStringLiteral("Príkaz zlyhal.");
             }
-            r = SQLMoreResults(stmt);
+            r = odbc::moreResults(stmt);
             if (r != SQL_NO_DATA) readDiagnostics(stmt, s);
             // A lost link or a cancelled statement has nothing more to read.
             std::lock_guard<std::mutex> lock(s.m);
@@ -116,7 +115,7 @@ void execute(SQLHANDLE dbc, const QByteArray& text, std::vector<Bound>& values, 
                 break;
         }
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    odbc::freeHandle(SQL_HANDLE_STMT, stmt);
 }
 
 }  // namespace
@@ -133,6 +132,8 @@ void runLongStatement(DbConnection& connection, const QString& sql, const QVaria
     connection.noteStatement(sql, params);
     SQLHANDLE dbc = connectionHandle(connection);
     if (!dbc) throw DbError(QStringLiteral("Databáza nie je pripojená."));
+    // Reached here, on this thread, before the worker makes its calls.
+    if (!odbc::available()) throw DbError(QStringLiteral("Správca ovládačov ODBC (libodbc.so.2) sa nedá načítať."));
 
     QList<bool> isText;
     for (const QVariant& v : params) isText << (v.typeId() == QMetaType::QString);

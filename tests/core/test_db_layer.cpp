@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
@@ -499,6 +500,39 @@ TEST_F(Layer, SqlServerRefusedConnectionFailsFastWithTheMessage) {
     EXPECT_EQ(ui.messages, QStringList{"Nepodarilo sa otvoriť BDS databázu: BDS"});
     EXPECT_FALSE(db->ADOConnection5.connected());
     EXPECT_EQ(db->ADOConnection5.connectionString(), settings.SQLK + "BDS") << "no login in the string";
+}
+
+// The ODBC driver manager is not linked: the embedded engine never loads it, the first SQL Server
+// connection does, into the global scope as a linked one would be (so the ODBC driver binds the
+// ODBC names it calls itself to it, as in a program that links it).
+TEST_F(Layer, TheOdbcDriverManagerComesWithTheFirstSqlServerConnection) {
+    const auto loaded = [] {
+        void* h = dlopen("libodbc.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (h) dlclose(h);
+        return h != nullptr;
+    };
+    // Alone in its process (as ctest runs it) nothing has loaded it yet; after other tests an
+    // earlier SQL Server connection may have.
+    const bool alone = ::testing::UnitTest::GetInstance()->test_to_run_count() == 1;
+    if (alone) {
+        EXPECT_FALSE(loaded()) << "loaded at the program's start: is it linked?";
+    }
+    const bool before = loaded();
+    fixture::makeDatabase(dir.path(), "BDS", 3, {"CREATE TABLE BKDS (ID_BKD INTEGER)"});
+    ASSERT_TRUE(db->OpenBDS("BDS", 2));
+    ASSERT_TRUE(db->Query(51, "SELECT * FROM BKDS"));
+    if (!before) {
+        EXPECT_FALSE(loaded()) << "the embedded engine loaded the ODBC driver manager";
+    }
+
+    settings.SQLK = freeTdsPrefix(closedPort());
+    EXPECT_FALSE(db->OpenBDS("BDS", 2));
+    ASSERT_TRUE(loaded());
+    Dl_info where{};
+    void* global = dlsym(RTLD_DEFAULT, "SQLGetTypeInfo");
+    ASSERT_NE(global, nullptr) << "the driver manager is not in the global scope";
+    ASSERT_NE(dladdr(global, &where), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(where.dli_fname).contains("libodbc.so")) << where.dli_fname;
 }
 
 TEST_F(Layer, SqlServerSilentListenerEndsAtTheLoginTimeout) {
