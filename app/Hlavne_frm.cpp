@@ -162,7 +162,7 @@ QPushButton* THlavne_Okno::functionButton(QWidget* group, const FunctionEntry& e
     auto* b = new QPushButton(shown ? QString::fromUtf8(shown->caption) : QString::fromLatin1(entry.kind), group);
     b->setObjectName(QString::fromLatin1(shown ? shown->objectName : entry.kind));
     b->setMinimumWidth(200);
-    connect(b, &QPushButton::clicked, this, [this, &entry] { Spusti_Funkciu(entry); });
+    connect(b, &QPushButton::clicked, this, [this, &entry] { runFunction(entry); });
     return b;
 }
 
@@ -213,7 +213,7 @@ void THlavne_Okno::buildMenu() {
     for (const FunctionEntry& e : functiontable::all()) {
         const FunctionButton* item = functionbuttons::byKind(e.kind);
         if (e.group != FunctionGroup::Databazy || !item || !item->menuObjectName) continue;
-        QAction* a = akcie->addAction(QString::fromUtf8(item->menuCaption), this, [this, &e] { Spusti_Funkciu(e); });
+        QAction* a = akcie->addAction(QString::fromUtf8(item->menuCaption), this, [this, &e] { runFunction(e); });
         a->setObjectName(QString::fromLatin1(item->menuObjectName));
         if (e.needsDatabaseAlone) M_OBNOVA = a;
     }
@@ -400,7 +400,7 @@ void THlavne_Okno::APP_MOD_31Execute() {
     if (appmode::canSwitchToOtherPanels(mode_)) Prepni_Mod(appmode::gridImportModeFrom(mode_));
 }
 
-void THlavne_Okno::Spusti_Funkciu(const FunctionEntry& entry) {
+void THlavne_Okno::runFunction(const FunctionEntry& entry) {
     // A restore needs the database to itself: the SQL browser lets go of its result first.
     if (entry.needsDatabaseAlone && sqlBrowser_) sqlBrowser_->releaseResult();
     FunctionContext context;

@@ -125,7 +125,7 @@ private:
 
     // The one handler of the functions panel's buttons and the menu's items: the row of the
     // table says what it runs and what it shows.
-    void Spusti_Funkciu(const FunctionEntry& entry);
+    void runFunction(const FunctionEntry& entry);
 
     Session& session_;
     Interaction& ui_;
