@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -59,6 +61,7 @@ public:
         // a parameter level); Fusion draws one only for a row with children, but works out its
         // frame colours for every call first.
         if (fusion_ && element == PE_IndicatorBranch && option && !(option->state & State_Children)) return;
+        if (fusion_ && element == PE_IndicatorBranch && option && drawCachedBranch(option, painter, widget)) return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
@@ -69,7 +72,45 @@ public:
     }
 
 private:
+    // A branch indicator of a row with children, drawn once per look (its state, direction,
+    // size, palette, resolution) into a transparent pixmap, then copied: Fusion works out its
+    // frame colours twice for every arrow (for the branch, then for the arrow), the most of a
+    // row's branch. The copy is the same pixels: the arrow is itself a pixmap Fusion lays over
+    // the row at whole pixels, and laid over nothing first it stays as it is. Only where the
+    // painter draws at whole pixels; false elsewhere (the style's own way then).
+    bool drawCachedBranch(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+        const QTransform& t = painter->deviceTransform();
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const bool wholePixels = t.type() <= QTransform::TxTranslate && t.dx() == qRound(t.dx()) &&
+                                 t.dy() == qRound(t.dy()) && dpr == qRound(dpr);
+        if (!wholePixels || option->rect.isEmpty() || painter->opacity() != 1.0 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        const QString key = QString::number(uint(option->state), 16) + QLatin1Char('/') +
+                            QString::number(int(option->direction)) + QLatin1Char('/') +
+                            QString::number(option->rect.width()) + QLatin1Char('x') +
+                            QString::number(option->rect.height()) + QLatin1Char('/') +
+                            QString::number(option->palette.cacheKey(), 16) + QLatin1Char('/') +
+                            QString::number(dpr) + QLatin1Char('/') + QString::number(option->fontMetrics.fontDpi());
+        auto it = branches_.constFind(key);
+        if (it == branches_.constEnd()) {
+            if (branches_.size() >= 64) branches_.clear();  // a palette or size changed often: start over
+            QPixmap pixmap(option->rect.size() * dpr);
+            pixmap.setDevicePixelRatio(dpr);
+            pixmap.fill(Qt::transparent);
+            QStyleOption at = *option;
+            at.rect.moveTopLeft(QPoint(0, 0));
+            QPainter p(&pixmap);
+            QProxyStyle::drawPrimitive(PE_IndicatorBranch, &at, &p, widget);
+            p.end();
+            it = branches_.insert(key, pixmap);
+        }
+        painter->drawPixmap(option->rect.topLeft(), *it);
+        return true;
+    }
+
     bool fusion_;  // the wrapped style is Fusion
+    mutable QHash<QString, QPixmap> branches_;
 };
 
 }  // namespace
