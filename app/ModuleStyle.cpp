@@ -1,6 +1,7 @@
 #include "app/ModuleStyle.h"
 
 #include <QApplication>
+#include <QCommonStyle>
 #include <QIconEngine>
 #include <QHash>
 #include <QPainter>
@@ -63,6 +64,18 @@ public:
         if (fusion_ && element == PE_IndicatorBranch && option && !(option->state & State_Children)) return;
         if (fusion_ && element == PE_IndicatorBranch && option && drawCachedBranch(option, painter, widget)) return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        // An item view's row: Fusion leaves it to the common style, but works out its frame and
+        // shadow colours first, for every row painted.
+        if (fusion_ && element == CE_ItemViewItem)
+            if (const auto* common = qobject_cast<const QCommonStyle*>(baseStyle())) {
+                common->QCommonStyle::drawControl(element, option, painter, widget);
+                return;
+            }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
