@@ -51,6 +51,18 @@ private:
     QIcon icon_;
 };
 
+// What a branch indicator's pixels depend on.
+struct BranchLook {
+    uint state;
+    int direction, width, height;
+    qint64 palette;
+    qreal dpr, fontDpi;
+    bool operator==(const BranchLook&) const = default;
+};
+size_t qHash(const BranchLook& k, size_t seed = 0) {
+    return qHashMulti(seed, k.state, k.direction, k.width, k.height, k.palette, k.dpr, k.fontDpi);
+}
+
 class ModuleStyle : public QProxyStyle {
 public:
     explicit ModuleStyle(QStyle* base)
@@ -99,12 +111,8 @@ private:
         if (!wholePixels || option->rect.isEmpty() || painter->opacity() != 1.0 ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver)
             return false;
-        const QString key = QString::number(uint(option->state), 16) + QLatin1Char('/') +
-                            QString::number(int(option->direction)) + QLatin1Char('/') +
-                            QString::number(option->rect.width()) + QLatin1Char('x') +
-                            QString::number(option->rect.height()) + QLatin1Char('/') +
-                            QString::number(option->palette.cacheKey(), 16) + QLatin1Char('/') +
-                            QString::number(dpr) + QLatin1Char('/') + QString::number(option->fontMetrics.fontDpi());
+        const BranchLook key{uint(option->state), int(option->direction), option->rect.width(),
+                             option->rect.height(), option->palette.cacheKey(), dpr, option->fontMetrics.fontDpi()};
         auto it = branches_.constFind(key);
         if (it == branches_.constEnd()) {
             if (branches_.size() >= 64) branches_.clear();  // a palette or size changed often: start over
@@ -123,7 +131,7 @@ private:
     }
 
     bool fusion_;  // the wrapped style is Fusion
-    mutable QHash<QString, QPixmap> branches_;
+    mutable QHash<BranchLook, QPixmap> branches_;
 };
 
 }  // namespace
