@@ -75,6 +75,12 @@ public:
         // frame colours for every call first.
         if (fusion_ && element == PE_IndicatorBranch && option && !(option->state & State_Children)) return;
         if (fusion_ && element == PE_IndicatorBranch && option && drawCachedBranch(option, painter, widget)) return;
+        // The panels of an item view's row: as with the row itself (drawControl).
+        if (fusion_ && (element == PE_PanelItemViewItem || element == PE_PanelItemViewRow))
+            if (const auto* common = qobject_cast<const QCommonStyle*>(baseStyle())) {
+                common->QCommonStyle::drawPrimitive(element, option, painter, widget);
+                return;
+            }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
