@@ -69,10 +69,12 @@ private slots:
                 bar.setEnabled(b.enabled);
                 return grab(bar);
             });
-        makers.push_back(
-            // A tree of three levels: branch indicators of rows with and without children, open
-            // and closed, the current row selected.
-            [] {
+        // A tree of three levels: branch indicators of rows with and without children, open
+        // and closed, the current row selected; also shown with the focus, alternating rows and
+        // right to left, and disabled.
+        enum TreeLook { Plain, Focused, Disabled };
+        for (TreeLook look : {Plain, Focused, Disabled})
+            makers.push_back([look] {
                 QStandardItemModel model;
                 for (int i = 0; i < 3; ++i) {
                     auto* top = new QStandardItem(QStringLiteral("Databáza %1").arg(i));
@@ -89,6 +91,15 @@ private slots:
                 view.expand(model.index(0, 0));
                 view.expand(model.index(0, 0, model.index(0, 0)));
                 view.setCurrentIndex(model.index(1, 0, model.index(0, 0)));
+                if (look == Focused) {
+                    view.setAlternatingRowColors(true);
+                    view.setLayoutDirection(Qt::RightToLeft);
+                    view.show();
+                    view.activateWindow();
+                    view.setFocus();
+                    if (!QTest::qWaitForWindowActive(&view)) return QImage();
+                }
+                if (look == Disabled) view.setEnabled(false);
                 return grab(view);
             });
         makers.push_back(
