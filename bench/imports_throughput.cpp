@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
                 "alternating, caches warm (the files were just written)\n",
                 kScale, kRounds);
     std::printf("floor: the statements the module's connections sent, replayed through SQLite's C API inside one "
-                "transaction per database on copies of the same starting files; both sides timed without opening "
+                "transaction per database on copies of the same starting files (a text that comes again on its "
+                "kept prepared statement, up to 32, as the module keeps them); both sides timed without opening "
                 "and closing their connections\n");
     bool allMet = true;
     int64_t sink = 0;

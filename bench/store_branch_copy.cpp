@@ -275,6 +275,9 @@ int main(int argc, char** argv) {
         .parse(argc, argv);
     QCoreApplication app(argc, argv);
     bench::printLoad("at the start");
+    std::printf("floor: the same statements replayed through SQLite's C API in one transaction, same pragmas and page "
+                "cache, a text that comes again on its kept prepared statement (up to 32, as the module keeps "
+                "them), each statement timed\n");
 
     Bed a, b;
     if (!prepare(a, (kSizes[0] - 1) / (1 + kPerGroup)) || !prepare(b, (kSizes[1] - 1) / (1 + kPerGroup))) return 1;
