@@ -45,13 +45,14 @@ const QString kNova = demo::kNewBkdName, kPrevody = demo::kPrevodyName;
 // so articles and colours are converted through what the imports before wrote back.
 const QList<bool> kAnswers(8, true);
 
-// A connection of the floor on the file, opened as the module opens its own.
+// A connection of the floor on the file, set as the module's connections are while an import runs:
+// no memory map and a page cache of 2 MB, which bound an import's memory.
 sqlite3* openFloor(const QString& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
         std::exit((std::fprintf(stderr, "cannot open %s\n", qPrintable(file)), 1));
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=0; PRAGMA cache_size=-2048",
+                 nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
                 kScale, kRounds);
     std::printf("floor: the statements the module's connections sent, replayed through SQLite's C API inside one "
                 "transaction per database on copies of the same starting files (a text that comes again on its "
-                "kept prepared statement, up to 32, as the module keeps them); both sides timed without opening "
+                "kept prepared statement, up to 32, as the module keeps them), with the module's settings during an "
+                "import (WAL, synchronous=NORMAL, no memory map, a 2 MB page cache); both sides timed without opening "
                 "and closing their connections\n");
     bool allMet = true;
     int64_t sink = 0;
