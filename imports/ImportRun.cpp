@@ -552,13 +552,22 @@ DbQuery& ImportRun::source() { return db_.ADOQuery61; }
 QVariant ImportRun::value(const QString& column) const {
     // The imports read the same columns row after row under the same names: the place found for a
     // name is kept and used again while the current result has that name there.
+    // An import reads a dozen names at most: a short list of text addresses beats hashing them.
     const DbQuery& q = db_.ADOQuery61;
-    const auto known = columns_.constFind(column.constData());
-    if (known != columns_.constEnd() && *known < q.fieldCount() && q.fieldName(*known) == column)
-        return checked(q, *known);
+    const void* name = column.constData();
+    for (const auto& [known, place] : columns_)
+        if (known == name) {
+            if (q.fieldNamed(place, column)) return checked(q, place);
+            break;
+        }
     const int index = q.fieldIndex(column);
     if (index < 0) return q.field(column);  // throws for the unknown column
-    if (columns_.size() < 256) columns_.insert(column.constData(), index);  // names made anew are not kept
+    for (auto& [known, place] : columns_)
+        if (known == name) {
+            place = index;
+            return checked(q, index);
+        }
+    if (columns_.size() < 32) columns_.emplace_back(name, index);  // names made anew are not kept
     return checked(q, index);
 }
 

@@ -241,7 +241,7 @@ private:
     bool sourceOpen_ = false;
     QString sourceTable_;    // the source query's table, for refusals
     QStringList sourceKey_;  // its primary key in PREVODY
-    mutable QHash<const void*, int> columns_;  // a column name's text -> its place in the source
+    mutable std::vector<std::pair<const void*, int>> columns_;  // a column name's text -> its place in the source
     struct ColumnLength {
         QString table, column;
         int length;
