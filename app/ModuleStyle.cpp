@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -49,13 +50,26 @@ private:
 
 class ModuleStyle : public QProxyStyle {
 public:
-    explicit ModuleStyle(QStyle* base) : QProxyStyle(base) {}
+    explicit ModuleStyle(QStyle* base)
+        : QProxyStyle(base), fusion_(base && base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        // A tree asks for a branch indicator at every level of every row it paints (five a row in
+        // a parameter level); Fusion draws one only for a row with children, but works out its
+        // frame colours for every call first.
+        if (fusion_ && element == PE_IndicatorBranch && option && !(option->state & State_Children)) return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
         if (!option && (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
             return QIcon(new DeferredIconEngine(baseStyle(), which));
         return QProxyStyle::standardIcon(which, option, widget);
     }
+
+private:
+    bool fusion_;  // the wrapped style is Fusion
 };
 
 }  // namespace

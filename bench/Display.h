@@ -1,6 +1,6 @@
 #pragma once
 // The display of the GUI benchmarks. Their verdict is taken on a display (xcb), as a user sees the
-// module: the one given in DISPLAY, or a virtual one (xvfb-run) the benchmark starts itself under.
+// module: the one given in DISPLAY, or a virtual one (Xvfb) the benchmark starts for itself.
 // Without either there is no verdict. The same figures without a display (offscreen) are printed
 // beside, from a child run of the same program, with no verdict of their own.
 #include <QByteArray>
@@ -24,26 +24,53 @@ inline QString ownExecutable() {
 
 // Call first in main, before any application object. Returns when the verdict can be taken here
 // (a display is given) or when this run is one of the benchmark's own child runs (beside: the
-// offscreen figures, or a run whose parent chose its platform). Otherwise runs the program under
-// xvfb-run and ends with its exit status, or prints "no display: no verdict" and ends with 2.
+// offscreen figures, or a run whose parent chose its platform). Otherwise runs the program on a
+// virtual display of its own (Xvfb) and ends with its exit status, or prints "no display: no
+// verdict" and ends with 2. The server picks a free display number itself and writes it on its
+// standard output (-displayfd): two benchmarks started at once never share a server.
 inline void needDisplay(int argc, char** argv, bool childRun) {
     if (childRun || !qEnvironmentVariableIsEmpty("DISPLAY")) {
         if (!childRun) qputenv("QT_QPA_PLATFORM", "xcb");
         return;
     }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (qEnvironmentVariableIsEmpty("DM_BENCH_XVFB") && !xvfb.isEmpty() &&
-        !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-        QStringList args{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                         ownExecutable()};
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (qEnvironmentVariableIsEmpty("DM_BENCH_XVFB") && !server.isEmpty()) {
+        QProcess xvfb;
+        xvfb.setStandardErrorFile(QProcess::nullDevice());
+        xvfb.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        QByteArray number;
+        while (xvfb.waitForReadyRead(10000)) {
+            number += xvfb.readAllStandardOutput();
+            if (number.contains('\n')) break;
+        }
+        number = number.trimmed();
+        if (number.isEmpty()) {
+            xvfb.kill();
+            xvfb.waitForFinished();
+            std::fprintf(stderr, "the virtual display (Xvfb) did not start\n");
+            std::exit(1);
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
+        env.insert(QStringLiteral("DM_BENCH_XVFB"), QStringLiteral("1"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QStringList args;
         for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-        qputenv("DM_BENCH_XVFB", "1");
-        qunsetenv("QT_QPA_PLATFORM");
         QProcess p;
+        p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(xvfb, args);
-        if (p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit) std::exit(p.exitCode());
-        std::fprintf(stderr, "the run under xvfb-run failed\n");
+        std::fflush(stdout);
+        p.start(ownExecutable(), args);
+        const bool finished = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit;
+        xvfb.terminate();
+        if (!xvfb.waitForFinished(5000)) {
+            xvfb.kill();
+            xvfb.waitForFinished();
+        }
+        if (finished) std::exit(p.exitCode());
+        std::fprintf(stderr, "the run on the virtual display failed\n");
         std::exit(1);
     }
     std::printf("no display: no verdict (set DISPLAY, or install xvfb for a virtual one)\n");

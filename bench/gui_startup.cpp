@@ -3,7 +3,7 @@
 // (startup_floor) started the same way. The two are started in turn over several rounds in one
 // run; the verdict is the median of the per-round ratios. Target: at most 1.2x.
 // The verdict is taken on a display (xcb), as a user starts the module: the one given, or a
-// virtual one (xvfb-run) this program starts itself under; without either there is none. The
+// virtual one (Xvfb) this program starts for itself; without either there is none. The
 // same rounds without a display (offscreen) are printed beside it, without a verdict.
 #include "Display.h"
 #include "Rounds.h"
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         .number("--rounds", rounds, 1, 100000, "rounds counted (11)")
         .parse(argc, argv);
     // The platform of each started program is chosen here: this process needs a display only for
-    // them, so it runs under xvfb-run itself when none is given.
+    // them, so it starts a virtual one for itself when none is given.
     bench::needDisplay(argc, argv, false);
     QCoreApplication app(argc, argv);
     const QString here = QCoreApplication::applicationDirPath();

@@ -1,9 +1,12 @@
 #include "browser/CaptionDelegate.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
@@ -16,6 +19,63 @@ int captionWidth(const QStyleOptionViewItem& option, const QString& caption, con
     const int margin = (style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) : 0) + 1;
     return option.fontMetrics.horizontalAdvance(caption) + 2 * margin;
 }
+
+// A row of plain text (no icon, check box, wrapping or editor, not the focused row, whose focus
+// frame the style draws over the text) whose caption fits on one line: the style draws the row
+// without its text (background, selection), then the text is laid out once and drawn where and as
+// the style draws it. The style itself lays a caption out three times (to place it, to see
+// whether it must be cut, to draw it), the most of a paint of a screenful. Anything else is left
+// to the style: false.
+bool paintPlain(QPainter* painter, const QStyleOptionViewItem& opt) {
+    constexpr QStyleOptionViewItem::ViewItemFeatures notPlain =
+        QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
+    if ((opt.features & notPlain) || (opt.state & (QStyle::State_Editing | QStyle::State_HasFocus))) return false;
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionViewItem bare = opt;
+    bare.text.clear();
+    bare.features &= ~QStyleOptionViewItem::HasDisplay;
+    // Where the style puts the text (without a decoration or a check box it does not depend on
+    // the text), less its margins.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &bare, widget).adjusted(margin, 0, -margin, 0);
+
+    QTextLayout layout(opt.text, opt.font);
+    // The glyphs shaped for the line are kept for drawing it: without, the layout shapes the text
+    // again to draw.
+    layout.setCacheEnabled(true);
+    if (!opt.text.isEmpty()) {
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(textRect.width());
+        line.setPosition(QPointF(0, 0));
+        const bool fits = line.naturalTextWidth() <= textRect.width();
+        const bool oneLine = !layout.createLine().isValid();
+        layout.endLayout();
+        if (!fits || !oneLine) return false;  // cut or on several lines: the style's own way
+    }
+    style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+    if (opt.text.isEmpty()) return true;
+
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QRect placed = QStyle::alignedRect(Qt::LeftToRight, opt.displayAlignment,
+                                             layout.boundingRect().size().toSize(), textRect);
+    painter->save();
+    painter->setClipRect(opt.rect);
+    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    layout.draw(painter, QPointF(textRect.x(), placed.top()));
+    painter->restore();
+    return true;
+}
+
 }  // namespace
 
 CaptionDelegate::CaptionDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {
@@ -30,7 +90,9 @@ CaptionDelegate::CaptionDelegate(QTreeView* view) : QStyledItemDelegate(view), v
 }
 
 void CaptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!paintPlain(painter, opt)) QStyledItemDelegate::paint(painter, option, index);
     // The row is painted, so its caption is known; it is measured once the paint is done, which
     // the user then sees without waiting for the measuring.
     painted_.push_back({option.rect.left() + view_->header()->offset(), option.fontMetrics,

@@ -60,10 +60,10 @@ void ParameterTree::Inicializuj_L_Zoznam() {
 bool ParameterTree::Napln_L_Zoznam(TreeNode* node) {
     if (!node) return false;
     L_Zoznam_Pripraveny = false;
-    model_.removeChildren(node);
+    // Read anew into the block of the children read last time.
+    std::vector<TreeNode> children = model_.takeChildren(node);
     bool ok = false;
     try {
-        std::vector<TreeNode> children;
         ok = reader_.readChildren(node, children);
         if (ok) model_.setChildren(node, std::move(children));
     } catch (const std::exception&) {

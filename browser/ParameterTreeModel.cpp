@@ -69,13 +69,21 @@ TreeNode* ParameterTreeModel::next(TreeNode* n) {
     return nullptr;
 }
 
-void ParameterTreeModel::removeChildren(TreeNode* n) {
+void ParameterTreeModel::removeChildren(TreeNode* n) { takeChildren(n); }
+
+std::vector<TreeNode> ParameterTreeModel::takeChildren(TreeNode* n) {
+    std::vector<TreeNode> block;
     const int rows = childCount(n);
-    if (rows == 0) return;
+    if (rows == 0) return block;
     beginRemoveRows(indexOf(n), 0, rows - 1);
-    n->kids_.reset();
+    std::unique_ptr<std::vector<TreeNode>> kids = std::move(n->kids_);
     n->placeholderPending = false;
     endRemoveRows();
+    if (kids) {
+        block = std::move(*kids);
+        block.clear();
+    }
+    return block;
 }
 
 void ParameterTreeModel::setChildren(TreeNode* n, std::vector<TreeNode> children) {

@@ -40,6 +40,10 @@ public:
     static int childCount(const TreeNode* node) { return node->childCount(); }
 
     void removeChildren(TreeNode* node);
+    // The same, handing back the children's block emptied, its memory kept: the next fill of the
+    // level reads into it instead of growing a new one (a level of 65,535 children is a block of
+    // 2 MiB, which each growth step would take afresh from the system and copy).
+    std::vector<TreeNode> takeChildren(TreeNode* node);
     void setChildren(TreeNode* node, std::vector<TreeNode> children);
     void setCaption(TreeNode* node, const QString& caption);
 

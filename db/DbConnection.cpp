@@ -5,6 +5,7 @@
 #include "db/DbQuery.h"
 #include "db/SlovakCollation.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -281,7 +282,7 @@ void DbConnection::openEmbedded() {
     QSqlQuery q(db);
     const bool ok = master || (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
                                q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
-                               q.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(kMmapBytes)));
+                               q.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(memoryBound_ ? 0 : kMmapBytes)));
     if (!ok) {
         const QString text = DbError::embeddedText(q.lastError().text(), databaseName_);
         q = QSqlQuery();
@@ -354,6 +355,23 @@ void DbConnection::readCodePage() {
 // to the default again, which frees what it held.
 const char* const DbConnection::kOperationCache = "PRAGMA cache_size=-65536";
 static const char* const kIdleCache = "PRAGMA cache_size=-2000";
+// An import's pages go through the cache while it holds the bound (no map): 2 MB keep the pages
+// its statements come back to (the ends of the tables and indexes it appends to) and spill the
+// rest to the WAL, where the commit would write them anyway. SQLite's sorter keeps as much in
+// memory as the cache may hold before it sorts through temporary files, so the sort of a large
+// source stays bounded too (measured on the profile descriptions: with 8 MB the peak grew by
+// 5.7 MB from 20,000 to 80,000 source rows, with 2 MB by 1 MB).
+const char* const DbConnection::kBoundedCache = "PRAGMA cache_size=-2048";
+
+void DbConnection::holdMemoryBound(bool hold) {
+    const int was = memoryBound_;
+    memoryBound_ = std::max(0, memoryBound_ + (hold ? 1 : -1));
+    if ((was == 0) == (memoryBound_ == 0) || engine_ != Engine::Embedded || !sqlite_) return;
+    const bool bound = memoryBound_ > 0;
+    const QByteArray mmap = "PRAGMA mmap_size=" + QByteArray::number(bound ? 0 : kMmapBytes);
+    sqlite3_exec(sqlite_, mmap.constData(), nullptr, nullptr, nullptr);
+    if (txOpen_) sqlite3_exec(sqlite_, bound ? kBoundedCache : kOperationCache, nullptr, nullptr, nullptr);
+}
 
 void DbConnection::enterTransaction() {
     if (txDepth_ == 0) {
@@ -413,7 +431,7 @@ void DbConnection::beginTransaction() {
             sqlite3_free(error);
             throw DbError(text);
         }
-        sqlite3_exec(sqlite_, kOperationCache, nullptr, nullptr, nullptr);
+        sqlite3_exec(sqlite_, memoryBound_ ? kBoundedCache : kOperationCache, nullptr, nullptr, nullptr);
         return;
     }
     QSqlDatabase db = database();

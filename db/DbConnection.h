@@ -48,6 +48,12 @@ public:
     // The page cache an embedded connection has while a transaction is open (a benchmark's floor
     // sets the same for its one transaction).
     static const char* const kOperationCache;
+    // Embedded engine: while held (calls nest), the database file is read without the memory map
+    // and a transaction's page cache is kept at kBoundedCache, so that an operation that reads
+    // and writes as many pages as its input has rows (an import) holds no more memory for a
+    // large input than for a small one: pages of a map count in the process's resident set.
+    void holdMemoryBound(bool hold);
+    static const char* const kBoundedCache;
     void close();
     // Open, or lost (see statementFailed) and opened anew by its next statement.
     bool connected() const;
@@ -168,6 +174,7 @@ private:
     int txDepth_ = 0;
     bool txDoomed_ = false;
     bool txOpen_ = false;  // a transaction was begun on the live connection
+    int memoryBound_ = 0;  // holdMemoryBound() depth
     bool qtTxBegun_ = false;     // SQL Server: the driver is in manual-commit mode for a scope
     bool serverEndedTx_ = false; // SQL Server: the server rolled the scope's transaction back
     bool lost_ = false;          // SQL Server: the link was lost; reopened by the next statement

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/EmbeddedServer.h"
 #include "db/IntegerTypes.h"
+#include "db/SpilledRows.h"
 
 #include <QSqlError>
 #include <QStringDecoder>
@@ -39,6 +40,10 @@ void DbQuery::close() {
     else
         values_.clear();
     invalidText_.clear();
+    if (spilled_) spilled_->clear();
+    heldRows_ = 0;
+    heldBytes_ = 0;
+    decoded_.clear();
     rowCount_ = 0;
     row_ = 0;
 }
@@ -92,6 +97,8 @@ void DbQuery::execSql() { run(false); }
 
 void DbQuery::run(bool withRows) {
     close();
+    if (spill_ && !spilled_) spilled_ = std::make_unique<SpilledRows>();
+    if (!spill_) spilled_.reset();
     if (!connection_ || !connection_->ensureOpen())
         throw DbError(QStringLiteral("Databáza nie je pripojená."));
     connection_->noteStatement(sql_, params_);
@@ -128,9 +135,19 @@ void DbQuery::run(bool withRows) {
         const QSqlRecord rec = q.record();
         const int n = rec.count();
         for (int i = 0; i < n; ++i) names_ << rec.fieldName(i);
-        while (q.next()) {
-            for (int i = 0; i < n; ++i) values_.push_back(q.value(i));
-            ++rowCount_;
+        try {
+            while (q.next()) {
+                if (spilled_ && heldBytes_ >= kHeldBytes) {
+                    for (int i = 0; i < n; ++i) spilled_->addValue(q.value(i));
+                    spilled_->endRow();
+                } else {
+                    for (int i = 0; i < n; ++i) values_.push_back(q.value(i));
+                    if (spilled_) held(n);
+                }
+                ++rowCount_;
+            }
+        } catch (const DbError& e) {  // the spilled rows' file failed
+            throw fail(e);
         }
         if (q.lastError().isValid()) throw fail(DbError::fromQuery(q, QStringLiteral("Čítanie riadkov zlyhalo.")));
     }
@@ -183,6 +200,24 @@ bool hasFurtherStatement(sqlite3* db, const char* tail, const char* end) {
         tail = rest;
     }
     return false;
+}
+
+// A row straight from the engine into the spilled rows: no value object per field.
+void addSpilledRow(SpilledRows& rows, sqlite3_stmt* st, int n) {
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: rows.addInteger(sqlite3_column_int64(st, i)); break;
+            case SQLITE_FLOAT: rows.addReal(sqlite3_column_double(st, i)); break;
+            case SQLITE_TEXT:
+                rows.addUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+                break;
+            case SQLITE_BLOB:
+                rows.addBlob(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+                break;
+            default: rows.addNull(0);
+        }
+    }
+    rows.endRow();
 }
 
 int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
@@ -240,11 +275,23 @@ void DbQuery::runEmbedded(bool withRows) {
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
         if (!withRows) continue;
+        if (spilled_ && heldBytes_ >= kHeldBytes) {
+            try {
+                addSpilledRow(*spilled_, stmt_, n);
+            } catch (const DbError&) {  // the spilled rows' file failed
+                close();
+                sqlite3_reset(stmt_);
+                throw;
+            }
+            ++rowCount_;
+            continue;
+        }
         for (int i = 0; i < n; ++i) {
             bool invalid = false;
             values_.push_back(sqliteValue(stmt_, i, invalid));
             if (invalid) invalidText_.push_back(values_.size() - 1);
         }
+        if (spilled_) held(n);
         ++rowCount_;
     }
     if (rc != SQLITE_DONE) {
@@ -267,7 +314,35 @@ int DbQuery::fieldIndex(const QString& name) const {
     return -1;
 }
 
+void DbQuery::held(int n) {
+    // A value object each, and a text's or bytes' own buffer.
+    ++heldRows_;
+    heldBytes_ += size_t(n) * sizeof(QVariant);
+    for (auto v = values_.end() - n; v != values_.end(); ++v) {
+        if (v->typeId() == QMetaType::QString)
+            heldBytes_ += size_t(v->toString().size()) * 2;
+        else if (v->typeId() == QMetaType::QByteArray)
+            heldBytes_ += size_t(v->toByteArray().size());
+    }
+}
+
+const QVariant& DbQuery::spilledValue(int index, bool* invalid) const {
+    if (decoded_.size() != size_t(names_.size())) decoded_.assign(size_t(names_.size()), Decoded());
+    Decoded& d = decoded_[size_t(index)];
+    if (d.row != row_) {
+        d.value = spilled_->value(row_ - heldRows_, index, &d.invalid);
+        d.row = row_;
+    }
+    if (invalid) *invalid = d.invalid;
+    return d.value;
+}
+
 bool DbQuery::invalidText(int index) const {
+    if (spilledRow(row_) && !eof() && index >= 0 && index < names_.size()) {
+        bool invalid = false;
+        spilledValue(index, &invalid);
+        return invalid;
+    }
     if (invalidText_.empty() || eof() || index < 0 || index >= names_.size()) return false;
     const size_t place = size_t(row_) * size_t(names_.size()) + size_t(index);
     return std::binary_search(invalidText_.begin(), invalidText_.end(), place);
@@ -277,6 +352,7 @@ QVariant DbQuery::field(int index) const {
     if (eof()) throw DbError(QStringLiteral("Nie je aktuálny riadok."));
     if (index < 0 || index >= names_.size())
         throw DbError(QStringLiteral("Neznámy stĺpec č. %1").arg(index));
+    if (spilledRow(row_)) return spilledValue(index, nullptr);
     return values_[size_t(row_) * size_t(names_.size()) + size_t(index)];
 }
 
@@ -306,7 +382,8 @@ bool DbQuery::locate(const QString& column, const QVariant& value) {
     if (index < 0 || !active_) return false;
     const size_t width = size_t(names_.size());
     for (int r = 0; r < rowCount_; ++r) {
-        if (sameValue(values_[size_t(r) * width + size_t(index)], value)) {
+        if (sameValue(spilledRow(r) ? spilled_->value(r - heldRows_, index) : values_[size_t(r) * width + size_t(index)],
+                      value)) {
             row_ = r;
             return true;
         }

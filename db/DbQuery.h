@@ -12,6 +12,7 @@
 #include <vector>
 
 class DbConnection;
+class SpilledRows;
 struct sqlite3_stmt;
 
 class DbQuery {
@@ -37,6 +38,13 @@ public:
     // Runs the text as a statement without rows; throws DbError.
     void execSql();
     bool active() const { return active_; }
+    // Keeps the next results' rows past their first kHeldBytes (in value objects, as usual) as
+    // compact bytes, beyond a chunk in a temporary file (SpilledRows): for a long result that must
+    // be read whole before its rows are used. The rows read back as they were read. Takes effect
+    // at the next run: the rows read now stay readable.
+    static constexpr size_t kHeldBytes = 1024 * 1024;
+    void setSpilled(bool spilled) { spill_ = spilled; }
+    bool spilled() const { return spill_; }
     // Runs the text (no bound values) and hands the first two columns of each row to the sink
     // as integers, NULL as 0, keeping nothing: for a long result that is read once. The sink
     // returns false to stop early. Throws DbError. (DbQueryIntPairs.cpp)
@@ -76,6 +84,10 @@ private:
     QSqlQuery& prepared(const QString& text);
     void run(bool withRows);
     void runEmbedded(bool withRows);
+    // Counts the row just held (its n values at the end of values_).
+    void held(int n);
+    // The current row's value in the spilled rows, decoded once per row.
+    const QVariant& spilledValue(int index, bool* invalid) const;
 
     DbConnection* connection_ = nullptr;
     QString sql_;
@@ -89,4 +101,16 @@ private:
     std::vector<size_t> invalidText_;  // places in values_ of texts that were not valid UTF-8, ascending
     int rowCount_ = 0;
     int row_ = 0;
+    bool spill_ = false;
+    // The rows after the first heldRows_, when the result is spilled.
+    std::unique_ptr<SpilledRows> spilled_;
+    int heldRows_ = 0;
+    size_t heldBytes_ = 0;  // about what the held rows take
+    bool spilledRow(int row) const { return spilled_ && row >= heldRows_; }
+    struct Decoded {
+        QVariant value;
+        int row = -1;  // the row it was decoded from
+        bool invalid = false;  // from text that was not UTF-8
+    };
+    mutable std::vector<Decoded> decoded_;  // the current row's spilled values read so far
 };

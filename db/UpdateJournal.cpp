@@ -20,6 +20,29 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
     return st;
 }
 
+// Differences of 64-bit numbers as LEB128 varints of their zigzag form (wrapping, so any pair of
+// numbers has one).
+void putDelta(QByteArray& out, int64_t value, int64_t previous) {
+    const int64_t d = int64_t(uint64_t(value) - uint64_t(previous));
+    uint64_t z = (uint64_t(d) << 1) ^ uint64_t(d >> 63);
+    while (z >= 0x80) {
+        out.append(char(z | 0x80));
+        z >>= 7;
+    }
+    out.append(char(z));
+}
+
+int64_t getDelta(const char*& p, int64_t previous) {
+    uint64_t z = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t b = uint8_t(*p++);
+        z |= uint64_t(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+    }
+    const int64_t d = int64_t(z >> 1) ^ -int64_t(z & 1);
+    return int64_t(uint64_t(previous) + uint64_t(d));
+}
+
 }  // namespace
 
 UpdateJournal::UpdateJournal(DbConnection& connection)
@@ -32,12 +55,23 @@ void UpdateJournal::watch(const QString& table, const QString& column) {
     if (!active_ || !db) return;
     for (const Column& c : watched_)
         if (c.table == table && c.column == column) return;
-    Column kept{table, column, {}};
+    Column kept{table, column, {}, 0};
     sqlite3_stmt* st = prepare(db, QStringLiteral("SELECT rowid, ") + column + QStringLiteral(" FROM main.") + table);
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        kept.values.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1),
-                               sqlite3_column_type(st, 1) == SQLITE_NULL});
+    int64_t rowid = 0, value = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int64_t r = sqlite3_column_int64(st, 0);
+        putDelta(kept.values, r, rowid);
+        rowid = r;
+        const bool null = sqlite3_column_type(st, 1) == SQLITE_NULL;
+        kept.values.append(char(null));
+        if (!null) {
+            const int64_t v = sqlite3_column_int64(st, 1);
+            putDelta(kept.values, v, value);
+            value = v;
+        }
+        ++kept.rows;
+    }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
     watched_.push_back(std::move(kept));
@@ -53,12 +87,18 @@ bool UpdateJournal::restore() {
             sqlite3_stmt* st = prepare(db, QStringLiteral("UPDATE main.") + c.table + QStringLiteral(" SET ") + c.column +
                                                QStringLiteral(" = ?1 WHERE rowid = ?2 AND ") + c.column +
                                                QStringLiteral(" IS NOT ?1"));
-            for (const Value& v : c.values) {
-                if (v.null)
+            const char* p = c.values.constData();
+            int64_t rowid = 0, value = 0;
+            for (size_t i = 0; i < c.rows; ++i) {
+                rowid = getDelta(p, rowid);
+                const bool null = *p++ != 0;
+                if (null) {
                     sqlite3_bind_null(st, 1);
-                else
-                    sqlite3_bind_int64(st, 1, v.value);
-                sqlite3_bind_int64(st, 2, v.rowid);
+                } else {
+                    value = getDelta(p, value);
+                    sqlite3_bind_int64(st, 1, value);
+                }
+                sqlite3_bind_int64(st, 2, rowid);
                 const int rc = sqlite3_step(st);
                 sqlite3_reset(st);
                 if (rc != SQLITE_DONE) {

@@ -5,7 +5,9 @@
 // Only identifiers are kept: the rowid and the column's value, read for the whole column by one
 // statement when the column is first watched (before its first UPDATE), so that nothing is sent
 // per UPDATE; restore() puts back the values of the rows that differ now. For columns of
-// integers (identifiers), as the write-backs of the imports are.
+// integers (identifiers), as the write-backs of the imports are. The pairs are kept as
+// differences from the row before (a few bytes a row), since a column is kept whole.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -29,14 +31,10 @@ public:
     bool restore();
 
 private:
-    struct Value {
-        int64_t rowid;
-        int64_t value;
-        bool null;
-    };
     struct Column {
         QString table, column;
-        std::vector<Value> values;
+        QByteArray values;  // per row: the rowid's and the value's differences, and whether NULL
+        size_t rows = 0;
     };
 
     DbConnection& connection_;

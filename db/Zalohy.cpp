@@ -468,7 +468,7 @@ bool Zalohy::folderExists(Outcome& out) {
     return false;
 }
 
-Outcome Zalohy::Zalohuj_Vsetky() {
+Outcome Zalohy::backupAll() {
     Outcome out;
     if (!folderExists(out)) return out;
     const ModuleSettings& s = db_.settings();
@@ -511,7 +511,7 @@ Outcome Zalohy::Zalohuj_Vsetky() {
     return ui_.tell(out);
 }
 
-Outcome Zalohy::Zalohuj_Jednu() {
+Outcome Zalohy::backupChosen() {
     Outcome out;
     if (!folderExists(out)) return out;
     const ModuleSettings& s = db_.settings();
@@ -528,7 +528,7 @@ Outcome Zalohy::Zalohuj_Jednu() {
     return backupOne(name);
 }
 
-Outcome Zalohy::Zalohuj_Databazu(const QString& name) {
+Outcome Zalohy::backupNamed(const QString& name) {
     Outcome out;
     if (!folderExists(out)) return out;
     return backupOne(name.trimmed());
@@ -544,7 +544,7 @@ Outcome Zalohy::backupOne(const QString& name) {
     return ui_.tell(out);
 }
 
-Outcome Zalohy::Obnov_Jednu(const QString& fallbackFolder) {
+Outcome Zalohy::restoreChosen(const QString& fallbackFolder) {
     Outcome out;
     const QString& zalohy = db_.settings().ZALOHY;
     FileRequest request;
@@ -566,7 +566,7 @@ Outcome Zalohy::Obnov_Jednu(const QString& fallbackFolder) {
     return restoreOne(path, name);
 }
 
-Outcome Zalohy::Obnov_Databazu(const QString& file, const QString& name) {
+Outcome Zalohy::restoreNamed(const QString& file, const QString& name) {
     const QString path = file.trimmed();
     if (!QFileInfo(path).isFile()) {
         Outcome out = Outcome::failure(QStringLiteral("Súbor zálohy neexistuje: ") + path);

@@ -51,16 +51,16 @@ public:
     // reasons the database gave on the lines after it.
     // "Záloha všetkých databáz": BDS, BKD, BOD, BDU, BDZ in this order, errors collected, and the
     // ZALOHA record after a run without errors.
-    Outcome Zalohuj_Vsetky();
+    Outcome backupAll();
     // "Záloha jednej databázy": asks for the name and backs that one database up.
-    Outcome Zalohuj_Jednu();
+    Outcome backupChosen();
     // The same for a name already known (the command line): folder check, backup, message.
-    Outcome Zalohuj_Databazu(const QString& name);
+    Outcome backupNamed(const QString& name);
     // "Načítanie databázy zo zálohy": a backup file, a database name, the restore. The file
     // dialog opens in the backup folder, or in fallbackFolder when none is configured.
-    Outcome Obnov_Jednu(const QString& fallbackFolder);
+    Outcome restoreChosen(const QString& fallbackFolder);
     // The same for a file and a name already known; a file that does not exist is reported.
-    Outcome Obnov_Databazu(const QString& file, const QString& name);
+    Outcome restoreNamed(const QString& file, const QString& name);
 
     // Embedded engine: what a backup of the database must hold to be restored: the configured
     // BDS its two lists, a BKD named in BKDS the catalogue's tables, each with a structure

@@ -134,16 +134,34 @@ bool storeCell(ImportRun& run, Databases& db, QHash<Bounds, Cell>& cells, int32_
     return true;
 }
 
-bool importGrid(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj, int32_t raster) {
-    ImportRun run(db, store, QStringLiteral("Prebieha import cenových rastrov z tabuľky"));
+// A cell's number; a text that is none ends the run naming the cell as the grid numbers it.
+double cellValue(const StringGrid& grid, int c, int r) {
+    try {
+        return value(grid.cell(c, r));
+    } catch (const ConversionError&) {
+        throw ConversionError(QStringLiteral("Bunka v stĺpci ") + QString::number(c) + QStringLiteral(" a riadku ") +
+                              QString::number(r) + QStringLiteral(" neobsahuje číslo: „") + grid.cell(c, r).trimmed() +
+                              QStringLiteral("“."));
+    }
+}
+
+// The raster's address is no parameter of the BKD: cells under it would be lost to every reader.
+bool noRaster(Outcome& out, int32_t raster) {
+    out.because(QStringLiteral("Parameter ") + QString::number(raster) +
+                QStringLiteral(" v otvorenej databáze BKD neexistuje; zadajte adresu existujúceho rastra."));
+    return false;
+}
+
+bool importGrid(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj, int32_t raster,
+                Outcome& out) {
+    ImportRun run(db, store, QStringLiteral("Prebieha import cenových rastrov z tabuľky"), &out);
     if (!run.openImp()) return false;
     const QString t = Tabulka_Parametra(raster);
-    if (t.isEmpty()) return false;
-    // Cells under a parameter that does not exist would be lost to every reader of the store.
+    if (t.isEmpty()) return noRaster(out, raster);
     if (!db.Query(13, QStringLiteral("select ID_PARAM from ") + t + QStringLiteral(" WHERE ID_PARAM = ") +
-                          QString::number(raster)) ||
-        db.ADOQuery13.isEmpty())
+                          QString::number(raster)))
         return false;
+    if (db.ADOQuery13.isEmpty()) return noRaster(out, raster);
     db.ADOQuery13.close();
     const AktTabulkyT& tables = store.params.AktTabulky;
     const QString sql = QStringLiteral("select MAX(ID_TYP_HODN) as MAX, 1 AS ID from ") + tables.TYP_HODN +
@@ -154,7 +172,11 @@ bool importGrid(Databases& db, Store& store, const StringGrid& grid, bool minima
                         QStringLiteral(" ORDER BY ID");
     std::vector<int32_t> max;
     if (!run.maxima(sql, 5, max)) return false;
-    if (max[0] < ImportRun::kMinValueType || max[1] < ImportRun::kMinParamType) return false;
+    if (max[0] < ImportRun::kMinValueType || max[1] < ImportRun::kMinParamType) {
+        out.because(QStringLiteral("Databáza ") + db.AktBKD.name +
+                    QStringLiteral(" nemá základné dátové objekty: vytvorte ich („Vytvor zákl. dátové objekty“)."));
+        return false;
+    }
     run.setCounter(QStringLiteral("HODN_004"), max[2]);
     run.setCounter(QStringLiteral("HODN_031"), max[3]);
     run.useTable(t, max[4]);
@@ -167,15 +189,15 @@ bool importGrid(Databases& db, Store& store, const StringGrid& grid, bool minima
         run.progress(c - 1, grid.columnCount() - 1);
         if (blank(grid.cell(c, 0))) continue;
         b[0] = b[1];
-        b[1] = value(grid.cell(c, 0));
+        b[1] = cellValue(grid, c, 0);
         b[2] = b[3] = 0;
         for (int r = 1; r < grid.rowCount(); ++r) {
             if (blank(grid.cell(0, r))) continue;
             b[2] = b[3];
-            b[3] = value(grid.cell(0, r));
+            b[3] = cellValue(grid, 0, r);
             const QString text = grid.cell(c, r);
             if (blank(text) && ignoruj) continue;
-            if (!storeCell(run, db, cells, raster, b, value(text), priceType)) return false;
+            if (!storeCell(run, db, cells, raster, b, cellValue(grid, c, r), priceType)) return false;
         }
     }
     return run.finish();
@@ -253,14 +275,23 @@ bool Skontroluj_Hodnoty(const StringGrid& grid, Interaction& ui, const std::func
     return true;
 }
 
-bool Import_Tab_do_Rastrov(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj,
-                           int32_t raster) {
+Outcome Import_Tab_do_Rastrov(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj,
+                              int32_t raster) {
+    Outcome out;
+    db.clearLastError();
     try {
-        return importGrid(db, store, grid, minimalne, ignoruj, raster);
+        out.ok = importGrid(db, store, grid, minimalne, ignoruj, raster, out);
     } catch (const DbError& e) {
-        db.noteError(e);
-        return false;  // a database error or a cell text that is no number
+        db.noteError(e);  // a database error or a cell text that is no number
+        out.ok = false;
+        out.because(e.text());
     }
+    if (!out.ok && out.reason.isEmpty() && !db.lastError().isEmpty()) out.because(db.lastError());
+    // The button's sentence comes first; a refusal the run worded itself becomes the reason.
+    if (!out.ok && !out.message.isEmpty())
+        out.reason = out.reason.isEmpty() ? out.message : out.message + QLatin1Char('\n') + out.reason;
+    out.message = out.ok ? kImported : kImportFailed;
+    return out;
 }
 
 void Importuj_Tabulku(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj) {
@@ -277,9 +308,9 @@ void Importuj_Tabulku(Databases& db, Store& store, const StringGrid& grid, bool 
         ui.message(kBadInput);
         return;
     }
-    const bool ok = Import_Tab_do_Rastrov(db, store, grid, minimalne, ignoruj, *raster);
+    Outcome out = Import_Tab_do_Rastrov(db, store, grid, minimalne, ignoruj, *raster);
     ui.progressHide();
-    ui.message(ok ? kImported : kImportFailed);
+    ui.tell(out);
 }
 
 }  // namespace gridimport

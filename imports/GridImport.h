@@ -3,6 +3,8 @@
 // column bounds, column 0 the row bounds and the body the prices, the operations on it (clearing,
 // sample data, completing the bounds, checking that prices grow) and its import into the price
 // rasters of one parameter. Numbers are read from the texts with one decimal; a blank text is 0.
+#include "base/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -59,9 +61,11 @@ bool Skontroluj_Hodnoty(const StringGrid& grid, Interaction& ui, const std::func
 
 // Writes the grid as price rasters under the parameter `raster`: a cell (type 49, its bounds)
 // per body cell, found again by its bounds, with one price (type 136 minimum, 37 unit price).
-// An existing price that differs is updated. Shows the progress window while it runs.
-bool Import_Tab_do_Rastrov(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj,
-                           int32_t raster);
+// An existing price that differs is updated. Shows the progress window while it runs. The
+// outcome's message is the button's sentence; a failure's reason says what went wrong (the raster
+// does not exist, a cell is no number, the database's text).
+Outcome Import_Tab_do_Rastrov(Databases& db, Store& store, const StringGrid& grid, bool minimalne, bool ignoruj,
+                              int32_t raster);
 
 // The import button: checks the BKD connection, asks for the raster's address, imports and
 // tells the outcome.

@@ -6,6 +6,11 @@
 #include "imports/ImportRun.h"
 #include "store/TableRules.h"
 
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <algorithm>
+
 namespace hardware {
 
 bool lookup(ImportRun& run, const QString& sql, Found& rows) {
@@ -27,6 +32,45 @@ int32_t first(const Found& rows, int id) {
     for (const auto& [rowId, node] : rows)
         if (rowId == id) return node;
     return 0;
+}
+
+bool nodesOfType(ImportRun& run, const QString& column, int32_t type, bool noValue, QSet<int32_t>& out,
+                 const std::function<bool()>& rows) {
+    out.clear();
+    Databases& db = run.db();
+    try {
+        QMap<QString, QList<int32_t>> byTable;
+        QSet<int32_t> seen;
+        DbQuery& source = run.source();
+        for (source.first(); !source.eof(); source.next()) {
+            if (rows && !rows()) continue;
+            const int32_t v = run.integer(column);
+            if (v <= 0 || seen.contains(v)) continue;
+            seen.insert(v);
+            const QString table = Tabulka_Parametra(v);
+            if (!table.isEmpty()) byTable[table].append(v);
+        }
+        source.first();
+        for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+            const QList<int32_t>& ids = it.value();
+            for (qsizetype from = 0; from < ids.size(); from += 1000) {
+                QStringList numbers;
+                for (qsizetype i = from; i < std::min(ids.size(), from + 1000); ++i) numbers << QString::number(ids[i]);
+                const QString sql = QStringLiteral("select ID_PARAM from ") + it.key() +
+                                    QStringLiteral(" WHERE (ID_TYP_PARAM = ") + QString::number(type) +
+                                    (noValue ? QStringLiteral(") and (ID_HODN = 0") : QString()) +
+                                    QStringLiteral(") and ID_PARAM in (") + numbers.join(',') + QStringLiteral(")");
+                // A parameter table the BKD does not have holds none of them.
+                if (!db.Query(13, sql)) continue;
+                DbQuery& q = db.ADOQuery13;
+                for (q.first(); !q.eof(); q.next()) out.insert(Hodn_Int(q.field(0)));
+                q.close();
+            }
+        }
+        return true;
+    } catch (const DbError& e) {
+        return run.failed(e);
+    }
 }
 
 bool useTableOf(ImportRun& run, int32_t node, bool& ok) {

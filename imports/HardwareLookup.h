@@ -2,8 +2,10 @@
 // What the sash and hardware imports share: the lookups that find the nodes a row hangs under
 // (a union of numbered parts, ordered by the number), and the writing of the hardware items of
 // one list.
+#include <QSet>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,13 @@ using Found = std::vector<std::pair<int, int32_t>>;
 bool lookup(ImportRun& run, const QString& sql, Found& rows);
 // The node of the first row with that ID; 0 when there is none.
 int32_t first(const Found& rows, int id);
+
+// Of the values of the open source's column (in the rows `rows` passes, when given), those that
+// name a node of the type (with no value row when noValue), looked up per parameter table in
+// lists of at most 1,000: the rows of the others write nothing. The source is left on its first
+// row. False when a statement fails.
+bool nodesOfType(ImportRun& run, const QString& column, int32_t type, bool noValue, QSet<int32_t>& out,
+                 const std::function<bool()>& rows = {});
 
 // Switches the run to the table of a node the rows hang under, reading its highest identifier
 // when the table changes. False when the node lies in no table (the caller skips the row) or

@@ -92,7 +92,10 @@ bool Importy::doplnkyProfilov() {
     }
     sql += QStringLiteral(" from PROFILY_DOPLNKY a ORDER BY C_POPISU, PORADIE");
     if (!run.openSource(sql)) return false;
-    if (!run.checkSource(kTable, QString(), {{QStringLiteral("C_POPISU"), QString(), 77}})) return false;
+    std::vector<idcheck::Rule> rules{{QStringLiteral("C_POPISU"), QString(), 77}};
+    if (!karty)
+        for (const QString& a : articles) rules.push_back({a, QString(), 0, true});
+    if (!run.checkSource(kTable, QString(), rules)) return false;
 
     try {
         DbQuery& q = run.source();

@@ -57,6 +57,16 @@ bool Importy::kovanieRastrov() {
                  : QStringLiteral("ARTIKEL ")) +
         QStringLiteral(" from SYS_KOV2 a ORDER BY C_ZOZN, ARTIKEL, C_SYSTEMU ");
     if (!run.openSource(sql)) return false;
+    // The rows that write an item (a raster cell, an article): their profile system, and the
+    // article as the source holds it, must be nodes of their kinds.
+    const auto hasArticle = [&] { return run.integer(QStringLiteral("ARTIKEL")) > 0; };
+    QSet<int32_t> cells;
+    if (!hardware::nodesOfType(run, QStringLiteral("C_ZOZN"), 49, false, cells, hasArticle)) return false;
+    QStringList references{QStringLiteral("C_SYSTEMU")};
+    if (!artikle) references << QStringLiteral("ARTIKEL");
+    if (!run.checkReferences(table, QString(), references,
+                             [&] { return hasArticle() && cells.contains(run.integer(QStringLiteral("C_ZOZN"))); }))
+        return false;
 
     try {
         DbQuery& q = run.source();
@@ -117,6 +127,17 @@ bool Importy::kovanieKridiel() {
                  : QStringLiteral("ARTIKEL ")) +
         QStringLiteral(" from SYS_KOV3 a ORDER BY C_KRIDLO, C_SYSTEMU, ARTIKEL");
     if (!run.openSource(sql)) return false;
+    // The rows whose sash names a hardware node write its system node: a hardware system; those
+    // that also write an item, its profile system and the article as the source holds it.
+    QSet<int32_t> hardwareNodes;
+    if (!hardware::nodesOfType(run, QStringLiteral("C_KRIDLO"), 34, true, hardwareNodes)) return false;
+    const auto sashWritten = [&] { return hardwareNodes.contains(run.integer(QStringLiteral("C_KRIDLO"))); };
+    QStringList references{QStringLiteral("C_SYS_PR")};
+    if (!artikle) references << QStringLiteral("ARTIKEL");
+    if (!run.checkReferences(table, QString(), {QStringLiteral("C_SYSTEMU")}, sashWritten) ||
+        !run.checkReferences(table, QString(), references,
+                             [&] { return sashWritten() && run.integer(QStringLiteral("ARTIKEL")) > 0; }))
+        return false;
 
     try {
         DbQuery& q = run.source();

@@ -41,9 +41,11 @@ bool Importy::typyKridiel() {
     opening.valueTable(run.tables().HODN_010).valueTable(QStringLiteral("HODN_021"));
     if (!run.open(opening)) return false;
     if (!run.openSource(QStringLiteral("select * from KRIDLA2 ORDER BY C_SKUPINY, PORADIE"))) return false;
-    // A sash type hangs under a subgroup; under any other node it would be no sash type.
+    // A sash type hangs under a subgroup; under any other node it would be no sash type. Its
+    // overhead must be one.
     if (!run.checkSource(QStringLiteral("KRIDLA2"), QStringLiteral("C_KRIDLO"),
-                         {{QStringLiteral("C_SKUPINY"), QString(), 22, false}}))
+                         {{QStringLiteral("C_SKUPINY"), QString(), 22, false},
+                          {QStringLiteral("ID_REZIA"), QString(), 0, true}}))
         return false;
 
     try {

@@ -45,7 +45,11 @@ bool Importy::kusoveDoplnky() {
             articles + QStringLiteral(" from DOP_MENU ORDER BY SKUPINA, PORADIE")))
         return false;
     // Every item goes under the group its row names: a group that does not exist would hide it.
-    if (!run.checkSource(table, QString(), {{QStringLiteral("SKUPINA"), QString(), 0}})) return false;
+    // Its articles, as the source holds them, must be stock cards.
+    std::vector<idcheck::Rule> rules{{QStringLiteral("SKUPINA"), QString(), 0}};
+    if (!karty)
+        for (int n = 1; n <= 5; ++n) rules.push_back({kArtikel[n], QString(), 0, true});
+    if (!run.checkSource(table, QString(), rules)) return false;
 
     try {
         DbQuery& q = run.source();

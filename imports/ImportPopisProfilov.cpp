@@ -249,7 +249,15 @@ bool Importy::popisProfilov() {
                         QStringLiteral(" from SYS_PRO2 ORDER BY C_SKUPINY, C_SYSTEMU, NAZOV");
     if (!run.openSource(sql)) return false;
     // Every description goes under a profile type: a node of the basic data objects in PARAM_03.
-    if (!run.checkSource(kTable, key, {{QStringLiteral("C_SKUPINY"), QStringLiteral("PARAM_03"), 8}})) return false;
+    // Its profile system and overheads, and the articles and reinforcements as the source holds
+    // them, must be nodes of their kinds.
+    std::vector<idcheck::Rule> rules{{QStringLiteral("C_SKUPINY"), QStringLiteral("PARAM_03"), 8}};
+    QStringList references{QStringLiteral("C_SYSTEMU"), QStringLiteral("ID_REZIA_KONSTR"), QStringLiteral("ID_REZIA_DOPL")};
+    if (!karty)
+        for (const QString& c : kArticles) references << c;
+    if (!vystuze) references << QStringLiteral("VYSTUZ1") << QStringLiteral("VYSTUZ2");
+    for (const QString& c : references) rules.push_back({c, QString(), 0, true});
+    if (!run.checkSource(kTable, key, rules)) return false;
 
     try {
         DbQuery& q = run.source();

@@ -76,6 +76,11 @@ bool Importy::povrchoveUpravy() {
             QStringLiteral("select NAZOV, PORADIE, ") + articles + colours +
             QStringLiteral(" MNOZSTVO1, MNOZSTVO2, MNOZSTVO3, MNOZSTVO4, MNOZSTVO5 from POVRCH_UPR ORDER BY PORADIE")))
         return false;
+    if (!karty) {
+        QStringList references;
+        for (int n = 1; n <= 5; ++n) references << kArtikel[n];
+        if (!run.checkReferences(kTable, QString(), references)) return false;
+    }
 
     try {
         DbQuery& q = run.source();

@@ -18,6 +18,12 @@ bool Importy::rastreKridiel() {
     opening.valueTable(QStringLiteral("HODN_002"), QStringLiteral(" ")).valueTable(QStringLiteral("HODN_031"));
     if (!run.open(opening)) return false;
     if (!run.openSource(QStringLiteral("select * from SYS_KOV1 ORDER BY C_KRIDLO, C_SYSTEMU, C_ZOZN "))) return false;
+    // The system of every row written (its sash names a hardware node) must be a hardware system.
+    QSet<int32_t> hardwareNodes;
+    if (!hardware::nodesOfType(run, QStringLiteral("C_KRIDLO"), 34, true, hardwareNodes)) return false;
+    if (!run.checkReferences(QStringLiteral("SYS_KOV1"), QStringLiteral("C_ZOZN"), {QStringLiteral("C_SYSTEMU")},
+                             [&] { return hardwareNodes.contains(run.integer(QStringLiteral("C_KRIDLO"))); }))
+        return false;
 
     try {
         DbQuery& q = run.source();

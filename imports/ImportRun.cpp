@@ -14,6 +14,7 @@
 #include "store/schema/Schema.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include <QSet>
 #include <atomic>
@@ -41,6 +42,12 @@ ImportRun::ImportRun(Databases& db, Store& store, const QString& progressText, O
     : db_(db), store_(store), progressText_(progressText), outcome_(outcome ? outcome : &ownOutcome_) {
     *outcome_ = Outcome();
     db_.clearLastError();
+    // The source and the conversion checks read PREVODY's tables whole: their rows are kept
+    // compact, and beyond a chunk on disk, so that a run's memory does not grow with its source.
+    db_.ADOQuery61.setSpilled(true);
+    // So do the pages of both databases: read without the memory map, held in a bounded cache.
+    db_.ADOConnection1.holdMemoryBound(true);
+    db_.ADOConnection6.holdMemoryBound(true);
     db_.ui().progressShow(QStringLiteral("Importy"), progressText);
     shown_.start();
 }
@@ -50,6 +57,9 @@ ImportRun::~ImportRun() {
     bkd_.reset();
     prevody_.reset();
     journal_.reset();
+    db_.ADOQuery61.setSpilled(false);
+    db_.ADOConnection1.holdMemoryBound(false);
+    db_.ADOConnection6.holdMemoryBound(false);
     // A run that failed for the server's reason (a lost link, a deadlock, an identifier another
     // writer took) says so instead of only "Nič nebolo importované.".
     if (began_ && !finished_) {
@@ -191,11 +201,13 @@ void ImportRun::tick() {
 
 bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen) {
     try {
-        // The nodes of the objects the kinds name as owners, as OBJEKTY holds them now.
+        // The nodes of the objects the kinds name as owners, as OBJEKTY holds them now: of every
+        // kind, so that a refusal can say which kind a wrong value names.
         QHash<int, int32_t> anchors;
         QSet<int> objects;
-        for (const idcheck::Seen& s : seen)
-            if (s.rule && s.rule->kind && s.rule->kind->ownerObject != 0) objects.insert(s.rule->kind->ownerObject);
+        if (std::any_of(seen.begin(), seen.end(), [](const idcheck::Seen& s) { return s.rule && s.rule->kind; }))
+            for (const refkinds::Kind* k : refkinds::kinds())
+                if (k->ownerObject != 0) objects.insert(k->ownerObject);
         if (!objects.isEmpty()) {
             QStringList numbers;
             for (int o : std::as_const(objects)) numbers << QString::number(o);
@@ -227,14 +239,15 @@ bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idch
     }
 }
 
-bool ImportRun::checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns) {
+bool ImportRun::checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns,
+                                const RowFilter& writes) {
     std::vector<idcheck::Rule> rules;
     for (const QString& c : columns) rules.push_back({c, QString(), 0, true, refkinds::of(sourceTable, c)});
-    return checkSource(sourceTable, keyColumn, rules);
+    return checkSource(sourceTable, keyColumn, rules, writes);
 }
 
 bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn,
-                            const std::vector<idcheck::Rule>& given) {
+                            const std::vector<idcheck::Rule>& given, const RowFilter& writes) {
     std::vector<idcheck::Rule> rules = given;
     for (idcheck::Rule& r : rules)
         if (!r.kind) r.kind = refkinds::of(sourceTable, r.column);
@@ -244,6 +257,7 @@ bool ImportRun::checkSource(const QString& sourceTable, const QString& keyColumn
         // A value gets the same verdict wherever it stands: its first row is the one to name.
         std::vector<QSet<int64_t>> known(rules.size());
         for (q.first(); !q.eof(); q.next()) {
+            if (writes && !writes()) continue;
             QString key;
             for (size_t k = 0; k < rules.size(); ++k) {
                 const idcheck::Rule& r = rules[k];
@@ -551,8 +565,8 @@ DbQuery& ImportRun::source() { return db_.ADOQuery61; }
 
 QVariant ImportRun::value(const QString& column) const {
     // The imports read the same columns row after row under the same names: the place found for a
-    // name is kept and used again while the current result has that name there.
-    // An import reads a dozen names at most: a short list of text addresses beats hashing them.
+    // name is kept and used again while the current result has that name there. A run reads a
+    // dozen names at most: a short list of their texts' addresses beats hashing them.
     const DbQuery& q = db_.ADOQuery61;
     const void* name = column.constData();
     for (const auto& [known, place] : columns_)

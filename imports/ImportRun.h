@@ -83,9 +83,14 @@ public:
     // Checks, before the first write, that identifiers of the open source result name nodes as
     // the rules ask. The key column names the row in the message (empty: the row's number in
     // the source's order). A value that fails refuses the run with its sentence.
-    bool checkSource(const QString& sourceTable, const QString& keyColumn, const std::vector<idcheck::Rule>& rules);
+    // writes, when given, tells for the current source row whether the import writes it: a row
+    // the import skips is not checked.
+    using RowFilter = std::function<bool()>;
+    bool checkSource(const QString& sourceTable, const QString& keyColumn, const std::vector<idcheck::Rule>& rules,
+                     const RowFilter& writes = {});
     // The columns of the reference-kind table as the source holds them (0: no reference).
-    bool checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns);
+    bool checkReferences(const QString& sourceTable, const QString& keyColumn, const QStringList& columns,
+                         const RowFilter& writes = {});
     // The same for a converted column: sql runs on PREVODY and gives, in the source's order, the
     // column's raw value V, the identifier M it converts to and optionally the row's key K (or,
     // for a table without a key, columns K_<name> that name the row as "name=value, …"). A

@@ -92,7 +92,11 @@ bool Importy::vyplne() {
                         farby + artikel + QStringLiteral("from SKL_VYPL ORDER BY C_SKUPINY,PORADIE");
     if (!run.openSource(sql)) return false;
     // Every item goes under the group its row names: a group that does not exist would hide it.
-    if (!run.checkSource(table, QString(), {{QStringLiteral("C_SKUPINY"), QString(), 0, false}})) return false;
+    // Its overhead and, as the source holds it, its article must be nodes of their kinds.
+    std::vector<idcheck::Rule> rules{{QStringLiteral("C_SKUPINY"), QString(), 0, false},
+                                     {QStringLiteral("ID_REZIA"), QString(), 0, true}};
+    if (!convertCards) rules.push_back({QStringLiteral("ARTIKEL"), QString(), 0, true});
+    if (!run.checkSource(table, QString(), rules)) return false;
 
     try {
         DbQuery& q = run.source();

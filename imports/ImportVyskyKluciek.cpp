@@ -58,6 +58,16 @@ bool Importy::vyskyKluciek() {
                                 : QStringLiteral(" C_ZOZN ")) +
                         QStringLiteral(" from VYS_KLUCIEK a ORDER BY C_ZOZN, C_KRIDLO, C_SYSTEMU, VYS_KLUC");
     if (!run.openSource(sql)) return false;
+    // The rows of a sash and system that write a height (no cell, a sash with a hardware node):
+    // their system must be a hardware system.
+    const auto ofSash = [&] {
+        return run.real(QStringLiteral("VYS_KLUC")) > 0 && run.integer(QStringLiteral("C_ZOZN")) <= 0;
+    };
+    QSet<int32_t> hardwareNodes;
+    if (!hardware::nodesOfType(run, QStringLiteral("C_KRIDLO"), 34, true, hardwareNodes, ofSash)) return false;
+    if (!run.checkReferences(QStringLiteral("VYS_KLUCIEK"), QString(), {QStringLiteral("C_SYSTEMU")},
+                             [&] { return ofSash() && hardwareNodes.contains(run.integer(QStringLiteral("C_KRIDLO"))); }))
+        return false;
 
     try {
         DbQuery& q = run.source();

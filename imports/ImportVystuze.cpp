@@ -31,6 +31,8 @@ bool Importy::vystuze() {
                                  : QStringLiteral(" ARTIKEL ")) +
                         QStringLiteral(" from VYSTUZE");
     if (!run.openSource(sql)) return false;
+    if (!artikle && !run.checkReferences(QStringLiteral("VYSTUZE"), QStringLiteral("C_VYSTUZ"), {QStringLiteral("ARTIKEL")}))
+        return false;
 
     try {
         DbQuery& q = run.source();

@@ -49,6 +49,9 @@ bool Importy::zasklievacieTabulky() {
         sql = QStringLiteral("select * from ZASK_TES ORDER BY C_TABULKY");
     }
     if (!run.openSource(sql)) return false;
+    if (!karty && !run.checkReferences(QStringLiteral("ZASK_TES"), QStringLiteral("C_TABULKY"),
+                                       {QStringLiteral("TESN_PROF"), QStringLiteral("TESN_LISTY")}))
+        return false;
 
     try {
         DbQuery& q = run.source();

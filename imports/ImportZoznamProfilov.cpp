@@ -131,7 +131,11 @@ bool Importy::zoznamProfilov() {
                         QStringLiteral(" >= coalesce(a.C_FARBY2, 0) union all select 2") + f +
                         QStringLiteral(" < coalesce(a.C_FARBY2, 0) ORDER BY C_POPISU, ID, C_FARBY2, C_FARBY1");
     if (!run.openSource(sql)) return false;
-    if (!run.checkSource(kTable, QString(), {{QStringLiteral("C_POPISU"), QString(), 77}})) return false;
+    // The profile systems, and the article as the source holds it, must be nodes of their kinds.
+    std::vector<idcheck::Rule> rules{{QStringLiteral("C_POPISU"), QString(), 77}};
+    for (int n = 1; n <= 10; ++n) rules.push_back({QStringLiteral("SYST") + QString::number(n), QString(), 0, true});
+    if (!karty) rules.push_back({QStringLiteral("ARTIKEL"), QString(), 0, true});
+    if (!run.checkSource(kTable, QString(), rules)) return false;
 
     try {
         DbQuery& q = run.source();

@@ -1,6 +1,6 @@
 #include "imports/PrevodyCheck.h"
 
-#include "imports/IdentifierCheck.h"
+#include "imports/PrevodyFills.h"
 #include "imports/ReferenceKinds.h"
 
 #include <QHash>
@@ -13,84 +13,86 @@ namespace prevodycheck {
 
 namespace {
 
-// The BKD's nodes as its catalogue holds them.
-struct Nodes {
-    QHash<int32_t, idcheck::Node> byId;
-    QHash<int32_t, QString> caption;
-    QHash<int, int32_t> anchors;
-
-    explicit Nodes(const Catalogue& c) : anchors(c.anchors()) {
-        for (const Catalogue::NodeInfo& n : c.nodes()) {
-            byId.insert(n.id, idcheck::Node{n.id, n.type, n.owner});
-            caption.insert(n.id, n.caption);
-        }
-    }
-    // The child of the owner of the type and caption (any caption when empty), the lowest
-    // identifier first; 0 when there is none.
-    int32_t child(int32_t owner, int type, const QString& text = {}) const {
-        int32_t found = 0;
-        for (const idcheck::Node& n : byId)
-            if (owner != 0 && n.owner == owner && n.type == type && (text.isNull() || caption.value(n.id) == text) &&
-                (found == 0 || n.id < found))
-                found = n.id;
-        return found;
-    }
-};
-
-bool hasColumn(const Catalogue::Rows& prevody, const QString& table, const QString& column) {
-    try {
-        prevody(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// The distinct values of the column that name no node of the kind (0 and NULL name nothing).
-std::vector<qint64> wrongValues(const Nodes& nodes, const Catalogue::Rows& prevody, const QString& table,
-                                const QString& column, const refkinds::Kind& kind) {
-    std::vector<qint64> wrong;
-    for (const auto& row : prevody(QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") + table +
-                                   QStringLiteral(" WHERE ") + column + QStringLiteral(" IS NOT NULL"))) {
-        const qint64 v = row.empty() ? 0 : row[0].toLongLong();
-        if (v == 0) continue;
-        const auto it = nodes.byId.constFind(int32_t(v));
-        if (v > INT32_MAX || v < INT32_MIN || it == nodes.byId.constEnd() || !idcheck::isKind(*it, kind, nodes.anchors))
-            wrong.push_back(v);
-    }
-    std::sort(wrong.begin(), wrong.end());
-    return wrong;
-}
-
 const refkinds::Kind kPositionRaster{QStringLiteral("raster cien pozícií"), {89}, 0, {}, {}};
 const refkinds::Kind kSashSubgroup{QStringLiteral("podskupina krídel"), {22}, 29, {},
                                    QStringLiteral("import „Importuj skupiny krídel“")};
 constexpr int kKorekciePozicie = 23;
 const QString kPositionSurcharge = QStringLiteral("Príplatok za atypický rozmer");
 
+// Of the values that name no node of the kind, those the kind's conversion table does not convert
+// yet (no identifier written back for them); those it converts to a node of another kind go to
+// misconverted, those it converts to a node of the kind are left out.
+std::vector<qint64> unconverted(const std::vector<qint64>& values, const Nodes& nodes, const Catalogue::Rows& prevody,
+                                const refkinds::Kind& kind, std::vector<qint64>& misconverted) {
+    const refkinds::Kind::Conversion& c = kind.conversion;
+    QHash<qint64, qint64> to;
+    for (const auto& row : prevody(QStringLiteral("SELECT ") + c.key + QStringLiteral(", MIN(") + c.id +
+                                   QStringLiteral(") FROM ") + c.table + QStringLiteral(" WHERE ") + c.id +
+                                   QStringLiteral(" IS NOT NULL AND ") + c.id + QStringLiteral(" <> 0 GROUP BY ") + c.key))
+        if (row.size() == 2) to.insert(row[0].toLongLong(), row[1].toLongLong());
+    std::vector<qint64> out;
+    for (qint64 v : values) {
+        const auto it = to.constFind(v);
+        if (it == to.constEnd())
+            out.push_back(v);
+        else if (!nodes.names(*it, kind))
+            misconverted.push_back(v);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<Finding> check(const Catalogue& bkd, const Catalogue::Rows& prevody) {
     const Nodes nodes(bkd);
     std::vector<Finding> out;
-    // The columns of the table of reference kinds: filled by a later import, or by nobody the
-    // table can name.
+    const HandMapping hand(nodes, prevody);
+    // The columns of the table of reference kinds: the nodes of step 2 under their identifiers in
+    // this BKD, the nodes an import wrote back, filled by a later import, or by nobody the table
+    // can name.
     for (const refkinds::Reference& r : refkinds::all()) {
         if (!hasColumn(prevody, r.sourceTable, r.column)) continue;
-        const std::vector<qint64> wrong = wrongValues(nodes, prevody, r.sourceTable, r.column, *r.kind);
-        if (wrong.empty()) continue;
         Finding f{r.sourceTable, r.column, r.kind->noun, {}, {}, {}};
-        if (!r.kind->filledBy.isEmpty() && r.kind->filledBy.startsWith(QLatin1String("import")))
+        std::vector<qint64> wrong = wrongValues(nodes, prevody, r.sourceTable, r.column, *r.kind);
+        if (refkinds::handEntered(*r.kind)) {
+            hand.fill(f, prevody);
+            if (!f.note.isEmpty() || !f.statements.isEmpty()) {
+                // The values the mapping does not cover, as below.
+                std::erase_if(wrong, [&hand](qint64 v) { return hand.fresh(v); });
+                if (!wrong.empty() && f.note.isEmpty())
+                    f.note = QStringLiteral("hodnoty ") + joined(wrong) + QStringLiteral(" nemenujú ") + r.kind->noun +
+                             QStringLiteral("; doplňte ich ručne");
+                out.push_back(f);
+                continue;
+            }
+        }
+        const WriteBack* w = writeBackOf(r.sourceTable, r.column);
+        // A column the imports convert as they read it holds the source's numbers: what counts is
+        // what each converts to once the import of its kind has written its identifiers back.
+        std::vector<qint64> misconverted;
+        if (!w && !r.kind->conversion.table.isEmpty() && hasColumn(prevody, r.kind->conversion.table, r.kind->conversion.id))
+            wrong = unconverted(wrong, nodes, prevody, *r.kind, misconverted);
+        if (wrong.empty() && misconverted.empty()) continue;
+        if (w) {
+            fillFromWriteBack(f, *w, wrong, nodes, prevody, *r.kind);
+        } else if (!misconverted.empty()) {
+            const refkinds::Kind::Conversion& c = r.kind->conversion;
+            f.note = QStringLiteral("hodnoty ") + joined(misconverted) + QStringLiteral(" sa cez ") + c.table + '.' +
+                     c.id + QStringLiteral(" prevedú na uzly, ktoré nie sú ") + r.kind->noun +
+                     QStringLiteral("; spustite ") + r.kind->filledBy + QStringLiteral(" na tejto databáze");
+        } else if (!r.kind->filledBy.isEmpty() && r.kind->filledBy.startsWith(QLatin1String("import"))) {
             f.filledBy = r.kind->filledBy;
-        else
-            f.note = QStringLiteral("hodnoty ") +
-                     [&] {
-                         QStringList v;
-                         for (qint64 n : wrong) v << QString::number(n);
-                         return v.join(QStringLiteral(", "));
-                     }() +
-                     QStringLiteral(" nemenujú ") + r.kind->noun +
+        } else {
+            f.note = QStringLiteral("hodnoty ") + joined(wrong) + QStringLiteral(" nemenujú ") + r.kind->noun +
                      QStringLiteral("; ktorý uzol má stĺpec menovať, sa z BKD určiť nedá, doplňte ho ručne");
+            QStringList lacking;
+            for (qint64 v : wrong)
+                if (!hand.missing(v).isEmpty())
+                    lacking << QString::number(v) + QStringLiteral(": „") + hand.missing(v) + QStringLiteral("“");
+            if (!lacking.isEmpty())
+                f.note += QStringLiteral(" (v BKD chýbajú uzly kroku 2 nového BKD, ") +
+                          lacking.join(QStringLiteral(", ")) + ')';
+        }
         out.push_back(f);
     }
     // The raster node of the position prices: the raster under "Korekcie pozície / Príplatok za

@@ -18,8 +18,9 @@ struct Finding {
     QStringList statements;  // the fills, to run on PREVODY
     QString filledBy;        // a later import fills it (no statements)
     QString note;            // why no statement could be given; empty otherwise
+    bool advisory = false;   // the note only advises: nothing is known to be missing
     // Something the administrator must fill: statements to run or a note.
-    bool missing() const { return filledBy.isEmpty(); }
+    bool missing() const { return filledBy.isEmpty() && !advisory; }
 };
 
 // The columns that name no node of their kind in the BKD, in the order of the imports. prevody

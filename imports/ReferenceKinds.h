@@ -14,6 +14,12 @@ struct Kind {
     int ownerObject = 0;       // the node must be a child of this object's node; 0: any owner
     QString table;             // the node's parameter table; empty: any
     QString filledBy;          // who fills the column, for the refusal; empty: the source itself
+    // Where an import converts the source's numbers of this kind: the conversion table, its
+    // column of source numbers and its column of node identifiers (written back by the import
+    // named in filledBy). Empty table: the column holds node identifiers as they stand.
+    struct Conversion {
+        QString table, key, id;
+    } conversion = {};
 };
 
 struct Reference {
@@ -28,5 +34,7 @@ const std::vector<Reference>& all();
 const Kind* of(const QString& sourceTable, const QString& column);
 // Every kind the table knows, to name what a wrong value names instead.
 const std::vector<const Kind*>& kinds();
+// Whether nodes of the kind are entered by hand in a new BKD (step 2 of its walk-through).
+bool handEntered(const Kind& kind);
 
 }  // namespace refkinds

@@ -21,17 +21,17 @@ Outcome adjusting(const FunctionContext& c) {
 
 Outcome emptying(const FunctionContext& c) { return c.upravy ? c.upravy->TRUNCClick() : Outcome::failure(); }
 
-Outcome backingUpAll(const FunctionContext& c) { return c.zalohy ? c.zalohy->Zalohuj_Vsetky() : Outcome::failure(); }
+Outcome backingUpAll(const FunctionContext& c) { return c.zalohy ? c.zalohy->backupAll() : Outcome::failure(); }
 
 Outcome backingUpOne(const FunctionContext& c) {
     if (!c.zalohy) return Outcome::failure();
-    return c.arguments.isEmpty() ? c.zalohy->Zalohuj_Jednu() : c.zalohy->Zalohuj_Databazu(c.arguments[0]);
+    return c.arguments.isEmpty() ? c.zalohy->backupChosen() : c.zalohy->backupNamed(c.arguments[0]);
 }
 
 Outcome restoring(const FunctionContext& c) {
     if (!c.zalohy) return Outcome::failure();
-    return c.arguments.size() < 2 ? c.zalohy->Obnov_Jednu(c.fallbackFolder)
-                                  : c.zalohy->Obnov_Databazu(c.arguments[1], c.arguments[0]);
+    return c.arguments.size() < 2 ? c.zalohy->restoreChosen(c.fallbackFolder)
+                                  : c.zalohy->restoreNamed(c.arguments[1], c.arguments[0]);
 }
 
 }  // namespace

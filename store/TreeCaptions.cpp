@@ -73,10 +73,106 @@ struct Node {
     bool typed = false;  // its parameter row and type row were found
 };
 
+bool isLabel(uint8_t v) { return v == 3 || v == 10; }
+
+// The source table of a label value type, when it is a plain table name.
+void noteZdroj(std::map<int32_t, QString>& zdroje, int32_t v, const QVariant& zdroj) {
+    const QString name = trimBlanks(fieldText(zdroj));
+    if (!name.isEmpty() && tables::isPlainTableName(name)) zdroje[v] = name;
+}
+
 QString text(const Rows& rows, const std::vector<QVariant>& row, const QString& column, bool& ok) {
     const std::optional<QVariant> v = rows.field(row, column);
     if (!v) ok = false;
     return v ? fieldText(*v) : QString();
+}
+
+// The parameter rows, their types and the source tables of the label value types, each table
+// read on its own.
+void readSeparately(Databases& db, const AktTabulkyT& tables, const std::vector<int32_t>& ids,
+                    std::unordered_map<int32_t, Node>& nodes, std::map<int32_t, QString>& zdroje) {
+    // The parameter rows, table by table.
+    std::map<QString, std::set<int32_t>> byTable;
+    for (int32_t id : ids)
+        if (const QString t = Tabulka_Parametra(id); !t.isEmpty()) byTable[t].insert(id);
+    std::set<int32_t> types;
+    for (const auto& [table, keys] : byTable) {
+        Rows params;
+        if (!readRows(db, table, QStringLiteral("ID_PARAM"), keys, params)) continue;
+        for (const auto& [id, row] : params.byKey) {
+            const auto t = params.field(row, QStringLiteral("ID_TYP_PARAM"));
+            const auto h = params.field(row, QStringLiteral("ID_HODN"));
+            if (!t || !h) continue;
+            nodes[id] = Node{Hodn_Int(*t), Hodn_Int(*h), 0, QString(), false};
+            types.insert(Hodn_Int(*t));
+        }
+    }
+    // Their types.
+    Rows typeRows;
+    if (!types.empty() && readRows(db, tables.TYP_PARAM, QStringLiteral("ID_TYP_PARAM"), types, typeRows)) {
+        for (auto& [id, n] : nodes) {
+            const auto* row = typeRows.row(n.t);
+            if (!row) continue;
+            const auto v = typeRows.field(*row, QStringLiteral("ID_TYP_HODN"));
+            const auto nazov = typeRows.field(*row, QStringLiteral("NAZOV_PARAMETRA"));
+            if (!v || !nazov) continue;
+            n.v = uint8_t(Hodn_Int(*v));
+            n.nazov = fieldText(*nazov);
+            n.typed = true;
+        }
+    }
+    // Labels: the value type's source table.
+    std::set<int32_t> labelTypes;
+    for (const auto& [id, n] : nodes)
+        if (n.typed && isLabel(n.v)) labelTypes.insert(n.v);
+    if (labelTypes.empty()) return;
+    Rows valueTypes;
+    if (!readRows(db, tables.TYP_HODN, QStringLiteral("ID_TYP_HODN"), labelTypes, valueTypes)) return;
+    for (int32_t v : labelTypes)
+        if (const auto* row = valueTypes.row(v))
+            if (const auto z = valueTypes.field(*row, QStringLiteral("ZDROJ"))) noteZdroj(zdroje, v, *z);
+}
+
+// The same in one statement per parameter table (a chunk of keys each): the parameter rows joined
+// with their types and their value types. False when a statement fails (a table or column
+// missing): then nothing of it counts.
+bool readJoined(Databases& db, const AktTabulkyT& tables, const std::vector<int32_t>& ids,
+                std::unordered_map<int32_t, Node>& nodes, std::map<int32_t, QString>& zdroje) {
+    if (!tables::isPlainTableName(tables.TYP_PARAM) || !tables::isPlainTableName(tables.TYP_HODN)) return false;
+    std::map<QString, std::set<int32_t>> byTable;
+    for (int32_t id : ids)
+        if (const QString t = Tabulka_Parametra(id); !t.isEmpty()) byTable[t].insert(id);
+    for (const auto& [table, keys] : byTable) {
+        const std::vector<int32_t> all(keys.begin(), keys.end());
+        for (size_t from = 0; from < all.size(); from += kChunk) {
+            QStringList list;
+            for (size_t i = from; i < std::min(all.size(), from + kChunk); ++i) list << num(all[i]);
+            const QString sql =
+                QStringLiteral("select a.ID_PARAM, a.ID_TYP_PARAM, a.ID_HODN, t.ID_TYP_PARAM, t.ID_TYP_HODN, "
+                               "t.NAZOV_PARAMETRA, h.ZDROJ from ") +
+                table + QStringLiteral(" a left join ") + tables.TYP_PARAM +
+                QStringLiteral(" t on t.ID_TYP_PARAM = coalesce(a.ID_TYP_PARAM, 0) left join ") + tables.TYP_HODN +
+                QStringLiteral(" h on h.ID_TYP_HODN = t.ID_TYP_HODN WHERE a.ID_PARAM IN (") +
+                list.join(QLatin1Char(',')) + QLatin1Char(')');
+            if (!db.Query(13, sql)) return false;
+            DbQuery& q = db.ADOQuery13;
+            if (q.fieldCount() != 7) return false;
+            for (q.first(); !q.eof(); q.next()) {
+                const int32_t id = Hodn_Int(q.field(0));
+                if (nodes.count(id)) continue;  // the first row of a key, as a lookup by key reads it
+                Node n{Hodn_Int(q.field(1)), Hodn_Int(q.field(2)), 0, QString(), false};
+                if (!q.field(3).isNull()) {
+                    n.v = uint8_t(Hodn_Int(q.field(4)));
+                    n.nazov = fieldText(q.field(5));
+                    n.typed = true;
+                    const QVariant z = q.field(6);
+                    if (isLabel(n.v) && !z.isNull() && !zdroje.count(n.v)) noteZdroj(zdroje, n.v, z);
+                }
+                nodes.emplace(id, std::move(n));
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -91,51 +187,12 @@ std::vector<QString> treeCaptions(Databases& db, const ParameterStore& store, in
     }
     const AktTabulkyT& tables = store.AktTabulky;
     try {
-        // The parameter rows, table by table.
-        std::map<QString, std::set<int32_t>> byTable;
-        for (int32_t id : ids)
-            if (const QString t = Tabulka_Parametra(id); !t.isEmpty()) byTable[t].insert(id);
         std::unordered_map<int32_t, Node> nodes;
-        std::set<int32_t> types;
-        for (const auto& [table, keys] : byTable) {
-            Rows params;
-            if (!readRows(db, table, QStringLiteral("ID_PARAM"), keys, params)) continue;
-            for (const auto& [id, row] : params.byKey) {
-                const auto t = params.field(row, QStringLiteral("ID_TYP_PARAM"));
-                const auto h = params.field(row, QStringLiteral("ID_HODN"));
-                if (!t || !h) continue;
-                nodes[id] = Node{Hodn_Int(*t), Hodn_Int(*h), 0, QString(), false};
-                types.insert(Hodn_Int(*t));
-            }
-        }
-        // Their types.
-        Rows typeRows;
-        if (!types.empty() && readRows(db, tables.TYP_PARAM, QStringLiteral("ID_TYP_PARAM"), types, typeRows)) {
-            for (auto& [id, n] : nodes) {
-                const auto* row = typeRows.row(n.t);
-                if (!row) continue;
-                const auto v = typeRows.field(*row, QStringLiteral("ID_TYP_HODN"));
-                const auto nazov = typeRows.field(*row, QStringLiteral("NAZOV_PARAMETRA"));
-                if (!v || !nazov) continue;
-                n.v = uint8_t(Hodn_Int(*v));
-                n.nazov = fieldText(*nazov);
-                n.typed = true;
-            }
-        }
-        // Labels: the value type's source table, then the value rows of each source.
-        std::set<int32_t> labelTypes;
-        for (const auto& [id, n] : nodes)
-            if (n.typed && (n.v == 3 || n.v == 10)) labelTypes.insert(n.v);
         std::map<int32_t, QString> zdroje;
-        if (!labelTypes.empty()) {
-            Rows valueTypes;
-            if (readRows(db, tables.TYP_HODN, QStringLiteral("ID_TYP_HODN"), labelTypes, valueTypes))
-                for (int32_t v : labelTypes)
-                    if (const auto* row = valueTypes.row(v))
-                        if (const auto z = valueTypes.field(*row, QStringLiteral("ZDROJ"))) {
-                            const QString name = trimBlanks(fieldText(*z));
-                            if (!name.isEmpty() && tables::isPlainTableName(name)) zdroje[v] = name;
-                        }
+        if (!readJoined(db, tables, ids, nodes, zdroje)) {
+            nodes.clear();
+            zdroje.clear();
+            readSeparately(db, tables, ids, nodes, zdroje);
         }
         // The value rows each kind of node needs, one statement per table.
         std::map<QString, std::set<int32_t>> wanted;

@@ -1,7 +1,8 @@
 #pragma once
-// The tree texts of several children of one owner, read together: a handful of statements for a
-// screenful (the parameter rows, their types, the value types and the value rows, each table
-// once) instead of four lookups per node. Each text is the one Nazov_Parametra (mode 3, with the
+// The tree texts of several children of one owner, read together: two statements for a screenful
+// (the parameter rows joined with their types and value types, then the value rows of each table
+// once; the first three read one by one when the joined statement fails) instead of four lookups
+// per node. Each text is the one Nazov_Parametra (mode 3, with the
 // owner) gives for that node alone; a node it cannot name gets the empty text. Reads on slot 13
 // in the database and language in force.
 #include <QString>

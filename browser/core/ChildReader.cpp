@@ -117,7 +117,9 @@ bool ChildReader::readParameters(const TreeNode* node, std::vector<TreeNode>& ou
     q.setSql(sql);
     try {
         q.forEachIntPair([&out](qint64 id, qint64 pocet) {
-            out.push_back(TreeNode::make(int32_t(id), QString(), pocet > 0));
+            // Made in place (as TreeNode::make makes it): no node moved and destroyed per row.
+            TreeNode& n = out.emplace_back(int32_t(id), QString());
+            n.expandable = n.placeholderPending = pocet > 0;
             return out.size() < size_t(kMaxChildren);
         });
     } catch (const DbError&) {

@@ -5,6 +5,8 @@
 #include "tests/support/DemoFolder.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/QStringPrinter.h"
+#include "store/StoreTypes.h"
+#include "store/Store.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/NewDatabaseFlow.h"
 
@@ -90,6 +92,97 @@ TEST_F(CheckPrevody, PrintsTheFillsThatRunOnPrevodyAndWritesNothing) {
     r = run({"check-prevody", "--bkd", demo::kNewBkdName});
     EXPECT_EQ(r.code, 0) << show(r);
     EXPECT_FALSE(r.out.contains("KRIDLA2")) << show(r);
+}
+
+// A BKD whose nodes of step 2 got other identifiers than the fresh PREVODY names (one more
+// statics table entered first): check-prevody maps every column that names them in one
+// statement each, once; with what it prints run where the README runs it, the imports give
+// BKD_DEMO's catalogue, the extra node aside.
+TEST_F(CheckPrevody, MapsTheHandEnteredNodesToTheIdentifiersTheBkdGaveThem) {
+    Result r = run({"skeleton", demo::kNewBkdName});
+    ASSERT_EQ(r.code, 0) << show(r);
+    installation.restart();
+    ASSERT_TRUE(installation.db->Open_BKD(demo::kNewBkdName, demo::kNewBkdId, true));
+    NodeSpec extra;
+    extra.table = QStringLiteral("PARAM_01");
+    extra.type = QStringLiteral("21");
+    extra.owner = demo::node::kTabulkyStatiky;
+    NodeIds ids;
+    ASSERT_TRUE(installation.store->writers.Napln_Parameter_HODN_001(extra, QStringLiteral("Statika krídla - zosilnená"), &ids));
+    ASSERT_EQ(ids.idParam, 100000091);
+    ASSERT_TRUE(newdb::enterByHand(*installation.db, *installation.store));
+    installation.close();
+
+    r = run({"check-prevody", "--bkd", demo::kNewBkdName});
+    EXPECT_EQ(r.code, 1) << show(r);
+    const QStringList mapping = statements(r.out);
+    EXPECT_EQ(mapping.join('\n').toStdString(),
+              QStringList({
+                  "UPDATE SKL_VYPL SET ID_REZIA = CASE ID_REZIA WHEN 100000103 THEN 100000104 END WHERE ID_REZIA IN (100000103);",
+                  "UPDATE SYS_PRO2 SET C_SYSTEMU = CASE C_SYSTEMU WHEN 100000091 THEN 100000092 WHEN 100000092 THEN 100000093 END "
+                  "WHERE C_SYSTEMU IN (100000091, 100000092);",
+                  "UPDATE SYS_PRO2 SET ID_REZIA_KONSTR = CASE ID_REZIA_KONSTR WHEN 100000105 THEN 100000106 END WHERE "
+                  "ID_REZIA_KONSTR IN (100000105);",
+                  "UPDATE SYS_PRO2 SET ID_REZIA_DOPL = CASE ID_REZIA_DOPL WHEN 100000108 THEN 100000109 END WHERE ID_REZIA_DOPL "
+                  "IN (100000108);",
+                  "UPDATE SYS_PRO3 SET SYST1 = CASE SYST1 WHEN 100000091 THEN 100000092 WHEN 100000092 THEN 100000093 END WHERE "
+                  "SYST1 IN (100000091, 100000092);",
+                  "UPDATE SYS_PRO3 SET SYST2 = CASE SYST2 WHEN 100000091 THEN 100000092 END WHERE SYST2 IN (100000091);",
+                  "UPDATE KRIDLA2 SET ID_REZIA = CASE ID_REZIA WHEN 100000107 THEN 100000108 END WHERE ID_REZIA IN (100000107);",
+                  "UPDATE SYS_KOV1 SET C_SYSTEMU = CASE C_SYSTEMU WHEN 100000093 THEN 100000094 WHEN 100000094 THEN 100000095 END "
+                  "WHERE C_SYSTEMU IN (100000093, 100000094);",
+                  "UPDATE SYS_KOV2 SET C_SYSTEMU = CASE C_SYSTEMU WHEN 100000091 THEN 100000092 WHEN 100000092 THEN 100000093 END "
+                  "WHERE C_SYSTEMU IN (100000091, 100000092);",
+                  "UPDATE SYS_KOV3 SET C_SYSTEMU = CASE C_SYSTEMU WHEN 100000093 THEN 100000094 WHEN 100000094 THEN 100000095 END "
+                  "WHERE C_SYSTEMU IN (100000093, 100000094);",
+                  "UPDATE SYS_KOV3 SET C_SYS_PR = CASE C_SYS_PR WHEN 100000091 THEN 100000092 WHEN 100000092 THEN 100000093 END "
+                  "WHERE C_SYS_PR IN (100000091, 100000092);",
+                  "UPDATE VYS_KLUCIEK SET C_SYSTEMU = CASE C_SYSTEMU WHEN 100000093 THEN 100000094 END WHERE C_SYSTEMU IN "
+                  "(100000093);",
+                  "UPDATE CEN_POZ_RASTER SET ID_RASTER = 100000113 WHERE ID_RASTER = 0 OR ID_RASTER IS NULL;",
+              })
+                  .join('\n')
+                  .toStdString())
+        << show(r);
+    installation.sql(demo::kPrevodyName).run(mapping);
+    // Mapped once: the numbers now name the nodes, and the check has nothing more to map.
+    r = run({"check-prevody", "--bkd", demo::kNewBkdName});
+    EXPECT_EQ(r.code, 0) << show(r);
+    EXPECT_TRUE(statements(r.out).isEmpty()) << show(r);
+
+    // The imports in their order; before each whose fills the tool makes, what the check prints.
+    QStringList pending;
+    const auto importPending = [&] {
+        if (pending.isEmpty()) return;
+        const Result i = run(QStringList{"--bkd", demo::kNewBkdName, "--yes", "import"} + pending);
+        ASSERT_EQ(i.code, 0) << show(i);
+        pending.clear();
+    };
+    for (const newdb::Step& step : newdb::steps()) {
+        SCOPED_TRACE(step.kind);
+        if (step.before) {
+            importPending();
+            r = run({"check-prevody", "--bkd", demo::kNewBkdName});
+            EXPECT_LE(r.code, 1) << show(r);
+            for (const QString& s : statements(r.out)) EXPECT_FALSE(s.contains("CASE")) << s.toStdString();
+            installation.sql(demo::kPrevodyName).run(statements(r.out));
+        }
+        pending << QString::fromLatin1(step.kind);
+    }
+    importPending();
+    r = run({"check-prevody", "--bkd", demo::kNewBkdName});
+    EXPECT_TRUE(statements(r.out).isEmpty()) << show(r);
+
+    r = run({"compare", demo::kNewBkdName, demo::kDemoBkdName});
+    EXPECT_EQ(r.code, 1) << show(r);
+    QStringList added, removed;
+    for (const QString& line : r.out.split('\n')) {
+        if (line.startsWith("+ ")) added << line;
+        if (line.startsWith("- ")) removed << line;
+    }
+    EXPECT_EQ(added.size(), 13) << show(r);
+    ASSERT_EQ(removed.size(), 1) << show(r);
+    EXPECT_TRUE(removed[0].contains("Statika krídla - zosilnená")) << show(r);
 }
 
 TEST_F(CheckPrevody, UsageErrorsAndUnreadableDatabasesExitTwo) {

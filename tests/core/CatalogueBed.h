@@ -24,9 +24,10 @@ inline const QString kTypes = QStringLiteral(
     "select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select MAX(ID_TYP_PARAM) as MAX, 2 AS "
     "ID from TYP_PARAM");
 inline const QString kKarty = QStringLiteral("Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
-// A skeleton node that stands in for an imported stock card: any node will do for a converted
-// article, and this one reads as a short name ("→Všeobecné dáta / Farby / Biela").
+// A skeleton node that reads as a short name ("→Všeobecné dáta / Farby / Biela").
 inline const QString kBielaId = QString::number(demo::node::kBiela);
+// A stock card "Artikel n" as the dump names it (CatalogueBed::cardsFor enters it).
+inline QString cardOf(int n) { return QStringLiteral("→Všeobecné dáta / Sklad / Artikel %1").arg(n); }
 
 // A row of a source table with the columns not named NULL, which the imports read as 0 or empty.
 inline QString row(const QString& table, const QString& columns, const QString& values) {
@@ -92,6 +93,32 @@ struct CatalogueBed : ::testing::Test {
         ASSERT_TRUE(importy->Import_Popisu_Profilov());
         record();
         ui = ScriptedInteraction();
+    }
+    // A stock card entered in BKD_NOVA (the next free identifier of PARAM_01), for an article
+    // that must name one: its identifier.
+    QString addCard(int64_t karta, const QString& name) {
+        const int32_t id = bed.addCard(karta, name);
+        EXPECT_NE(id, 0);
+        return QString::number(id);
+    }
+    // An item entered under a group of BKD_NOVA (a system, an overhead, a reinforcement): its
+    // identifier.
+    QString addItem(int32_t group, const QString& name) {
+        const int32_t id = bed.addItem(group, name);
+        EXPECT_NE(id, 0);
+        return QString::number(id);
+    }
+    // Stock cards "Artikel n" for the fixtures' small article numbers, put in their place in the
+    // columns of a PREVODY table.
+    void cardsFor(const QString& table, const QStringList& columns, const QList<int>& numbers) {
+        QStringList sql;
+        for (int n : numbers) {
+            const QString id = addCard(n, QStringLiteral("Artikel %1").arg(n));
+            for (const QString& c : columns)
+                sql << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 = %4").arg(table, c, id).arg(n);
+        }
+        change(kPrevody, sql);
+        record();
     }
     void record() { bed.record(); }
     QStringList bkdSent() const { return bed.bkdSent(); }

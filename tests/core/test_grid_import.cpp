@@ -41,7 +41,7 @@ struct GridImportTest : ::testing::Test {
 
     bool import(bool minimalne = true, bool ignoruj = true) {
         db->ADOConnection1.clearRecorded();
-        return Import_Tab_do_Rastrov(*db, *store, grid, minimalne, ignoruj, kRaster);
+        return bool(Import_Tab_do_Rastrov(*db, *store, grid, minimalne, ignoruj, kRaster));
     }
     // Statements other than queries sent since the last import began.
     QStringList writes() const {
@@ -150,23 +150,33 @@ TEST_F(GridImportTest, ImportFailsWithoutWritingWhenItCannotStart) {
         const char* what;
         std::function<void(GridImportTest&)> arrange;
         int32_t raster;
+        QString reason;  // what the message says after the button's sentence; empty: not checked
     };
     const Case cases[] = {
         // First: the conversion database is opened once per session.
         {"conversion database missing",
          [](GridImportTest& t) { t.settings.SQLI = fixture::embeddedPrefix(t.installation.path()) + QStringLiteral("NIE"); },
-         kRaster},
-        {"raster that does not exist", [](GridImportTest&) {}, 400999999},
-        {"address outside every table", [](GridImportTest&) {}, 5},
-        {"bound that is no number", [](GridImportTest& t) { t.grid.setCell(1, 0, QStringLiteral("abc")); }, kRaster},
-        {"price that is no number", [](GridImportTest& t) { t.grid.setCell(2, 2, QStringLiteral("x")); }, kRaster},
+         kRaster, {}},
+        {"raster that does not exist", [](GridImportTest&) {}, 400999999,
+         QStringLiteral("Parameter 400999999 v otvorenej databáze BKD neexistuje; zadajte adresu existujúceho rastra.")},
+        {"address outside every table", [](GridImportTest&) {}, 5,
+         QStringLiteral("Parameter 5 v otvorenej databáze BKD neexistuje; zadajte adresu existujúceho rastra.")},
+        {"bound that is no number", [](GridImportTest& t) { t.grid.setCell(1, 0, QStringLiteral("abc")); }, kRaster,
+         QStringLiteral("Bunka v stĺpci 1 a riadku 0 neobsahuje číslo: „abc“.")},
+        {"price that is no number", [](GridImportTest& t) { t.grid.setCell(2, 2, QStringLiteral(" x ")); }, kRaster,
+         QStringLiteral("Bunka v stĺpci 2 a riadku 2 neobsahuje číslo: „x“.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StringGrid saved = grid;
         c.arrange(*this);
         db->ADOConnection1.clearRecorded();
-        EXPECT_FALSE(Import_Tab_do_Rastrov(*db, *store, grid, true, true, c.raster));
+        const Outcome out = Import_Tab_do_Rastrov(*db, *store, grid, true, true, c.raster);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.message, kImportFailed);
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(out.reason, c.reason);
+        }
         EXPECT_EQ(writes(), QStringList());
         EXPECT_FALSE(ui.progressVisible);
         grid = saved;
@@ -185,7 +195,9 @@ TEST_F(GridImportTest, ImportButtonAsksForTheAddressAndTellsTheOutcome) {
         {QStringLiteral("  "), kBadInput},
         {QStringLiteral("12a"), kBadInput},
         {QStringLiteral("0"), kBadInput},
-        {QStringLiteral("400999999"), kImportFailed},
+        {QStringLiteral("400999999"),
+         kImportFailed + QStringLiteral("\nParameter 400999999 v otvorenej databáze BKD neexistuje; zadajte adresu "
+                                        "existujúceho rastra.")},
         {QStringLiteral(" ") + QString::number(kRaster) + QStringLiteral(" "), kImported},
     };
     for (const Case& c : cases) {

@@ -112,6 +112,9 @@ TEST(ImportIntegrity, IdentifiersThatNameNothingRefuseTheRunBeforeAnythingIsWrit
         Installation in;
         ASSERT_TRUE(in.openNova());
         ASSERT_TRUE(in.importy->Kostra_BKD());
+        ASSERT_TRUE(in.enterByHand());
+        // No stock is imported: the glass names no articles unless a case gives one.
+        in.change(kPrevody, {"UPDATE SKL_VYPL SET ARTIKEL = 0"});
         in.change(kPrevody, c.prevody);
         const QString last = SqlFile(in.file(kPrevody)).column("SELECT count(*) FROM SKL_VYPL").value(0);
         const QStringList before = in.both();
@@ -147,6 +150,8 @@ TEST(ImportIntegrity, ImportsInsideAnOuterScopeEndTogether) {
     Installation in;
     ASSERT_TRUE(in.openNova());
     ASSERT_TRUE(in.importy->Kostra_BKD());
+    ASSERT_TRUE(in.enterByHand());
+    in.change(kPrevody, {"UPDATE SKL_VYPL SET ARTIKEL = 0"});
     const QStringList nova = fixture::dump(in.file(kNova));
     {
         OperationScope batch(in.db->ADOConnection1);

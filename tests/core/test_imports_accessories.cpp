@@ -34,6 +34,7 @@ struct ProfileAccessories : AccessoryImport {
 TEST_F(ProfileAccessories, OneGroupPerDescriptionAndRunWithItsItemsInOrder) {
     change(kPrevody, {accessory(1, "C", 3, "0", "0", "8", "0"), accessory(1, "A", 1, "5", "2", "0", "0"),
                       accessory(1, "B", 2, "0", "4", "8", "3"), accessory(2, "D", 1, "6", "NULL", "NULL", "NULL")});
+    cardsFor("PROFILY_DOPLNKY", {"ARTIKEL1", "ARTIKEL2"}, {5, 6, 8});
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         record();
@@ -48,8 +49,9 @@ TEST_F(ProfileAccessories, OneGroupPerDescriptionAndRunWithItsItemsInOrder) {
                                "VALUES\\(\\d+,\\d+,119,0\\)$"));
         EXPECT_EQ(groups.size(), 2) << text(bkdWrites());
     }
-    const QString group1 = "119: 0[16: A,1[64: 5,125[125: 2]]|16: B,2[64: 8,125[125: 3]]|16: C,3[64: 8,125]]";
-    const QString group2 = "119: 0[16: D,1[64: 6,125]]";
+    const QString group1 = "119: 0[16: A,1[64: " + cardOf(5) + ",125[125: 2]]|16: B,2[64: " + cardOf(8) +
+                           ",125[125: 3]]|16: C,3[64: " + cardOf(8) + ",125]]";
+    const QString group2 = "119: 0[16: D,1[64: " + cardOf(6) + ",125]]";
     EXPECT_EQ(text(children(demo::node::kRamovy)),
               text({"16: Rám,1[58: 0,0,0,0|77: 0|" + group1 + '|' + group1 + ']',
                     "16: Rám 2,2[58: 0,0,0,0|77: 0|" + group2 + '|' + group2 + ']'}))
@@ -108,13 +110,14 @@ TEST_F(ProfileAccessories, SourceQueriesAreTheSystemsOwn) {
     }
     // With the card in SKLAD the converted run goes through its source query.
     change(kPrevody, {"UPDATE PROFILY_DOPLNKY SET ARTIKEL1 = 500",
-                      "INSERT INTO SKLAD (KARTA, ARTIKEL, NAZOV, ID_ARTIKEL) VALUES (500, 1, 'A', " + kBielaId + ")"});
+                      "INSERT INTO SKLAD (KARTA, ARTIKEL, NAZOV, ID_ARTIKEL) VALUES (500, 1, 'A', " +
+                          addCard(500, "Artikel 500") + ")"});
     record();
     ui.answers = {true, true};
     ASSERT_TRUE(importy->Import_Doplnkov_k_Profilom()) << importy->outcome().message.toStdString();
     EXPECT_EQ(prevodyStatements().value(0).toStdString(), cases[1].source.toStdString());
     EXPECT_EQ(text(children(demo::node::kRamovy).mid(0, 1)),
-              "16: Rám,1[58: 0,0,0,0|77: 0|119: 0[16: A,1[64: →Všeobecné dáta / Farby / Biela,125[125: 1]]]]");
+              text({"16: Rám,1[58: 0,0,0,0|77: 0|119: 0[16: A,1[64: " + cardOf(500) + ",125[125: 1]]]]"}));
 }
 
 namespace {
@@ -134,28 +137,43 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
                       piece(kKusoveDoplnky, "S0", 1, 0, "0, 0, 0, 0, 0, 0, 0, 0, 0, 0"),
                       piece(kTmely, "T", 1, 0, "7, 1, 0, 0, 0, 0, 0, 0, 0, 0")});
     openNewWithSkeleton();
+    // The cards first, after them the items in one run of identifiers.
+    QHash<int, QString> card;
+    for (int n : {5, 6, 7, 9}) card[n] = addCard(n, QStringLiteral("Artikel %1").arg(n));
+    QStringList asTheyStand;
+    for (const char* c : {"ARTIKEL1", "ARTIKEL2", "ARTIKEL3", "ARTIKEL4", "ARTIKEL5"})
+        for (auto it = card.cbegin(); it != card.cend(); ++it)
+            asTheyStand << QStringLiteral("UPDATE DOP_MENU SET %1 = %2 WHERE %1 = %3").arg(QLatin1String(c), it.value()).arg(it.key());
+    change(kPrevody, asTheyStand);
+    record();
     ui.answers = {false};
     ASSERT_TRUE(importy->Import_Kusove_Doplnky());
     EXPECT_EQ(questions(), QStringList{kKarty});
-    EXPECT_EQ(text(children(kKusoveDoplnky)), text({"16: S0,1", "16: S1,2[120: 5,8|120: 9,1|135: 6]"}))
+    EXPECT_EQ(text(children(kKusoveDoplnky)),
+              text({"16: S0,1", "16: S1,2[120: " + cardOf(5) + ",8|120: " + cardOf(9) + ",1|135: 6]"}))
         << "a pair needs its article and its count";
-    EXPECT_EQ(text(children(kTmely)), "16: T,1[120: 7,1]");
+    EXPECT_EQ(text(children(kTmely)), text({"16: T,1[120: " + cardOf(7) + ",1]"}));
     EXPECT_EQ(prevodyStatements().value(0).toStdString(),
               "select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, ARTIKEL1, ARTIKEL2, "
               "ARTIKEL3, ARTIKEL4, ARTIKEL5   from DOP_MENU ORDER BY SKUPINA, PORADIE");
 
     // Converted: the cards through SKLAD; a card that names no node, or a group that does not
     // exist, refuses the run.
-    change(kPrevody, {"DELETE FROM SKLAD", "INSERT INTO SKLAD (KARTA, ARTIKEL, NAZOV, ID_ARTIKEL) VALUES (5, 1, 'A', " +
-                                               kBielaId + "), (6, 4, 'D', " + kBielaId + "), (9, 2, 'B', " + kBielaId +
-                                               "), (7, 3, 'C', " + kBielaId + ")"});
-    change(kNova, {"DELETE FROM PARAM_01 WHERE ID_PARAM > 100000090"});
+    QStringList numbers;  // the card numbers again
+    for (auto it = card.cbegin(); it != card.cend(); ++it)
+        for (const char* c : {"ARTIKEL1", "ARTIKEL2", "ARTIKEL3", "ARTIKEL4", "ARTIKEL5"})
+            numbers << QStringLiteral("UPDATE DOP_MENU SET %1 = %2 WHERE %1 = %3").arg(QLatin1String(c)).arg(it.key()).arg(it.value());
+    change(kPrevody, numbers + QStringList{"DELETE FROM SKLAD",
+                                           "INSERT INTO SKLAD (KARTA, ARTIKEL, NAZOV, ID_ARTIKEL) VALUES (5, 1, 'A', " +
+                                               card[5] + "), (6, 4, 'D', " + card[5] + "), (9, 2, 'B', " + card[5] +
+                                               "), (7, 3, 'C', " + card[5] + ")"});
+    change(kNova, {"DELETE FROM PARAM_01 WHERE ID_PARAM > " + card[9]});
     record();
     ui.answers = {true};
     ASSERT_TRUE(importy->Import_Kusove_Doplnky()) << importy->outcome().message.toStdString();
     EXPECT_EQ(text(children(kKusoveDoplnky)),
               text({"16: S0,1",
-                    "16: S1,2[120: →Všeobecné dáta / Farby / Biela,8|120: →Všeobecné dáta / Farby / Biela,1|135: 6]"}));
+                    "16: S1,2[120: " + cardOf(5) + ",8|120: " + cardOf(5) + ",1|135: 6]"}));
     EXPECT_EQ(prevodyStatements().value(0).toStdString(),
               "select NAZOV, SKUPINA, PORADIE, KATEGORIA, POCET1, POCET2, POCET3, POCET4, POCET5, (SELECT MIN(ID_ARTIKEL) "
               "FROM SKLAD WHERE KARTA = ARTIKEL1) AS ARTIKEL1, (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = "
@@ -171,7 +189,7 @@ TEST_F(AccessoryImport, PieceAccessoriesWriteThePairsTheyFillIn) {
         {"a card SKLAD does not have, even in a pair without its count",
          "UPDATE DOP_MENU SET ARTIKEL2 = 66 WHERE NAZOV = 'T'", true, "Tabuľka DOP_MENU, riadok 3: ARTIKEL2 = 66"},
         {"a group that does not exist", "UPDATE DOP_MENU SET ARTIKEL2 = 0, SKUPINA = 100009999 WHERE NAZOV = 'T'",
-         false, "Tabuľka DOP_MENU, riadok 3: SKUPINA = 100009999"},
+         true, "Tabuľka DOP_MENU, riadok 3: SKUPINA = 100009999"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
@@ -226,7 +244,8 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
         EXPECT_TRUE(questions().isEmpty()) << "refused before its questions";
     }
 
-    // Anchored to "Farby a moridlá", as BKD_DEMO holds it.
+    // Anchored to "Farby a moridlá", as BKD_DEMO holds it; the articles are stock cards.
+    cardsFor("POVRCH_UPR", {"ARTIKEL1", "ARTIKEL2", "ARTIKEL3", "ARTIKEL4", "ARTIKEL5"}, {5, 6, 7});
     change(kNova,
            {"INSERT INTO OBJEKTY (ID_PARAM, PARAM) VALUES (102, " + QString::number(demo::node::kFarbyAMoridla) + ")"});
     for (int pass = 0; pass < 2; ++pass) {
@@ -237,7 +256,9 @@ TEST_F(AccessoryImport, SurfaceFinishesGoUnderTheirAnchorInPAram01Only) {
         ASSERT_TRUE(importy->Import_Povrchove_Upravy()) << importy->outcome().message.toStdString();
         EXPECT_EQ(questions(), QStringList({kKarty, "Mám konvertovať čísla farieb pomocou tabuľky SYS_FARB ?"}));
     }
-    const QString b = "[80: 0,0]", l = "[80: 2,3|63: 5[64: 5,151[151: 0.12]|64: 7,151[151: 0.5]]]";
+    const QString b = "[80: 0,0]",
+                  l = "[80: 2,3|63: " + cardOf(5) + "[64: " + cardOf(5) + ",151[151: 0.12]|64: " + cardOf(7) +
+                      ",151[151: 0.5]]]";
     EXPECT_EQ(text(children(demo::node::kFarbyAMoridla)),
               text({"16: B,1" + b, "16: L,2" + l, "16: B,3" + b, "16: L,4" + l}))
         << "the group carries the first pair's article; a second run goes on after the first; a quantity that "

@@ -8,6 +8,7 @@
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,8 +29,42 @@ QString kov2(const QStringList& rows) {
            rows.join(", ");
 }
 
+// The fixtures' small article and system numbers stand for stock cards "Artikel n" and systems
+// "Systém n" entered in the new BKD: the source names their nodes, and an expectation written
+// with the numbers reads them by their captions, as the dump names a node.
+const QString kCardPath = QStringLiteral("→Všeobecné dáta / Sklad / Artikel ");
+const QString kProfileSystemPath = QStringLiteral("→Všeobecné dáta / Profilové systémy / Systém ");
+const QString kHardwareSystemPath = QStringLiteral("→Všeobecné dáta / Kovacie systémy / Systém ");
+
+void standIns(ImportBed& bed, const QString& table, const QList<int>& articles,
+              const QList<std::pair<QString, QList<int>>>& profileSystems, const QList<std::pair<QString, QList<int>>>& hardwareSystems = {}) {
+    QStringList sql;
+    for (int n : articles) {
+        const int32_t id = bed.addCard(n, QStringLiteral("Artikel %1").arg(n));
+        ASSERT_NE(id, 0);
+        sql << QStringLiteral("UPDATE %1 SET ARTIKEL = %2 WHERE ARTIKEL = %3").arg(table).arg(id).arg(n);
+    }
+    for (const auto& [group, list] : {std::pair{demo::node::kProfiloveSystemy, profileSystems},
+                                      std::pair{demo::node::kKovacieSystemy, hardwareSystems}})
+        for (const auto& [column, numbers] : list)
+            for (int n : numbers) {
+                const int32_t id = bed.addItem(group, QStringLiteral("Systém %1").arg(n));
+                ASSERT_NE(id, 0);
+                sql << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 = %4").arg(table, column).arg(id).arg(n);
+            }
+    bed.change(kPrevody, sql);
+    bed.record();
+}
+
 std::string tree(const CatalogueDump& d, int node) { return d.subtree(node).join('\n').toStdString(); }
-std::string lines(const QStringList& l) { return l.join('\n').toStdString(); }
+std::string lines(const QStringList& l) {
+    QStringList out;
+    for (QString line : l)
+        out << line.replace(QRegularExpression(QStringLiteral("^( *50: )(\\d+),")), "\\1" + kCardPath + "\\2,")
+                   .replace(QRegularExpression(QStringLiteral("^( *54: )(\\d+)$")), "\\1" + kProfileSystemPath + "\\2")
+                   .replace(QRegularExpression(QStringLiteral("^( *84: )(\\d+)$")), "\\1" + kHardwareSystemPath + "\\2");
+    return out.join('\n').toStdString();
+}
 
 }  // namespace
 
@@ -50,6 +85,7 @@ TEST(HardwareImport, RasterListsStartANewItemUnlessTheRowAddsASystemToTheItemBef
                                 "(-3, 9, 0, 1, 0, 0, 0)"})});
     ASSERT_TRUE(bed.openNewWithSkeleton());
     bed.change(kNova, kCells);
+    standIns(bed, "SYS_KOV2", {5, 7, 8, 9}, {{"C_SYSTEMU", {2, 3, 4}}});
     ASSERT_TRUE(bed.run("kovanie-rastrov", {false, false}));
     EXPECT_EQ(bed.ui.log.mid(0, 3).join('\n').toStdString(),
               "progress: Importy | Prebieha import zoznamu kovania rastrov krídel\n"
@@ -86,10 +122,13 @@ TEST(HardwareImport, RasterListsConvertCellsAndArticlesThroughTheirWriteBacks) {
     bed.change(kPrevody, {"DELETE FROM SYS_KOV1", "DELETE FROM SYS_KOV2", "DELETE FROM SKLAD",
                           "INSERT INTO SYS_KOV1 (C_ZOZN, C_KRIDLO, C_SYSTEMU, ID_PARAMETER) VALUES (1, 0, 0, 400000101), "
                           "(2, 0, 0, 400000102)",
-                          "INSERT INTO SKLAD (KARTA, ARTIKEL, ID_ARTIKEL) VALUES (7007, 1, 100000040)",
+                          "INSERT INTO SKLAD (KARTA, ARTIKEL) VALUES (7007, 1)",
                           kov2({"(2, 7007, 0, 1, 0, 0, 0)", "(1, 7007, 3, 1, 0, 0, 0)", "(9, 7007, 0, 1, 0, 0, 0)"})});
     ASSERT_TRUE(bed.openNewWithSkeleton());
     bed.change(kNova, kCells);
+    standIns(bed, "SYS_KOV2", {}, {{"C_SYSTEMU", {3}}});
+    const int32_t luft = bed.addCard(7007, "Ľuft");
+    bed.change(kPrevody, {QStringLiteral("UPDATE SKLAD SET ID_ARTIKEL = %1").arg(luft)});
     ASSERT_TRUE(bed.run("kovanie-rastrov", {true, true}));
     EXPECT_EQ(bed.prevodySent().filter("from SYS_KOV2 a").value(0).toStdString(),
               "select MNOZSTVO, ZARADENIE, C_FARBY, C_POLOHA, C_SYSTEMU,(SELECT MIN(b.ID_PARAMETER) FROM SYS_KOV1 b WHERE "
@@ -129,6 +168,9 @@ TEST(HardwareImport, SashListsGoUnderTheSystemNodeOfTheirHardwareNode) {
                 "(400000003, 5, 0, 9, 1, 0, 0, 0), (400000003, 5, 0, 10, 1, 0, 0, 0), (0, 5, 0, 9, 1, 0, 0, 0), "
                 "(400000012, 100000038, 0, 9, 1, 100000009, 0, 0)"});
     ASSERT_TRUE(bed.openNewWithSkeleton());
+    // The rows of the sash type without a hardware node are skipped, unchecked: their system 5
+    // and article 10 name nothing.
+    standIns(bed, "SYS_KOV3", {7, 8, 9}, {{"C_SYS_PR", {3, 4, 6}}}, {{"C_SYSTEMU", {555}}});
     ASSERT_TRUE(bed.run("kovanie-kridiel", {false}));
     EXPECT_EQ(bed.ui.log.value(1).toStdString(), "question: Mám konvertovať artiklové čísla pomocou tabuľky SKLAD ?");
     EXPECT_EQ(bed.prevodySent().value(0).toStdString(),
@@ -155,7 +197,7 @@ TEST(HardwareImport, SashListsGoUnderTheSystemNodeOfTheirHardwareNode) {
     ASSERT_TRUE(bed.run("kovanie-kridiel", {false}));
     const QStringList writes = bed.bkdWrites();
     EXPECT_TRUE(writes.filter(QRegularExpression(",(84|85),")).isEmpty()) << lines(writes);
-    EXPECT_EQ(CatalogueDump(bed.file(kNova)).subtree(400000005).filter("50: 7,1").size(), 2);
+    EXPECT_EQ(CatalogueDump(bed.file(kNova)).subtree(400000005).filter("50: " + kCardPath + "7,1").size(), 2);
 }
 
 TEST(HardwareImport, HandleHeightsGoUnderTheCellOrOncePerSashAndSystem) {
@@ -169,6 +211,7 @@ TEST(HardwareImport, HandleHeightsGoUnderTheCellOrOncePerSashAndSystem) {
                           "(0, 400000018, 100000038, 0), "   // no height: skipped
                           "(400000014, 0, 0, 0)"});          // no height, so its C_ZOZN is not checked
     ASSERT_TRUE(bed.openNewWithSkeleton());
+    standIns(bed, "VYS_KLUCIEK", {}, {}, {{"C_SYSTEMU", {777}}});
     ASSERT_TRUE(bed.run("vysky-kluciek", {false}));
     EXPECT_EQ(bed.ui.log.value(1).toStdString(), "question: Mám konvertovať čísla rastrov pomocou tabuľky SYS_KOV1 ?");
     EXPECT_EQ(bed.bkdSent().value(0).toStdString(),

@@ -6,6 +6,7 @@
 #include "imports/SourcePieces.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/NewDatabaseFlow.h"
 #include "tests/support/CatalogueDump.h"
 #include "tests/support/ImportBed.h"
 #include "tests/support/QStringPrinter.h"
@@ -105,6 +106,8 @@ struct MaterialImport : ::testing::Test {
         record();
         ui = ScriptedInteraction();
     }
+    // The nodes of step 2 of a new BKD.
+    bool enterByHand(newdb::HandEntered* entered = nullptr) { return newdb::enterByHand(*db, *store, entered); }
     void record() { bed.record(); }
     QStringList bkdWrites() const { return bed.bkdWrites(); }
     void change(const QString& name, const QStringList& statements) {
@@ -124,12 +127,15 @@ const QString kTypes =
 }  // namespace
 
 TEST_F(MaterialImport, OnANewBkdTheyBuildTheDemosCatalogue) {
-    // PREVODY before any import: the colours are converted through what the colour import wrote
-    // back; the articles stay card numbers, as no stock was imported (a card reference of the
-    // demo compares by its card number).
+    // PREVODY before any import, with the nodes of step 2 and the stock: the colours and
+    // articles are converted through what the colour and stock imports wrote back (a card
+    // reference compares by its card number).
     copy(kPrevody, DemoFolder::freshPrevody());
     openNewWithSkeleton();
-    ui.answers = {true, true, false, false};
+    ASSERT_TRUE(enterByHand());
+    ui.answers = {true, true, true, true, true};
+    ASSERT_TRUE(importy->Import_Skladu());
+    const qint64 last = column(kNova, "SELECT MAX(ID_PARAM) FROM PARAM_01").value(0).toLongLong();
     ASSERT_TRUE(importy->Import_Farieb());
     ASSERT_TRUE(importy->Import_Mriezok());
     ASSERT_TRUE(importy->Import_Vyplni());
@@ -146,22 +152,18 @@ TEST_F(MaterialImport, OnANewBkdTheyBuildTheDemosCatalogue) {
         const QStringList mine = items(kNova, o.object);
         EXPECT_EQ(mine.size(), o.items);
         EXPECT_EQ(mine.join('\n').toStdString(), items(kDemo, o.object).join('\n').toStdString());
-        // BKD_DEMO is made by these same imports: its checked-in catalogue is the oracle, apart
-        // from what this run leaves unconverted (the references to stock cards, 131 and 139, and to
-        // the overheads, 116).
-        QSet<int> leftOut = kDemoBrowserTypes;
-        leftOut.unite({131, 139, 116});
+        // BKD_DEMO is made by these same imports: its checked-in catalogue is the oracle.
+        const QSet<int> leftOut = kDemoBrowserTypes;
         EXPECT_EQ(CatalogueDump(file(kNova)).object(o.object, leftOut).join('\n').toStdString(),
                   demoCatalogue().object(o.object, leftOut).join('\n').toStdString());
     }
-    // The demo's catalogue is written after its stock cards and hand-entered nodes; here every
-    // item and its subtree follow the skeleton in one run of identifiers.
-    EXPECT_EQ(column(kNova, "SELECT group_concat(ID_PARAM) FROM (SELECT ID_PARAM FROM PARAM_01 WHERE ID_PARAM > "
-                            "100000090 AND ID_PARAM <= 100000096 ORDER BY ID_PARAM)"),
-              QStringList{"100000091,100000092,100000093,100000094,100000095,100000096"});
-    EXPECT_EQ(column(kNova, "SELECT ID_MAJ_PARAM || ':' || ID_TYP_PARAM FROM PARAM_01 WHERE ID_PARAM BETWEEN "
-                            "100000091 AND 100000094 ORDER BY ID_PARAM"),
-              QStringList({"100000002:16", "100000091:45", "100000091:154", "100000002:16"}))
+    // Every item and its subtree follow the stock cards in one run of identifiers.
+    const QString first = QString::number(last + 1);
+    EXPECT_EQ(column(kNova, QStringLiteral("SELECT ID_MAJ_PARAM || ':' || ID_TYP_PARAM FROM PARAM_01 WHERE ID_PARAM "
+                                           "BETWEEN %1 AND %2 ORDER BY ID_PARAM")
+                                .arg(last + 1)
+                                .arg(last + 4)),
+              QStringList({"100000002:16", first + ":45", first + ":154", "100000002:16"}))
         << "Biela RAL 9016 with RGB and RAL, then Zlatý dub";
     // Every imported colour and reinforcement is written back; the other imports read them.
     EXPECT_EQ(column(kPrevody, "SELECT ID_PARAM FROM SYS_FARB ORDER BY C_FARBY"),
@@ -169,13 +171,14 @@ TEST_F(MaterialImport, OnANewBkdTheyBuildTheDemosCatalogue) {
                             "a.ID_MAJ_PARAM = 100000002 AND a.ID_TYP_PARAM = 16 ORDER BY b.HODN2"));
     EXPECT_EQ(column(kPrevody, "SELECT ID_PARAM FROM VYSTUZE ORDER BY C_VYSTUZ"),
               column(kNova, "SELECT ID_PARAM FROM PARAM_03 WHERE ID_MAJ_PARAM = 300000016 ORDER BY ID_PARAM"));
-    EXPECT_EQ(ui.log.first(), "progress: Importy | Prebieha import farieb");
+    EXPECT_TRUE(ui.log.contains("progress: Importy | Prebieha import farieb"));
     EXPECT_FALSE(ui.progressVisible);
 }
 
 TEST_F(MaterialImport, StatementsAreTheSystemsOwn) {
-    // The converted articles must name nodes of this BKD: any node will do for the statements.
-    change(kPrevody, {"UPDATE SKLAD SET ID_ARTIKEL = " + QString::number(demo::node::kBiela)});
+    // Articles and overheads must name stock cards and overheads of this BKD, which has neither:
+    // the rows name none, which does for the statements.
+    change(kPrevody, {"UPDATE SKL_VYPL SET ARTIKEL = 0, ID_REZIA = 0", "UPDATE VYSTUZE SET ARTIKEL = 0"});
     openNewWithSkeleton();
     struct Case {
         const char* what;
@@ -322,12 +325,20 @@ TEST_F(MaterialImport, GlassWritesOnlyTheChildrenItsRowFillsIn) {
             "(" + skla + ", 'Vysoké', 4, 0, 12, 0, 0, 0, 0, 0, 2000, 0, 0, 2, 0, 7, 0), "
             "(" + skla + ", 'Plné', 24, 16, 28.5, 15, 4.5, 150, 2500, 150, 3000, 1, 77, 3, 3, 0, 100101)"});
     openNewWithSkeleton();
+    // The overhead and the article as they stand: a node of step 2 and a stock card.
+    newdb::HandEntered hand;
+    ASSERT_TRUE(enterByHand(&hand));
+    ui.answers = {true};
+    ASSERT_TRUE(importy->Import_Skladu()) << importy->outcome().message.toStdString();
+    change(kPrevody, {"UPDATE SKL_VYPL SET ID_REZIA = " + QString::number(hand.rezSklo) + " WHERE ID_REZIA = 77",
+                      "UPDATE SKL_VYPL SET ARTIKEL = (SELECT MIN(ID_ARTIKEL) FROM SKLAD WHERE KARTA = 100101) WHERE "
+                      "ARTIKEL = 100101"});
     ui.answers = {false, false};
     ASSERT_TRUE(importy->Import_Vyplni());
     const QString card = QStringLiteral("100101");
     EXPECT_EQ(items(kNova, 30).join('\n').toStdString(), QStringList({"Holé|1|37:10", "Vysoké|2|37:12|56:0,7|49:0,0,0,2000|35:4",
                                             "Plné|3|37:28.5|56:3,0|49:150,2500,150,3000|35:24|36:16|46:4.5|40:1|131:" +
-                                                card + "|116:77|136:15"}).join('\n').toStdString())
+                                                card + "|116:" + QString::number(hand.rezSklo) + "|136:15"}).join('\n').toStdString())
         << "an article written as it stands";
     EXPECT_EQ(column(kNova, "SELECT ID_PARAM FROM PARAM_02 WHERE ID_MAJ_PARAM = " + skla + " ORDER BY ID_PARAM"),
               QStringList({"200000010", "200000012", "200000017"}));
@@ -367,9 +378,12 @@ TEST_F(MaterialImport, EachGlassGroupContinuesItsTableAndItsOwnOrders) {
 TEST_F(MaterialImport, ReinforcementsContinueAfterTheItemsAlreadyThere) {
     change(kPrevody, {"UPDATE VYSTUZE SET ARTIKEL = 0 WHERE C_VYSTUZ = 4"});
     openNewWithSkeleton();
-    ui.answers = {false};
+    // The articles converted through the stock of this BKD (the cards in use).
+    ui.answers = {true};
+    ASSERT_TRUE(importy->Import_Skladu());
+    ui.answers = {true};
     ASSERT_TRUE(importy->Import_Vystuzi());
-    ui.answers = {false};
+    ui.answers = {true};
     ASSERT_TRUE(importy->Import_Vystuzi());
     const QStringList all = items(kNova, 44);
     ASSERT_EQ(all.size(), 8);
@@ -378,7 +392,8 @@ TEST_F(MaterialImport, ReinforcementsContinueAfterTheItemsAlreadyThere) {
     EXPECT_EQ(all[4].toStdString(), "Výstuž U 30x20x1,5|5|139:400101,0,1.25,0");
     EXPECT_EQ(column(kPrevody, "SELECT ID_PARAM FROM VYSTUZE WHERE C_VYSTUZ = 1"), QStringList{"300000025"})
         << "the second run's node";
-    // Converted, the demo's cards name stock-card nodes of BKD_DEMO, which BKD_NOVA does not have.
+    // Converted to a stock-card node of BKD_DEMO, which BKD_NOVA does not have.
+    change(kPrevody, {"UPDATE SKLAD SET ID_ARTIKEL = 100009999 WHERE KARTA = 400101"});
     ui.answers = {true};
     EXPECT_FALSE(importy->Import_Vystuzi());
     EXPECT_EQ(importy->outcome().message.toStdString(),

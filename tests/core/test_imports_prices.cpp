@@ -131,7 +131,8 @@ TEST(PriceRasterImport, ARasterThatNamesNothingRefusesTheRun) {
         {"position raster in no table", "rastre-pozicii", "CEN_POZ_RASTER", "-5", "ID_RASTER = -5 nemá"},
         {"position raster: any node of its table", "rastre-pozicii", "CEN_POZ_RASTER", "400000006", {}},
         {"area-accessory raster that is a system node", "ceny-plosnych-doplnkov", "DOP_PLOS_RASTER", "400000006",
-         "Tabuľka DOP_PLOS_RASTER, riadok 1: ID_RASTER = 400000006 nemá v databáze BKD_NOVA zodpovedajúci parameter."},
+         "Tabuľka DOP_PLOS_RASTER, riadok 1: ID_RASTER = 400000006 je uzol typu 84 „Kovací systém“, nie raster plošného "
+         "doplnku"},
         {"area-accessory raster node", "ceny-plosnych-doplnkov", "DOP_PLOS_RASTER", "400000014", {}},
     };
     for (const auto& c : cases) {

@@ -10,38 +10,46 @@ using namespace bed;
 
 namespace {
 
-// Skeleton nodes that stand in for imported stock cards, besides kBielaId.
-const QString kFarbyId = QString::number(demo::node::kFarby);  // "→Všeobecné dáta / Farby"
-const QString kTypRezuId = QString::number(demo::node::kTypRezu);
+// The stock cards of ProfileImport::stock() as the dump names them.
+const QString kCardA = QStringLiteral("→Všeobecné dáta / Sklad / Tesnenie A");
+const QString kCardB2 = QStringLiteral("→Všeobecné dáta / Sklad / Tesnenie B2");
+const QString kCardB = QStringLiteral("→Všeobecné dáta / Sklad / Tesnenie B");
 
-// SKLAD with its write-back column filled by hand, as the stock import leaves it: card 500 has
-// one article, card 700 two (the lower article number with the higher node), card 800 one that
-// was never imported.
-const QStringList kStock = {
-    "DELETE FROM SKLAD",
-    "INSERT INTO SKLAD (KARTA, ARTIKEL, NAZOV, POUZITE, ID_ARTIKEL) VALUES (500, 1, 'Tesnenie A', 1, " + kTypRezuId +
-        "), (700, 3, 'Tesnenie B', 1, " + kBielaId + "), (700, 4, 'Tesnenie B2', 1, " + kFarbyId +
-        "), (800, 5, 'Tesnenie C', 0, NULL)",
+struct ProfileImport : CatalogueBed {
+    QString cardA, cardB2, cardB;  // the card nodes, once stock() entered them
+    // Stock cards entered in BKD_NOVA, the next three identifiers of PARAM_01, and SKLAD with its
+    // write-back column filled by hand, as the stock import leaves it: card 500 has one article,
+    // card 700 two (the lower article number with the higher node), card 800 one that was never
+    // imported.
+    QStringList stock() {
+        cardA = addCard(500, "Tesnenie A");
+        cardB2 = addCard(700, "Tesnenie B2");
+        cardB = addCard(700, "Tesnenie B");
+        record();
+        return {"DELETE FROM SKLAD",
+                "INSERT INTO SKLAD (KARTA, ARTIKEL, NAZOV, POUZITE, ID_ARTIKEL) VALUES (500, 1, 'Tesnenie A', 1, " +
+                    cardA + "), (700, 3, 'Tesnenie B', 1, " + cardB + "), (700, 4, 'Tesnenie B2', 1, " + cardB2 +
+                    "), (800, 5, 'Tesnenie C', 0, NULL)"};
+    }
 };
-
-struct ProfileImport : CatalogueBed {};
 
 }  // namespace
 
 TEST_F(ProfileImport, GlazingTablesKeepEverySourceRowOnceUnderOneTableNodePerNumber) {
+    openNewWithSkeleton();
     change(kPrevody,
-           kStock +
+           stock() +
                QStringList{"DELETE FROM ZASK_TES",
                            "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, TESN_LISTY) VALUES "
                            "(2, 36, 38, 700, 0), (1, 24, 26, 500, 500), (1, 22, 24, 500, 700), (1, 24, 26, 500, 500), "
                            "(1, 30, 32, 0, 0), (0, 4, 6, 0, 0), (0, 8, 10, 0, 0)"});
-    openNewWithSkeleton();
-    const QString zl = "→Všeobecné dáta / Typ rezu profilu", b = "→Všeobecné dáta / Farby";
+    const QString zl = kCardA, b = kCardB2;
     struct Case {
         const char* what;
         bool convert;
         QStringList tables;
         QStringList writtenBack;  // C_TABULKY=ID_PARAMETER after the run
+        QStringList prevody = {};  // changes to PREVODY before the run
     };
     const Case cases[] = {
         {"converted: identical rows stay, a repeated card gives its lowest node, seals 0 stay 0",
@@ -50,17 +58,22 @@ TEST_F(ProfileImport, GlazingTablesKeepEverySourceRowOnceUnderOneTableNodePerNum
           "20: 0[76: " + zl + ',' + b + ",22,24|76: " + zl + ',' + zl + ",24,26|76: " + zl + ',' + zl +
               ",24,26|76: 0,0,30,32]",
           "20: 0[76: " + b + ",0,36,38]"},
-         {"0=100000093", "0=100000093", "1=100000095", "1=100000095", "1=100000095", "1=100000095", "2=100000100"}},
-        {"not converted: the card numbers as they stand, in the order of the table numbers",
+         {"0=100000096", "0=100000096", "1=100000098", "1=100000098", "1=100000098", "1=100000098", "2=100000103"}},
+        {"not converted: the card nodes as they stand, in the order of the table numbers",
          false,
          {"20: 0[76: 0,0,4,6]", "20: 0[76: 0,0,8,10]",
-          "20: 0[76: 500,500,24,26|76: 500,700,22,24|76: 500,500,24,26|76: 0,0,30,32]", "20: 0[76: 700,0,36,38]"},
-         {"0=100000093", "0=100000093", "1=100000095", "1=100000095", "1=100000095", "1=100000095", "2=100000100"}},
+          "20: 0[76: " + zl + ',' + zl + ",24,26|76: " + zl + ',' + kCardB + ",22,24|76: " + zl + ',' + zl +
+              ",24,26|76: 0,0,30,32]",
+          "20: 0[76: " + kCardB + ",0,36,38]"},
+         {"0=100000096", "0=100000096", "1=100000098", "1=100000098", "1=100000098", "1=100000098", "2=100000103"},
+         {"UPDATE ZASK_TES SET TESN_PROF = (CASE TESN_PROF WHEN 500 THEN " + cardA + " WHEN 700 THEN " + cardB +
+          " ELSE TESN_PROF END), TESN_LISTY = (CASE TESN_LISTY WHEN 500 THEN " + cardA + " WHEN 700 THEN " + cardB +
+          " ELSE TESN_LISTY END)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        change(kNova, {"DELETE FROM PARAM_01 WHERE ID_PARAM > 100000090", "DELETE FROM HODN_032"});
-        change(kPrevody, {"UPDATE ZASK_TES SET ID_PARAMETER = NULL"});
+        change(kNova, {"DELETE FROM PARAM_01 WHERE ID_PARAM > " + cardB, "DELETE FROM HODN_032"});
+        change(kPrevody, QStringList{"UPDATE ZASK_TES SET ID_PARAMETER = NULL"} + c.prevody);
         ui = ScriptedInteraction();
         ui.answers = {c.convert};
         ASSERT_TRUE(importy->Import_Zaskliev_Tabuliek());
@@ -90,11 +103,11 @@ TEST_F(ProfileImport, GlazingTablesRefuseASealThatConvertsToNothing) {
         bed.copy(kNova, DemoFolder::freshPrevody().path());
         bed.copy(kPrevody, DemoFolder::freshPrevody().path());
         restart();
-        change(kPrevody, kStock + QStringList{"DELETE FROM ZASK_TES",
-                                              "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, "
-                                              "TESN_LISTY) VALUES (1, 22, 24, 500, 500), " +
-                                                  c.row});
         openNewWithSkeleton();
+        change(kPrevody, stock() + QStringList{"DELETE FROM ZASK_TES",
+                                               "INSERT INTO ZASK_TES (C_TABULKY, HRUB_MIN, HRUB_MAX, TESN_PROF, "
+                                               "TESN_LISTY) VALUES (1, 22, 24, 500, 500), " +
+                                                   c.row});
         ui.answers = {true};
         EXPECT_FALSE(importy->Import_Zaskliev_Tabuliek());
         EXPECT_EQ(importy->outcome().message, c.refusal + " Nič nebolo importované.");
@@ -104,24 +117,27 @@ TEST_F(ProfileImport, GlazingTablesRefuseASealThatConvertsToNothing) {
 }
 
 TEST_F(ProfileImport, GlazingTableStatementsAreTheSystemsOwn) {
-    change(kPrevody, kStock + QStringList{"UPDATE ZASK_TES SET TESN_PROF = 500, TESN_LISTY = 700"});
     openNewWithSkeleton();
+    change(kPrevody, stock());
     const QString opening = kTypes +
                             " union select MAX(ID_HODN) as MAX, 3 AS ID from HODN_032 union select (PARAM) as "
                             "MAX, 4 AS ID from OBJEKTY WHERE (ID_PARAM=25) ORDER BY ID";
     const struct {
         bool convert;
         QString source;
+        QString prof, listy;  // the seals: card nodes as they stand, or card numbers to convert
     } cases[] = {
-        {false, "select * from ZASK_TES ORDER BY C_TABULKY"},
+        {false, "select * from ZASK_TES ORDER BY C_TABULKY", cardA, cardB},
         {true,
          "select a.C_TABULKY, a.HRUB_MIN,a.HRUB_MAX, (CASE a.TESN_PROF WHEN 0 THEN 0 ELSE (SELECT MIN(b.ID_ARTIKEL) "
          "FROM SKLAD b WHERE b.KARTA = a.TESN_PROF) END) as TESN_PROF, (CASE a.TESN_LISTY WHEN 0 THEN 0 ELSE (SELECT "
          "MIN(b.ID_ARTIKEL) FROM SKLAD b WHERE b.KARTA = a.TESN_LISTY) END) as TESN_LISTY  from ZASK_TES a ORDER BY "
-         "a.C_TABULKY, a.HRUB_MIN, a.HRUB_MAX, a.TESN_PROF, a.TESN_LISTY"},
+         "a.C_TABULKY, a.HRUB_MIN, a.HRUB_MAX, a.TESN_PROF, a.TESN_LISTY",
+         "500", "700"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.convert);
+        change(kPrevody, {"UPDATE ZASK_TES SET TESN_PROF = " + c.prof + ", TESN_LISTY = " + c.listy});
         record();
         ui.answers = {c.convert};
         ASSERT_TRUE(importy->Import_Zaskliev_Tabuliek());
@@ -132,7 +148,7 @@ TEST_F(ProfileImport, GlazingTableStatementsAreTheSystemsOwn) {
         const QStringList prevody = prevodyStatements();
         ASSERT_GE(prevody.size(), 2);
         EXPECT_EQ(prevody[0], c.source);
-        EXPECT_TRUE(prevody[1].startsWith("UPDATE ZASK_TES SET ID_PARAMETER=1000000")) << prevody[1].toStdString();
+        EXPECT_TRUE(prevody[1].startsWith("UPDATE ZASK_TES SET ID_PARAMETER=10000")) << prevody[1].toStdString();
         EXPECT_TRUE(prevody[1].endsWith(" WHERE C_TABULKY=1")) << prevody[1].toStdString();
     }
 }
@@ -174,6 +190,22 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
     ASSERT_TRUE(bed.open(kNova));
     ASSERT_TRUE(importy->Kostra_BKD());
     ASSERT_EQ(store->params.ObjektyBKD[34], 0) << "the anchors held in memory are those read before the skeleton";
+    // Written as they stand, the system, overhead, articles and reinforcements are nodes of their
+    // kinds, entered by hand.
+    const QString system = "→Všeobecné dáta / Profilové systémy / Systém 7";
+    const QString overhead = "→Všeobecné dáta / Réžie na položky výrobku / Réžia 21";
+    const auto reinforcement = [](int n) { return QStringLiteral("→Profily / Výstuže / Výstuž %1").arg(n); };
+    cardsFor("SYS_PRO2", {"DORAZ_TESN", "KONCOVKA1", "KONCOVKA3", "KONCOVKA5", "KONCOVKA6", "SKRUTKA_V"},
+             {900, 11, 12, 13, 14, 15});
+    QStringList standIns{"UPDATE SYS_PRO2 SET C_SYSTEMU = " + addItem(kProfiloveSystemy, "Systém 7") + " WHERE C_SYSTEMU = 7",
+                         "UPDATE SYS_PRO2 SET ID_REZIA_KONSTR = " + addItem(kRezieNaPolozky, "Réžia 21") +
+                             " WHERE ID_REZIA_KONSTR = 21"};
+    for (int n : {1, 2, 3}) {
+        const QString id = addItem(kVystuze, QStringLiteral("Výstuž %1").arg(n));
+        for (const char* c : {"VYSTUZ1", "VYSTUZ2"})
+            standIns << QStringLiteral("UPDATE SYS_PRO2 SET %1 = %2 WHERE %1 = %3").arg(QLatin1String(c), id).arg(n);
+    }
+    change(kPrevody, standIns);
     ui = ScriptedInteraction();
     ui.answers = kPlain;
     ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().message.toStdString();
@@ -187,12 +219,12 @@ TEST_F(ProfileImport, DescriptionsWriteWhatTheirRowAndTheirProfileKindAsk) {
     } cases[] = {
         {"frame: references, its block, end caps 1, 5 (no count) and 6, two reinforcements and their screws", kRamovy,
          "Rám",
-         "16: Rám,1[54: 7|138: 6500|116: 21|68: -5|75: 3|65: 8|55: 14|67: 900|58: 68,48,20,0|78: 400|63: 0[64: "
-         "11,125[125: 2]|64: 13,"
-         "0|"
-         "64: 14,68[68: 4]]|59: 0[16: V1,1[60: 1,20,1]|16: V2,2[60: 2,30,1]]|66: 15|61: 300|62: 250|77: 0]"},
+         "16: Rám,1[54: " + system + "|138: 6500|116: " + overhead + "|68: -5|75: 3|65: 8|55: 14|67: " + cardOf(900) +
+             "|58: 68,48,20,0|78: 400|63: 0[64: " + cardOf(11) + ",125[125: 2]|64: " + cardOf(13) + ",0|64: " +
+             cardOf(14) + ",68[68: 4]]|59: 0[16: V1,1[60: " + reinforcement(1) + ",20,1]|16: V2,2[60: " +
+             reinforcement(2) + ",30,1]]|66: " + cardOf(15) + "|61: 300|62: 250|77: 0]"},
         {"the reinforcement labels leave the descriptions' order alone", kRamovy, "Rám 2",
-         "16: Rám 2,2[54: 7|58: 0,0,0,0|59: 0[16: V3,1[60: 3,0,1]]|77: 0]"},
+         "16: Rám 2,2[54: " + system + "|58: 0,0,0,0|59: 0[16: V3,1[60: " + reinforcement(3) + ",0,1]]|77: 0]"},
         {"glazing bead: only the glazing table with a range, its heights always", kZasklievacia, "Lišta",
          "16: Lišta,1[65: 9|71: 22,26|74: 5|72: 24,18|77: 0]"},
         {"glazing bead without a table or a range", kZasklievacia, "Lišta bez tabuliek",
@@ -235,26 +267,26 @@ TEST_F(ProfileImport, TheFirstMatchingProfileKindDecides) {
 TEST_F(ProfileImport, DescriptionsConvertThroughWhatEarlierImportsWroteBack) {
     using namespace demo::node;
     const QString bead = QString::number(kZasklievacia), frame = QString::number(kRamovy);
-    change(
-        kPrevody,
-        kStock + QStringList{
-                     "DELETE FROM ZASK_TES", "DELETE FROM VYSTUZE", "DELETE FROM SYS_PRO2",
-                     // A glazing table and a reinforcement as their imports leave them.
-                     "INSERT INTO ZASK_TES (C_TABULKY, ID_PARAMETER) VALUES (5, 100000091), (6, " + kBielaId + ")",
-                     "INSERT INTO VYSTUZE (C_VYSTUZ, NAZOV, ID_PARAM) VALUES (1, 'Výstuž U', 300000016)",
-                     description(1, kRamovy, "Rám", "DORAZ_TESN, KONCOVKA1, POC_KONC1, VYSTUZ1, NAZ_VYSTUZ1, SKRUTKA_V",
-                                 "700, 500, 2, 1, 'iný názov', 500"),
-                     description(2, kZasklievacia, "Lišta", "KRI_ZASK_TAB, MAX_ZASK_KRI", "5, 26")});
     openNewWithSkeleton();
     change(kNova, {"INSERT INTO PARAM_01 VALUES (100000091, " + QString::number(kZasklievaciaTabulka) + ", 20, 0)"});
+    const QString reinforcement = addItem(kVystuze, "Výstuž U");
+    change(kPrevody,
+           stock() + QStringList{
+                         "DELETE FROM ZASK_TES", "DELETE FROM VYSTUZE", "DELETE FROM SYS_PRO2",
+                         // A glazing table and a reinforcement as their imports leave them.
+                         "INSERT INTO ZASK_TES (C_TABULKY, ID_PARAMETER) VALUES (5, 100000091), (6, " + kBielaId + ")",
+                         "INSERT INTO VYSTUZE (C_VYSTUZ, NAZOV, ID_PARAM) VALUES (1, 'Výstuž U', " + reinforcement + ")",
+                         description(1, kRamovy, "Rám", "DORAZ_TESN, KONCOVKA1, POC_KONC1, VYSTUZ1, NAZ_VYSTUZ1, SKRUTKA_V",
+                                     "700, 500, 2, 1, 'iný názov', 500"),
+                         description(2, kZasklievacia, "Lišta", "KRI_ZASK_TAB, MAX_ZASK_KRI", "5, 26")});
     ui.answers = {true, true, true};
     ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().message.toStdString();
     EXPECT_EQ(
         children(kRamovy).join('\n').toStdString(),
         // Card 700 has two articles: the lowest node of them is taken.
-        std::string("16: Rám,1[67: →Všeobecné dáta / Farby|58: 0,0,0,0|63: 0[64: →Všeobecné dáta / Typ rezu "
-                    "profilu,125[125: 2]]|"
-                    "59: 0[16: Výstuž U,1[60: →Profily / Výstuže,0,1]]|66: →Všeobecné dáta / Typ rezu profilu|77: 0]"))
+        ("16: Rám,1[67: " + kCardB2 + "|58: 0,0,0,0|63: 0[64: " + kCardA +
+         ",125[125: 2]]|59: 0[16: Výstuž U,1[60: →Profily / Výstuže / Výstuž U,0,1]]|66: " + kCardA + "|77: 0]")
+            .toStdString())
         << "a card takes its article of the lowest number; a reinforcement its node and its name";
     EXPECT_EQ(children(kZasklievacia).join('\n').toStdString(),
               "16: Lišta,1[71: 0,26|74: →Všeobecné dáta / Zasklievacia tabuľka / 20#1|72: 0,0|77: 0]");
@@ -314,8 +346,13 @@ TEST_F(ProfileImport, DescriptionSourceQueriesAreTheSystemsOwn) {
         "from HODN_011 union select MAX(ID_HODN) as MAX, 5 AS ID from HODN_012 union select MAX(ID_HODN) as "
         "MAX, 6 AS ID from HODN_020 union select MAX(ID_HODN) as MAX, 7 AS ID from HODN_021 union select "
         "MAX(ID_HODN) as MAX, 8 AS ID from HODN_031 ORDER BY ID";
+    // As they stand, the demo's systems, overheads, cards and reinforcements name no nodes of
+    // their kinds here: the rows name none, which does for the statements.
+    change(kPrevody, {"UPDATE SYS_PRO2 SET C_SYSTEMU = 0, ID_REZIA_KONSTR = 0, ID_REZIA_DOPL = 0, DORAZ_TESN = 0, "
+                      "KONCOVKA1 = 0, KONCOVKA2 = 0, KONCOVKA3 = 0, KONCOVKA4 = 0, KONCOVKA5 = 0, KONCOVKA6 = 0, "
+                      "SKRUTKA_V = 0, VYSTUZ1 = 0, VYSTUZ2 = 0"});
     ui.answers = kPlain;
-    ASSERT_TRUE(importy->Import_Popisu_Profilov());
+    ASSERT_TRUE(importy->Import_Popisu_Profilov()) << importy->outcome().message.toStdString();
     EXPECT_EQ(bkdSent().value(0), opening);
     EXPECT_EQ(prevodyStatements().value(0),
               head +
@@ -390,6 +427,14 @@ TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKi
                       article(1, "R bez farby", "NULL, NULL, NULL, NULL", "VYSTUZ2, VYST_POUZ2", "6, 0"),
                       article(2, "L", "1, 2, 3, 4"), article(3, "P", "4, 9, 9, 4"), article(3, "P", "4, 9, 9, 4"),
                       article(4, "D", "1, 2, 3, 4", "ARTIKEL, KATEGORIA", "0, 0")});
+    // Written as they stand, the article is a stock card and the systems profile systems.
+    cardsFor("SYS_PRO3", {"ARTIKEL"}, {100});
+    const auto system = [](int n) { return QStringLiteral("→Všeobecné dáta / Profilové systémy / Systém %1").arg(n); };
+    change(kPrevody, {"UPDATE SYS_PRO3 SET SYST1 = " + addItem(demo::node::kProfiloveSystemy, "Systém 7") +
+                          " WHERE SYST1 = 7",
+                      "UPDATE SYS_PRO3 SET SYST3 = " + addItem(demo::node::kProfiloveSystemy, "Systém 8") +
+                          " WHERE SYST3 = 8"});
+    record();
     // The anchors held in memory since the BKD was opened, before its basic data objects existed.
     store->params.ObjektyBKD = ObjektyBKDT{};
     ui.answers = {true, false, false};
@@ -404,7 +449,8 @@ TEST_F(ProfileLists, ArticlesGoIntoTheirListInColourOrderWithTheColoursOfTheirKi
         {"frame: all four colours; a missing colour is 0, the first colour not below the second goes first",
          1,
          {"16: R bez farby,1[82: 0[83: 6,0]|79: 0,0,0,0]",
-          "16: R biela,2[64: 100,0|135: 2|82: 0[83: 5,1|83: 6,2]|79: 5,5,5,5|54: 7|54: 8]",
+          "16: R biela,2[64: " + cardOf(100) + ",0|135: 2|82: 0[83: 5,1|83: 6,2]|79: 5,5,5,5|54: " + system(7) +
+              "|54: " + system(8) + "]",
           "16: R dvojfarebná,3[79: 1,7,2,3]"}},
         {"glazing bead: the second and third colour", 2, {"16: L,1[81: 2,3]"}},
         {"threshold: the first and fourth colour; two rows alike stay two",

@@ -23,8 +23,15 @@ const QStringList kSashSources = {
     "'Dvojkrídlové', 1)",
     "DELETE FROM KRIDLA2",
     "INSERT INTO KRIDLA2 (C_KRIDLO, C_SKUPINY, PORADIE, NAZOV, C_KLUCKY, C_OTVAR, C_KRID_STAT, ID_REZIA, TYP_GEN_NAZ) "
-    "VALUES (7, 400000022, 2, 'Sklopné', 2, 2, 0, 0, 0), (8, 400000022, 1, 'Otváravé', 1, 1, 3, 100000066, 100000068), "
+    "VALUES (7, 400000022, 2, 'Sklopné', 2, 2, 0, 0, 0), (8, 400000022, 1, 'Otváravé', 1, 1, 3, 100000107, 100000068), "
     "(9, 400000002, 1, 'Posuvné', 4, 5, 6, 0, 0)"};
+
+// The overhead "Réžia na kovanie" and the hardware systems "Kovanie OS Štandard" and "Komfort"
+// of step 2 of a new BKD, which the bed enters right after the basic data objects.
+constexpr int kRezKovanie = 100000107, kHwStandard = 100000093, kHwKomfort = 100000094;
+
+const QString kStandardPath = QStringLiteral("→Všeobecné dáta / Kovacie systémy / Kovanie OS Štandard");
+const QString kKomfortPath = QStringLiteral("→Všeobecné dáta / Kovacie systémy / Kovanie OS Komfort");
 
 // Hardware nodes of the sash types above once imported.
 constexpr int kHwSklopne = 400000033, kHwOtvarave = 400000030, kHwPosuvne = 400000025;
@@ -35,6 +42,7 @@ TEST(SashImport, SubgroupsAndTypesGoUnderTheirOwnersWithTheHardwareNodeLastAndWr
     ImportBed bed;
     bed.change(kPrevody, kSashSources);
     ASSERT_TRUE(bed.openNewWithSkeleton());
+    ASSERT_TRUE(bed.enterByHand());
     ASSERT_TRUE(bed.run("skupiny-kridiel"));
     EXPECT_EQ(bed.ui.log.first(), "progress: Importy | Prebieha import podskupín krídel");
     EXPECT_EQ(bed.bkdSent().value(0), "select MAX(ID_TYP_HODN) as MAX, 1 AS ID from TYP_HODN union select "
@@ -85,7 +93,7 @@ TEST(SashImport, SubgroupsAndTypesGoUnderTheirOwnersWithTheHardwareNodeLastAndWr
         "  22: Jednokrídlové,3",
         "    16: Otváravé,1",
         "      33: 1,1,3",
-        "      116: →Všeobecné dáta / Réžie na položky výrobku",
+        "      116: →Všeobecné dáta / Réžie na položky výrobku / Réžia na kovanie",
         "      117: →Všeobecné dáta / Typy krídel pre generátor názvu / O",
         "      34: 0",
         "    16: Sklopné,2",
@@ -121,6 +129,7 @@ TEST(SashImport, AnOwnerThatIsNoSubgroupGroupRefusesTheRun) {
         bed.change(kPrevody, kSashSources);
         bed.change(kPrevody, {c.change});
         ASSERT_TRUE(bed.openNewWithSkeleton());
+    ASSERT_TRUE(bed.enterByHand());
         if (QByteArray(c.kind) == "typy-kridiel") {
             ASSERT_TRUE(bed.run("skupiny-kridiel"));
         }
@@ -136,22 +145,25 @@ TEST(SashImport, RastersCarryTheHardwareNodeAndSystemFromRowToRow) {
     ImportBed bed;
     bed.change(kPrevody, kSashSources);
     ASSERT_TRUE(bed.openNewWithSkeleton());
+    ASSERT_TRUE(bed.enterByHand());
     ASSERT_TRUE(bed.run("skupiny-kridiel"));
     ASSERT_TRUE(bed.run("typy-kridiel"));
-    // "Posuvné" has a system node 5 already, without a raster.
-    bed.change(kNova, {"INSERT INTO PARAM_04 VALUES (400000100, 400000025, 84, 5)"});
+    // "Posuvné" has a system node of s already, without a raster.
+    const QString s = QString::number(kHwStandard), k = QString::number(kHwKomfort);
+    bed.change(kNova, {"INSERT INTO PARAM_04 VALUES (400000100, 400000025, 84, " + s + ")"});
     const QString a = QString::number(kHwOtvarave), b = QString::number(kHwPosuvne);
     bed.change(kPrevody,
                {"DELETE FROM SYS_KOV1",
                 "INSERT INTO SYS_KOV1 (C_ZOZN, C_KRIDLO, C_SYSTEMU, DOL_SIR, HOR_SIR, DOL_VYS, HOR_VYS, VYS_KLUC) VALUES "
-                "(1, " + a + ", 5, 300, 800, 400, 1200, 0), "     // a new system node, raster and cell
-                "(2, " + a + ", 5, 800, 1300, 400, 1600, 600), "  // the same raster, no lookup; a handle height
-                "(3, " + a + ", 6, 400, 800, 500, 1200, 0), "     // a second system of the same hardware node
+                "(1, " + a + ", " + s + ", 300, 800, 400, 1200, 0), "     // a new system node, raster and cell
+                "(2, " + a + ", " + s + ", 800, 1300, 400, 1600, 600), "  // the same raster, no lookup; a handle height
+                "(3, " + a + ", " + k + ", 400, 800, 500, 1200, 0), "     // a second system of the same hardware node
                 "(4, 400000005, 100000038, 6000, 9000, 0, 6000, 0), "  // the skeleton's raster of Bez skla a líšt
+                // skipped rows are not checked: their system 5 is no hardware system
                 "(5, 400000003, 5, 1, 2, 3, 4, 0), "              // a sash type, no hardware node: skipped
                 "(6, 400000003, 5, 1, 2, 3, 4, 0), "              // skipped again, not written under nothing
                 "(7, 0, 5, 1, 2, 3, 4, 0), "                      // no node at all: skipped
-                "(8, " + b + ", 5, 700, 1000, 1900, 2400, 1050)"});  // under the existing system node
+                "(8, " + b + ", " + s + ", 700, 1000, 1900, 2400, 1050)"});  // under the existing system node
     bed.record();
     bed.ui = ScriptedInteraction();
     ASSERT_TRUE(bed.run("rastre-kridiel"));
@@ -165,9 +177,9 @@ TEST(SashImport, RastersCarryTheHardwareNodeAndSystemFromRowToRow) {
                              "select MAX(ID_HODN) as MAX, 4 AS ID from HODN_031 ORDER BY ID");
     EXPECT_EQ(bed.prevodySent().value(0), "select * from SYS_KOV1 ORDER BY C_KRIDLO, C_SYSTEMU, C_ZOZN ");
     EXPECT_TRUE(sent.contains("select b.ID_PARAM, 1 as ID from PARAM_04 a, PARAM_04 b WHERE (a.ID_MAJ_PARAM = " + a +
-                              ") and (a.ID_TYP_PARAM =84) and (a.ID_HODN=5) and (a.ID_PARAM=b.ID_MAJ_PARAM) and "
+                              ") and (a.ID_TYP_PARAM =84) and (a.ID_HODN=" + s + ") and (a.ID_PARAM=b.ID_MAJ_PARAM) and "
                               "(b.ID_TYP_PARAM=89) union select ID_PARAM, 2 as ID from PARAM_04 WHERE (ID_MAJ_PARAM = " +
-                              a + ") and (ID_TYP_PARAM =84) and (ID_HODN=5) union select ID_PARAM, 3 as ID from PARAM_04 "
+                              a + ") and (ID_TYP_PARAM =84) and (ID_HODN=" + s + ") union select ID_PARAM, 3 as ID from PARAM_04 "
                                   "WHERE (ID_PARAM = " + a + ") and (ID_TYP_PARAM =34) and (ID_HODN=0) ORDER BY ID"));
     QStringList looked;
     for (const QString& s : sent)
@@ -175,17 +187,20 @@ TEST(SashImport, RastersCarryTheHardwareNodeAndSystemFromRowToRow) {
             looked << s.section("(a.ID_MAJ_PARAM = ", 1).section(')', 0, 0) + '/' +
                           s.section("(a.ID_HODN=", 1).section(')', 0, 0);
     EXPECT_EQ(looked.join(' ').toStdString(),
-              ("400000003/5 400000003/5 400000005/100000038 " + b + "/5 " + a + "/5 " + a + "/6").toStdString())
+              ("400000003/5 400000003/5 400000005/100000038 " + b + "/" + s + " " + a + "/" + s + " " + a + "/" + k)
+                  .toStdString())
         << "one lookup per hardware node and system, and again after a skipped row";
 
     const CatalogueDump nova(bed.file(kNova));
     EXPECT_EQ(nova.subtree(kHwOtvarave).join('\n').toStdString(),
-              QStringList({"34: 0", "  84: 5", "    89: 0", "      49: 300,800,400,1200", "      49: 800,1300,400,1600",
-                           "        90: 600", "  84: 6", "    89: 0", "      49: 400,800,500,1200"})
+              QStringList({"34: 0", "  84: " + kStandardPath, "    89: 0", "      49: 300,800,400,1200",
+                           "      49: 800,1300,400,1600", "        90: 600", "  84: " + kKomfortPath, "    89: 0",
+                           "      49: 400,800,500,1200"})
                   .join('\n')
                   .toStdString());
     EXPECT_EQ(nova.subtree(kHwPosuvne).join('\n').toStdString(),
-              QStringList({"34: 0", "  84: 5", "    89: 0", "      49: 700,1000,1900,2400", "        90: 1050"})
+              QStringList({"34: 0", "  84: " + kStandardPath, "    89: 0", "      49: 700,1000,1900,2400",
+                           "        90: 1050"})
                   .join('\n')
                   .toStdString());
     EXPECT_EQ(nova.subtree(400000007).join('\n').toStdString(),

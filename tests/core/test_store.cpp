@@ -361,6 +361,21 @@ TEST_F(StoreTest, TreeCaptionsOfManyNodesAsNazovParametra) {
             EXPECT_EQ(captions[i], p().Nazov_Parametra(3, ids[i], owner)) << ids[i];
     }
     EXPECT_EQ(treeCaptions(*db, p(), 100000001, {100000002, 100000003})[1], QString("Karta 1205:  Profil A-7"));
+
+    // Without the value types' table the rows and types are read on their own: what needs no
+    // value type is still named as Nazov_Parametra names it.
+    run({"ALTER TABLE TYP_HODN RENAME TO TYP_HODN_INAK"});
+    open();
+    std::vector<int32_t> ids;
+    for (const QString& id : col(QStringLiteral("SELECT ID_PARAM FROM PARAM_01 WHERE ID_MAJ_PARAM = 100000001")))
+        ids.push_back(id.toInt());
+    const std::vector<QString> captions = treeCaptions(*db, p(), 100000001, ids);
+    int named = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(captions[i], p().Nazov_Parametra(3, ids[i], 100000001)) << ids[i];
+        named += captions[i].isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(named, 0);
 }
 
 TEST_F(StoreTest, WritersOfEveryValueTable) {

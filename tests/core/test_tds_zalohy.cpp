@@ -80,7 +80,7 @@ TEST_F(TdsZalohy, SuccessIsShownOnlyAfterEveryProgressMessage) {
               TdsResponder::rule(backup, backupReply(0.0)) + "]");
     QElapsedTimer t;
     t.start();
-    const Outcome r = z->Zalohuj_Vsetky();
+    const Outcome r = z->backupAll();
     EXPECT_GE(t.elapsed(), 1000) << "the first backup's messages take a second";
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{kOk});
@@ -104,7 +104,7 @@ TEST_F(TdsZalohy, AnErrorAmongTheMessagesFailsThatBackupAndRecordsNoDate) {
     const QString backup = asSent(Dialect::backupDatabase());
     startWith("[" + TdsResponder::rule(backup, backupReply(0.3, true), 1) +
               "," + TdsResponder::rule(backup, backupReply(0.0)) + "]");
-    const Outcome r = z->Zalohuj_Vsetky();
+    const Outcome r = z->backupAll();
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní "
@@ -131,7 +131,7 @@ TEST_F(TdsZalohy, RestoreRunsOnMasterThenReattachesTheUser) {
     ui.files = {file};
     ui.values = {QStringLiteral("KATALOG_3")};
 
-    const Outcome r = z->Obnov_Jednu(tmp.path());
+    const Outcome r = z->restoreChosen(tmp.path());
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(ui.messages, QStringList{"Databáza: KATALOG_3 bola úspešne načítaná."});
     EXPECT_FALSE(ui.progressVisible);

@@ -136,7 +136,7 @@ TEST_F(ZalohyTest, BackupOfOneDatabaseTakesTheNextNumberAndNeverOverwrites) {
 }
 
 TEST_F(ZalohyTest, CompleteRunBacksUpAllFiveInOrderAndRecordsTheDate) {
-    const Outcome r = z->Zalohuj_Vsetky();
+    const Outcome r = z->backupAll();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(backupFiles(), (QStringList{"KATALOG_1.bak", "OBJ_1.bak", "SYS_1.bak", "UCT_1.bak", "ZAK_1.bak"}));
     QStringList order;
@@ -152,7 +152,7 @@ TEST_F(ZalohyTest, CompleteRunBacksUpAllFiveInOrderAndRecordsTheDate) {
     EXPECT_EQ(readFile(s.CONFIG), expected) << "only the ZALOHA line changes";
 
     // A second run writes the next numbers.
-    z->Zalohuj_Vsetky();
+    z->backupAll();
     EXPECT_TRUE(QFile::exists(backups + "SYS_2.bak"));
     EXPECT_TRUE(QFile::exists(backups + "ZAK_2.bak"));
 }
@@ -182,7 +182,7 @@ TEST_F(ZalohyTest, MissingNamesAndFailedBackupsAreCollectedAndNoDateIsWritten) {
         ui = ScriptedInteraction();
         s = original;
         c.change(s);
-        const Outcome r = z->Zalohuj_Vsetky();
+        const Outcome r = z->backupAll();
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(ui.messages, QStringList{"Pri zálohovaní sa vyskytli tieto chyby: " + c.errors})
             << ui.messages.join(" | ").toStdString();
@@ -197,8 +197,8 @@ TEST_F(ZalohyTest, BackupFolderMustExist) {
     for (const QString& folder : {QString(), dir.filePath("nie je"), dir.filePath("subor")}) {
         ui = ScriptedInteraction();
         s.ZALOHY = folder;
-        EXPECT_FALSE(z->Zalohuj_Vsetky().ok);
-        EXPECT_EQ(z->Zalohuj_Jednu().message, "Neexistuje cesta: " + folder);
+        EXPECT_FALSE(z->backupAll().ok);
+        EXPECT_EQ(z->backupChosen().message, "Neexistuje cesta: " + folder);
         EXPECT_EQ(ui.messages, (QStringList{"Neexistuje cesta: " + folder, "Neexistuje cesta: " + folder}));
         EXPECT_TRUE(ui.prompts.isEmpty());
     }
@@ -207,14 +207,14 @@ TEST_F(ZalohyTest, BackupFolderMustExist) {
     // Without the trailing separator the folder is as good.
     ui = ScriptedInteraction();
     s.ZALOHY = dir.filePath("zalohy");
-    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_TRUE(z->backupAll().ok);
     EXPECT_EQ(backupFiles().size(), 5);
 }
 
 TEST_F(ZalohyTest, AFolderTheServerCannotWriteIsAFailedBackup) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     QFile::setPermissions(dir.filePath("zalohy"), QFile::ReadOwner | QFile::ExeOwner);
-    const Outcome r = z->Zalohuj_Vsetky();
+    const Outcome r = z->backupAll();
     QFile::setPermissions(dir.filePath("zalohy"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.startsWith("Pri zálohovaní sa vyskytli tieto chyby: Nastala chyba pri načítavaní databázy: SYS"));
@@ -222,7 +222,7 @@ TEST_F(ZalohyTest, AFolderTheServerCannotWriteIsAFailedBackup) {
 
 TEST_F(ZalohyTest, CentralIniThatVanishedOrIsReadOnlyGetsItsMessageAndTheBackupStillSucceeds) {
     QFile::remove(s.CONFIG);
-    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_TRUE(z->backupAll().ok);
     EXPECT_EQ(ui.messages, (QStringList{"Nebolo možné vykonať záznam o vykonaní zálohy.", kOk}));
     EXPECT_FALSE(QFile::exists(s.CONFIG)) << "no central INI is made up";
 
@@ -230,7 +230,7 @@ TEST_F(ZalohyTest, CentralIniThatVanishedOrIsReadOnlyGetsItsMessageAndTheBackupS
     writeFile(s.CONFIG, kCentral);
     QFile::setPermissions(s.CONFIG, QFile::ReadOwner);
     ui = ScriptedInteraction();
-    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_TRUE(z->backupAll().ok);
     EXPECT_EQ(ui.messages, (QStringList{"Nebolo možné vykonať záznam o vykonaní zálohy.", kOk}));
     EXPECT_EQ(readFile(s.CONFIG), kCentral);
 }
@@ -257,8 +257,8 @@ TEST_F(ZalohyTest, WithoutTheConfiguredBkdTheBackupRunsOnMaster) {
 
 TEST_F(ZalohyTest, BackupOfOneDatabaseAsksForItsName) {
     ui.values = {std::nullopt, QString("  "), QString(" OBJ "), QString("NIKDE")};
-    z->Zalohuj_Jednu();  // cancelled
-    z->Zalohuj_Jednu();  // blank
+    z->backupChosen();  // cancelled
+    z->backupChosen();  // blank
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(backupFiles().isEmpty());
     ASSERT_EQ(ui.prompts.size(), 2);
@@ -268,12 +268,12 @@ TEST_F(ZalohyTest, BackupOfOneDatabaseAsksForItsName) {
     EXPECT_EQ(ui.prompts[0].lines, (QStringList{"", "Zadaj názov databázy", "SYS, KATALOG, OBJ, UCT, ZAK ..."}));
 
     ui.log.clear();
-    EXPECT_TRUE(z->Zalohuj_Jednu().ok);
+    EXPECT_TRUE(z->backupChosen().ok);
     EXPECT_EQ(backupFiles(), QStringList{"OBJ_1.bak"});
     EXPECT_EQ(ui.log.mid(1), (QStringList{"progress: Správa dát | Vytváranie zálohy databázy: OBJ",
                                           "progress text: Vytváranie zálohy databázy: OBJ", "progress hide",
                                           "message: " + kOk}));
-    EXPECT_FALSE(z->Zalohuj_Jednu().ok);
+    EXPECT_FALSE(z->backupChosen().ok);
     EXPECT_EQ(ui.messages.last(), "Nastala chyba pri načítavaní databázy: NIKDE. \n" + kNoNikde)
         << "the engine's reason on the line after: " << ui.messages.last().toStdString();
     EXPECT_EQ(readFile(s.CONFIG), kCentral) << "one database leaves no ZALOHA record";
@@ -289,7 +289,7 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
 
     ui.files = {backups + "KATALOG_1.bak"};
     ui.values = {QString(" KATALOG ")};
-    EXPECT_TRUE(z->Obnov_Jednu("/fallback").ok);
+    EXPECT_TRUE(z->restoreChosen("/fallback").ok);
     EXPECT_EQ(ui.log.first(), "file: " + dir.filePath("zalohy"));
     ASSERT_EQ(ui.prompts.size(), 1);
     EXPECT_EQ(ui.prompts[0].lines, (QStringList{"", "Zadaj názov databázy"}));
@@ -306,7 +306,7 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
     ui = ScriptedInteraction();
     ui.files = {backups + "KATALOG_1.bak"};
     ui.values = {QString("KATALOG")};
-    EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
+    EXPECT_FALSE(z->restoreChosen("/fallback").ok);
     EXPECT_EQ(ui.messages,
               (QStringList{"Načítanie databázy môžete vykonávať len pred vstupom do databáz. Príkaz nebude "
                            "vykonaný. Ak ho chcete vykonať zatvorte a otvorte znovu modul.",
@@ -320,7 +320,7 @@ TEST_F(ZalohyTest, RestoreRoundTripOnTheEmbeddedEngine) {
         ui = ScriptedInteraction();
         ui.files = {backups + (QString(name) == "KATALOG" ? "KATALOG_2.bak" : "KATALOG_1.bak")};
         ui.values = {QString(name)};
-        EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
+        EXPECT_FALSE(z->restoreChosen("/fallback").ok);
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_TRUE(ui.messages[0].startsWith("Nastala chyba pri načítavaní databázy: " + QString(name) + "\n"))
             << ui.messages[0].toStdString();
@@ -349,7 +349,7 @@ TEST_F(ZalohyTest, RestoreCancelledShowsNothing) {
         ui = ScriptedInteraction();
         ui.files = c.files;
         ui.values = c.values;
-        EXPECT_FALSE(z->Obnov_Jednu("/fallback").ok);
+        EXPECT_FALSE(z->restoreChosen("/fallback").ok);
         EXPECT_TRUE(ui.messages.isEmpty());
         EXPECT_FALSE(ui.log.join('\n').contains("progress"));
         ASSERT_EQ(ui.prompts.size(), c.prompts);
@@ -359,7 +359,7 @@ TEST_F(ZalohyTest, RestoreCancelledShowsNothing) {
     }
     s.ZALOHY.clear();
     ui = ScriptedInteraction();
-    z->Obnov_Jednu("/fallback");
+    z->restoreChosen("/fallback");
     EXPECT_EQ(ui.log, QStringList{"file: /fallback"}) << "without a backup folder: the executable's folder";
 }
 
@@ -459,7 +459,7 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
         ui = ScriptedInteraction();
         ui.answers = {true};  // another database's backup: put in place when it passes the checks
         db->ADOConnection1.clearRecorded();
-        const Outcome r = z->Obnov_Databazu(backups + c.file, c.target);
+        const Outcome r = z->restoreNamed(backups + c.file, c.target);
         EXPECT_FALSE(r.ok);
         // One message: the restore's own sentence first, the layer's reason on the line after.
         ASSERT_EQ(ui.messages.size(), 1);
@@ -478,7 +478,7 @@ TEST_F(ZalohyTest, RestoreRefusesAnythingButACompleteBackupOfItsKindAndChangesNo
     writeFile(backups + "UCT_1.bak-journal", QByteArray(512, '\0'));
     ui = ScriptedInteraction();
     ui.answers = {true};
-    EXPECT_TRUE(z->Obnov_Databazu(backups + "UCT_1.bak", "OBJ").ok) << ui.messages.join('\n').toStdString();
+    EXPECT_TRUE(z->restoreNamed(backups + "UCT_1.bak", "OBJ").ok) << ui.messages.join('\n').toStdString();
     EXPECT_EQ(SqlFile(serverFile(dir, "OBJ")).column("SELECT count(*) FROM T"), QStringList{"0"});
 }
 
@@ -512,7 +512,7 @@ TEST_F(ZalohyTest, RestoreNeedsExclusiveAccessToTheDatabase) {
     // The module's own system database connection, as in mode 21.
     ASSERT_TRUE(db->OpenBDS("SYS", 21));
     const QStringList sys = fixture::dump(serverFile(dir, "SYS"));
-    EXPECT_FALSE(z->Obnov_Databazu(backups + "SYS_1.bak", "SYS").ok);
+    EXPECT_FALSE(z->restoreNamed(backups + "SYS_1.bak", "SYS").ok);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(inUse)) << ui.messages[0].toStdString();
     EXPECT_EQ(fixture::dump(serverFile(dir, "SYS")), sys);
@@ -523,7 +523,7 @@ TEST_F(ZalohyTest, RestoreNeedsExclusiveAccessToTheDatabase) {
     Databases other(s, otherUi);
     ASSERT_TRUE(other.Open_BKD("KATALOG", 1, false));
     ui = ScriptedInteraction();
-    EXPECT_FALSE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "KATALOG").ok);
+    EXPECT_FALSE(z->restoreNamed(backups + "KATALOG_1.bak", "KATALOG").ok);
     EXPECT_TRUE(ui.messages.value(0).contains(inUse));
     ASSERT_TRUE(other.Query(11, "SELECT count(*) AS N FROM PARAM_01")) << "the other module goes on";
     other.CloseBDS_BKD_IMP();
@@ -533,14 +533,14 @@ TEST_F(ZalohyTest, RestoreNeedsExclusiveAccessToTheDatabase) {
     ASSERT_EQ(sqlite3_exec(outside, "PRAGMA journal_mode=WAL; SELECT count(*) FROM PARAM_01", nullptr, nullptr, nullptr),
               SQLITE_OK);
     ui = ScriptedInteraction();
-    EXPECT_FALSE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "KATALOG").ok);
+    EXPECT_FALSE(z->restoreNamed(backups + "KATALOG_1.bak", "KATALOG").ok);
     EXPECT_TRUE(ui.messages.value(0).contains(inUse)) << ui.messages.value(0).toStdString();
     sqlite3_close(outside);
     EXPECT_EQ(fixture::dump(serverFile(dir, "KATALOG")), katalog);
 
     // Nobody holds it any more: the restore goes through.
     ui = ScriptedInteraction();
-    EXPECT_TRUE(z->Obnov_Databazu(backups + "KATALOG_1.bak", "KATALOG").ok);
+    EXPECT_TRUE(z->restoreNamed(backups + "KATALOG_1.bak", "KATALOG").ok);
     EXPECT_EQ(SqlFile(serverFile(dir, "KATALOG")).column("SELECT count(*) FROM PARAM_01"), QStringList{"2"});
 }
 
@@ -592,12 +592,12 @@ TEST_F(ZalohyTest, TemporaryFilesOfDeadRestoresGoWithTheNextConnection) {
 TEST_F(ZalohyTest, ALoneCrAtTheEndOfTheCentralIniNeverSwallowsADatabase) {
     QByteArray central = "[DATABAZY]\r\nSQLK=x\r\nBDS=SYS\r\nBDZ=ZAK\r";
     writeFile(s.CONFIG, central);
-    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_TRUE(z->backupAll().ok);
     IniFile ini;
     ASSERT_TRUE(ini.load(s.CONFIG));
     EXPECT_EQ(ini.value("DATABAZY", "BDZ"), "ZAK");
     EXPECT_EQ(ini.value("DATABAZY", "ZALOHA"), date());
-    EXPECT_TRUE(z->Zalohuj_Vsetky().ok);
+    EXPECT_TRUE(z->backupAll().ok);
     EXPECT_TRUE(QFile::exists(backups + "ZAK_2.bak")) << "BDZ is still backed up";
 }
 

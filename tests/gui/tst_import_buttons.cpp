@@ -6,6 +6,7 @@
 #include "imports/Importy.h"
 #include "store/Store.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/NewDatabaseFlow.h"
 #include "tests/support/DemoInstallation.h"
 
 #include <QGridLayout>
@@ -110,8 +111,11 @@ private slots:
         }
     }
 
-    // Runs after the skeleton was written by the click above.
+    // Runs after the skeleton was written by the click above, and the nodes of step 2 entered by
+    // hand (the overheads and systems the sources name). No stock is imported yet: the glass and
+    // reinforcements name no articles.
     void prevodyImportClicksShowTheirMessages() {
+        QVERIFY(newdb::enterByHand(*db, *store));
         const struct {
             QPushButton* button;
             QString progress, message;
@@ -122,8 +126,10 @@ private slots:
             {button("IMP_MRIEZKY"), "Prebieha import mriežok do skla", "Mriežky importované.",
              {"UPDATE MRIEZKY SET C_FARBY1 = coalesce((SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = MRIEZKY.C_FARBY1), 0), "
               "C_FARBY2 = coalesce((SELECT ID_PARAM FROM SYS_FARB WHERE C_FARBY = MRIEZKY.C_FARBY2), 0)"}},
-            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.", {}},
-            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.", {}},
+            {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Sklá a výplne importované.",
+             {"UPDATE SKL_VYPL SET ARTIKEL = 0"}},
+            {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Zoznam výstuží importovaný.",
+             {"UPDATE VYSTUZE SET ARTIKEL = 0"}},
             {button("IMP_VYSTUZE"), "Prebieha import výstuží", "Nastala chyba pri importovaní výstuží.\nTabuľka VYSTUZE v databáze PREVODY neexistuje. Nič nebolo importované.", {"DROP TABLE VYSTUZE"}},
             {button("IMP_VYPLNE"), "Prebieha import skiel a výplní", "Nastala chyba pri importovaní skiel a výplní.\nTabuľka SKL_VYPL v databáze PREVODY neexistuje. Nič nebolo importované.",
              {"DROP TABLE SKL_VYPL"}},
@@ -153,8 +159,8 @@ private slots:
             QList<bool> answers;
             QString progress, message;  // the message, or its beginning for a refusal
         } clicks[] = {
-            {"IMP_RASTRE_POZ", {}, "Prebieha import cenových rastrov pozícií",
-             "Nastala chyba pri importovaní cenových rastrov pozícií.\nTabuľka CEN_POZ_RASTER, riadok 1: ID_RASTER = "},
+            // The raster of the position prices is a node of step 2, which the new BKD has.
+            {"IMP_RASTRE_POZ", {}, "Prebieha import cenových rastrov pozícií", "Cenové rastre pozícií importované."},
             {"IMP_SKLAD", {false}, "Prebieha import skladu",
              "Nastala chyba pri importovaní skladu.\nTabuľka SKLAD, riadok KARTA = 990002, ARTIKEL = 56: DODAVATEL = "
              "70000 je mimo rozsahu 0 až 65535. Nič nebolo importované."},
@@ -180,29 +186,40 @@ private slots:
         }
     }
 
-    // After the sash and price imports. Not converted, the demo's description numbers name no
-    // profile list of the new BKD, and its object 102 has no node yet.
+    // After the sash and price imports: the articles converted through the stock imported there
+    // (the reinforcements' table is gone, so the descriptions name none). Not converted, the
+    // demo's description numbers name no profile list of the new BKD; object 102 names the node
+    // step 2 gave it.
     void profileAndAccessoryImportClicksShowTheirMessages() {
         const struct {
             const char* button;
+            QList<bool> answers;
             QString progress, message;
+            QStringList prevodyChange = {};
         } clicks[] = {
-            {"IMP_ZASKLTAB", "Prebieha import zasklievacích tabuliek", "Zasklievacie tabuľky importované."},
-            {"IMP_POPPROFILOV", "Prebieha import popisov profilov", "Popis profilov importovaný."},
-            {"IMP_ZOZNPROFILOV", "Prebieha import zoznamu profilov",
+            // Only the cards in use were imported: the seals name none.
+            {"IMP_ZASKLTAB", {true}, "Prebieha import zasklievacích tabuliek", "Zasklievacie tabuľky importované.",
+             {"UPDATE ZASK_TES SET TESN_PROF = 0, TESN_LISTY = 0"}},
+            {"IMP_POPPROFILOV", {true, true, false}, "Prebieha import popisov profilov", "Popis profilov importovaný.",
+             {"UPDATE SYS_PRO2 SET VYSTUZ1 = 0, VYSTUZ2 = 0"}},
+            {"IMP_ZOZNPROFILOV", {}, "Prebieha import zoznamu profilov",
              "Nastala chyba pri importovaní zoznamu profilov.\nTabuľka SYS_PRO3, riadok 1: C_POPISU = 1 nemá v databáze "
              "BKD_NOVA zodpovedajúci parameter. Nič nebolo importované."},
-            {"IMP_DOP_PROF", "Prebieha import doplnkov k profilom",
+            {"IMP_DOP_PROF", {}, "Prebieha import doplnkov k profilom",
              "Nastala chyba pri importovaní doplnkov k profilom.\nTabuľka PROFILY_DOPLNKY, riadok 1: C_POPISU = 1 nemá v "
              "databáze BKD_NOVA zodpovedajúci parameter. Nič nebolo importované."},
-            {"IMP_DOPLNK_KUS", "Prebieha import kusových doplnkov", "Zoznam kusových doplnkov importovaný."},
-            {"IMP_POVRCH_UPR", "Prebieha import povrchových úprav",
-             "Nastala chyba pri importovaní povrchových úprav.\nObjekt 102 (povrchové úpravy) nemá v databáze BKD_NOVA "
-             "priradený parameter v tabuľke PARAM_01. Nič nebolo importované."},
-            {"IMP_DOPLNK_PLOS", "Prebieha import kusových doplnkov", "Plošné doplnky importované."},
+            {"IMP_DOPLNK_KUS", {true}, "Prebieha import kusových doplnkov", "Zoznam kusových doplnkov importovaný."},
+            {"IMP_POVRCH_UPR", {true, false}, "Prebieha import povrchových úprav",
+             "Zoznam povrchových úprav importovaný."},
+            {"IMP_DOPLNK_PLOS", {}, "Prebieha import kusových doplnkov", "Plošné doplnky importované."},
         };
         for (const auto& c : clicks) {
+            for (const QString& statement : c.prevodyChange) {
+                const QString error = installation.sql(demo::kPrevodyName).tryRun({statement});
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+            }
             ui = ScriptedInteraction();
+            ui.answers = c.answers;
             QTest::mouseClick(button(c.button), Qt::LeftButton);
             QCOMPARE(ui.log.first(), "progress: Importy | " + c.progress);
             QCOMPARE(ui.messages, QStringList{c.message});

@@ -1,5 +1,6 @@
-// The module's style draws every pixel as the style it wraps does: scroll bars, and the menu bar's
-// extension button, whose icon it reads only when the button is drawn.
+// The module's style draws every pixel as the style it wraps does: scroll bars, a tree's branch
+// indicators, and the menu bar's extension button, whose icon it reads only when the button is
+// drawn.
 #include "app/ModuleStyle.h"
 
 #include <QApplication>
@@ -8,8 +9,10 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QTest>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 
@@ -65,6 +68,28 @@ private slots:
                 bar.setValue(b.value);
                 bar.setEnabled(b.enabled);
                 return grab(bar);
+            });
+        makers.push_back(
+            // A tree of three levels: branch indicators of rows with and without children, open
+            // and closed, the current row selected.
+            [] {
+                QStandardItemModel model;
+                for (int i = 0; i < 3; ++i) {
+                    auto* top = new QStandardItem(QStringLiteral("Databáza %1").arg(i));
+                    for (int j = 0; j < 4; ++j) {
+                        auto* child = new QStandardItem(QStringLiteral("Jazyk %1").arg(j));
+                        if (j % 2 == 0) child->appendRow(new QStandardItem(QStringLiteral("Parameter")));
+                        top->appendRow(child);
+                    }
+                    model.appendRow(top);
+                }
+                QTreeView view;
+                view.setModel(&model);
+                view.resize(240, 300);
+                view.expand(model.index(0, 0));
+                view.expand(model.index(0, 0, model.index(0, 0)));
+                view.setCurrentIndex(model.index(1, 0, model.index(0, 0)));
+                return grab(view);
             });
         makers.push_back(
             // A menu bar too narrow for its menus: the extension button with its icon.

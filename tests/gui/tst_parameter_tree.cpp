@@ -175,10 +175,11 @@ private slots:
         QVERIFY(shown < children);
         QCOMPARE(bed.child(level, 0)->caption, QStringLiteral("1.- Položka 01"));
         QVERIFY(bed.child(level, 24)->caption.isEmpty());
-        // The captions of one paint are read together: the parameter rows, their types, the
-        // value types and the value rows, each table once, however many rows are shown.
+        // The captions of one paint are read together: the parameter rows with their types and
+        // value types in one statement, and the value rows of each table in one, however many
+        // rows are shown.
         QVERIFY(shown >= 5);
-        QCOMPARE(bed.bkdStatements() - beforePaint, qint64(4));
+        QCOMPARE(bed.bkdStatements() - beforePaint, qint64(2));
         QCOMPARE(bed.child(level, shown - 1)->caption,
                  QStringLiteral("%1.- Položka %2").arg(shown).arg(shown, 2, 10, QLatin1Char('0')));
 

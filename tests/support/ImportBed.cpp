@@ -1,7 +1,11 @@
 #include "tests/support/ImportBed.h"
 
+#include "tools/demo/NewDatabaseFlow.h"
+
 #include "session/FunctionTable.h"
 #include "tools/demo/DemoData.h"
+#include "store/Store.h"
+#include "store/TableRules.h"
 #include "tests/support/SqliteFixture.h"
 
 namespace {
@@ -48,6 +52,37 @@ bool ImportBed::openNewWithSkeleton() {
     ui = ScriptedInteraction();
     record();
     return true;
+}
+
+bool ImportBed::enterByHand(newdb::HandEntered* entered) {
+    const bool ok = newdb::enterByHand(*db, *store, entered);
+    record();
+    return ok;
+}
+
+namespace {
+NodeSpec under(int32_t owner, int type) {
+    NodeSpec n;
+    n.table = QStringLiteral("PARAM_01");
+    n.type = QString::number(type);
+    n.owner = owner;
+    return n;
+}
+}  // namespace
+
+int32_t ImportBed::addCard(int64_t karta, const QString& name) {
+    NodeIds ids;
+    return store->writers.Napln_Parameter_HODN_040(under(demo::node::kSklad, 53), karta, QString(), name, 0.0, QString(),
+                                                   0, 0, &ids)
+               ? ids.idParam
+               : 0;
+}
+
+int32_t ImportBed::addItem(int32_t group, const QString& name) {
+    NodeSpec n = under(group, 16);
+    n.table = Tabulka_Parametra(group);
+    NodeIds ids;
+    return store->writers.Napln_Parameter_HODN_010(n, name, 0, &ids) ? ids.idParam : 0;
 }
 
 bool ImportBed::run(const char* kind, const QList<bool>& answers) {

@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace newdb {
+struct HandEntered;
+}
+
 class ImportBed : public DemoInstallation {
 public:
     // BKD_NOVA, BKD_DEMO and PREVODY copied from the folder.
@@ -24,6 +28,17 @@ public:
     bool open(const QString& name);
     // BKD_NOVA with its basic data objects, the answers and the log cleared.
     bool openNewWithSkeleton();
+    // The nodes of step 2 of a new BKD, entered by hand right after its basic data objects: the
+    // profile and hardware systems, overheads and the rest that PREVODY's columns name. The log
+    // is cleared.
+    bool enterByHand(newdb::HandEntered* entered = nullptr);
+    // A stock card under "Sklad", entered by hand
+    // with the next free identifiers of PARAM_01: the nodes that articles and systems name. 0
+    // when the write fails.
+    int32_t addCard(int64_t karta, const QString& name);
+    // An item (type 16, an ordered label) under a group, in the group's table: a system under
+    // "Profilové systémy" or "Kovacie systémy", an overhead, a reinforcement.
+    int32_t addItem(int32_t group, const QString& name);
     // Runs the import of a kind of the table of imports with the answers given; false also when
     // the kind has no row.
     bool run(const char* kind, const QList<bool>& answers = {});

@@ -3,6 +3,7 @@
 #include "db/Databases.h"
 #include "db/DbError.h"
 #include "db/Konverzie.h"
+#include "imports/HandEnteredNodes.h"
 #include "store/Store.h"
 #include "store/TableRules.h"
 #include "tools/demo/DemoData.h"
@@ -38,21 +39,21 @@ struct Hand {
         NodeIds ids;
         return done(store.writers.Napln_Parameter_Hodn(at(owner, type), hodn, &ids), ids);
     }
-    void number(int32_t owner, int type, double v) {
+    int32_t number(int32_t owner, int type, double v) {
         NodeIds ids;
-        done(store.writers.Napln_Parameter_HODN_002(at(owner, type), v, &ids), ids);
+        return done(store.writers.Napln_Parameter_HODN_002(at(owner, type), v, &ids), ids);
     }
-    void price(int32_t owner, int type, double v) {
+    int32_t price(int32_t owner, int type, double v) {
         NodeIds ids;
-        done(store.writers.Napln_Parameter_HODN_004(at(owner, type), v, &ids), ids);
+        return done(store.writers.Napln_Parameter_HODN_004(at(owner, type), v, &ids), ids);
     }
-    void three(int32_t owner, int type, double a, double b, double c) {
+    int32_t three(int32_t owner, int type, double a, double b, double c) {
         NodeIds ids;
-        done(store.writers.Napln_Parameter_HODN_020(at(owner, type), a, b, c, &ids), ids);
+        return done(store.writers.Napln_Parameter_HODN_020(at(owner, type), a, b, c, &ids), ids);
     }
-    void raster(int32_t owner, int type, double a, double b, double c, double d) {
+    int32_t raster(int32_t owner, int type, double a, double b, double c, double d) {
         NodeIds ids;
-        done(store.writers.Napln_Parameter_HODN_031(at(owner, type), a, b, c, d, &ids), ids);
+        return done(store.writers.Napln_Parameter_HODN_031(at(owner, type), a, b, c, d, &ids), ids);
     }
 };
 
@@ -136,40 +137,51 @@ bool fillPositionRaster(Databases& db, Store&) {
 
 bool enterByHand(Databases& db, Store& store, HandEntered* entered) {
     using namespace demo::node;
-    if (!exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=95").arg(kTypyKrideelGen)) ||
-        !exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=99").arg(kPolohaKovania)) ||
-        !exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=102").arg(kFarbyAMoridla)))
-        return false;
+    return enterNodes(db, store, entered) &&
+           exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=95").arg(kTypyKrideelGen)) &&
+           exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=99").arg(kPolohaKovania)) &&
+           exec(db, db.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=%1 WHERE ID_PARAM=102").arg(kFarbyAMoridla));
+}
+
+bool enterNodes(Databases& db, Store& store, HandEntered* entered, const std::vector<int>& rows) {
+    if (!db.Query(13, QStringLiteral("select ID_PARAM, PARAM from OBJEKTY"))) return false;
+    QHash<int, int32_t> anchors;
+    for (db.ADOQuery13.first(); !db.ADOQuery13.eof(); db.ADOQuery13.next())
+        anchors.insert(Hodn_Int(db.ADOQuery13.field(0)), Hodn_Int(db.ADOQuery13.field(1)));
     Hand h{store};
-    HandEntered m;
-    m.sysP70 = h.ordered(kProfiloveSystemy, 16, QStringLiteral("Systém P70 (5 komôr)"));
-    m.sysP82 = h.ordered(kProfiloveSystemy, 16, QStringLiteral("Systém P82 (7 komôr)"));
-    m.hwStandard = h.ordered(kKovacieSystemy, 16, QStringLiteral("Kovanie OS Štandard"));
-    m.hwKomfort = h.ordered(kKovacieSystemy, 16, QStringLiteral("Kovanie OS Komfort"));
-    m.oblukKonkavny = h.ordered(kRezieNaObluky, 16, QStringLiteral("Konkávny oblúk"));
-    h.number(m.oblukKonkavny, 30, 15.0);
-    h.number(m.oblukKonkavny, 127, 1.5);
-    const int32_t rastre = h.node(m.oblukKonkavny, 89);
-    h.three(rastre, 128, 500.0, 1500.0, 25.0);
-    h.three(rastre, 128, 1500.0, 3000.0, 40.0);
-    m.oblukKonvexny = h.ordered(kRezieNaObluky, 16, QStringLiteral("Konvexný oblúk"));
-    h.number(m.oblukKonvexny, 30, 10.0);
-    m.rezSklo = h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na sklo"));
-    h.raster(m.rezSklo, 115, 5.0, 10.0, 0.0, 0.0);
-    m.rezProfily = h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na profily"));
-    h.node(m.rezProfily, 126, m.oblukKonkavny);
-    m.rezKovanie = h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na kovanie"));
-    m.rezDoplnky = h.ordered(kRezieNaPolozky, 16, QStringLiteral("Réžia na doplnky"));
-    h.price(h.ordered(kRezieNaRozmer, 16, QStringLiteral("Réžia na m2 plochy")), 37, 3.5);
-    m.poziciaRaster = h.node(h.ordered(kKorekciePozicie, 16, QStringLiteral("Príplatok za atypický rozmer")), 89);
-    h.number(h.ordered(kKorekcieZakazky, 16, QStringLiteral("Zľava za množstvo")), 127, 0.95);
-    const int32_t doprava = h.ordered(kKorekcieZakazky, 19, QStringLiteral("Doprava"));
-    h.node(doprava, 156, 50);
-    h.node(doprava, 157, 3);
-    m.slisyOkno = h.label(kTabulkySlisov, 21, QStringLiteral("Šlisy - štandardné okno"));
-    m.slisyDvere = h.label(kTabulkySlisov, 21, QStringLiteral("Šlisy - balkónové dvere"));
-    m.statikaStandard = h.label(kTabulkyStatiky, 21, QStringLiteral("Statika krídla - štandard"));
-    if (entered) *entered = m;
+    QHash<int, int32_t> id;  // by row of the table
+    std::vector<const handentered::Node*> order;
+    for (const handentered::Node& n : handentered::all()) order.push_back(&n);
+    if (!rows.empty()) {
+        order.clear();
+        for (int r : rows)
+            if (const handentered::Node* n = handentered::row(r)) order.push_back(n);
+    }
+    for (const handentered::Node* node : order) {
+        const handentered::Node& n = *node;
+        const int32_t owner = n.object ? anchors.value(n.object) : id.value(n.parent);
+        const std::vector<double>& v = n.numbers;
+        using handentered::Value;
+        switch (n.value) {
+        case Value::Ordered: id[n.row] = h.ordered(owner, n.type, n.caption); break;
+        case Value::Label: id[n.row] = h.label(owner, n.type, n.caption); break;
+        case Value::None: id[n.row] = h.node(owner, n.type); break;
+        case Value::Ref: id[n.row] = h.node(owner, n.type, id.value(int(v.at(0)))); break;
+        case Value::Integer: id[n.row] = h.node(owner, n.type, int32_t(v.at(0))); break;
+        case Value::Number: id[n.row] = h.number(owner, n.type, v.at(0)); break;
+        case Value::Price: id[n.row] = h.price(owner, n.type, v.at(0)); break;
+        case Value::Three: id[n.row] = h.three(owner, n.type, v.at(0), v.at(1), v.at(2)); break;
+        case Value::Four: id[n.row] = h.raster(owner, n.type, v.at(0), v.at(1), v.at(2), v.at(3)); break;
+        }
+    }
+    if (entered) {
+        HandEntered& m = *entered;
+        m.sysP70 = id.value(1), m.sysP82 = id.value(2), m.hwStandard = id.value(3), m.hwKomfort = id.value(4);
+        m.oblukKonkavny = id.value(5), m.oblukKonvexny = id.value(11);
+        m.rezSklo = id.value(13), m.rezProfily = id.value(15), m.rezKovanie = id.value(17), m.rezDoplnky = id.value(18);
+        m.poziciaRaster = id.value(22);
+        m.slisyOkno = id.value(28), m.slisyDvere = id.value(29), m.statikaStandard = id.value(30);
+    }
     return h.ok;
 }
 

@@ -35,9 +35,14 @@ struct Step {
 // The steps after the basic data objects, in their order.
 const std::vector<Step>& steps();
 
-// The nodes entered by hand: profile and hardware systems, overheads, corrections with the raster
-// node of the position prices, slot and statics tables, and the anchors of objects 95, 99 and 102.
-// Entered right after the basic data objects, they get the identifiers the demo's PREVODY names.
+// The nodes entered by hand: the table of imports/HandEnteredNodes (profile and hardware systems,
+// overheads, corrections with the raster node of the position prices, slot and statics tables)
+// through the basic view's writers, then the anchors of objects 95, 99 and 102. Entered right
+// after the basic data objects, they get the identifiers the demo's PREVODY names.
 bool enterByHand(Databases& db, Store& store, HandEntered* entered = nullptr);
+// The nodes of the table alone, under the nodes of their objects, each with the next free
+// identifiers of its table; in the order of the rows given (every parent before its children),
+// the table's order when none are.
+bool enterNodes(Databases& db, Store& store, HandEntered* entered = nullptr, const std::vector<int>& rows = {});
 
 }  // namespace newdb
