@@ -61,6 +61,10 @@ public:
     int recNo() const { return row_; }
     int fieldCount() const { return int(names_.size()); }
     QString fieldName(int index) const { return names_.value(index); }
+    // Whether the column at index has exactly this name (no copy of the name is made).
+    bool fieldNamed(int index, const QString& name) const {
+        return index >= 0 && index < names_.size() && names_[index] == name;
+    }
     // Value of a column of the current row; NULL is a null QVariant. Throws DbError for an
     // unknown column or when there is no current row.
     QVariant field(int index) const;

@@ -3,6 +3,7 @@
 #include "base/Trim.h"
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,11 +29,17 @@ QLocale numberLocale() {
 }
 
 // A decimal number as significant digits and the position of the point: the value is
-// 0.<digits> * 10^point, with no trailing zeros in digits; zero has no digits.
+// 0.<digits> * 10^point, with no trailing zeros in digits; zero has no digits. The digits live
+// in the struct itself: every value an import writes passes here, so nothing is allocated.
 struct Digits {
     bool negative = false;
-    QByteArray digits;
+    char digits[32];  // at most 17 significant digits, one more when rounding carries
+    int size = 0;
     int point = 0;
+    void trimTrailingZeros() {
+        while (size > 0 && digits[size - 1] == '0')
+            --size;
+    }
 };
 
 // Parses the output of std::to_chars in scientific form, "d.ddde+XX".
@@ -45,20 +52,18 @@ Digits fromScientific(const char* begin, const char* end) {
     }
     int exponent = 0;
     for (; p < end; ++p) {
-        if (*p >= '0' && *p <= '9')
-            d.digits += *p;
-        else if (*p == 'e') {
+        if (*p >= '0' && *p <= '9') {
+            if (d.size < int(sizeof d.digits) - 1)
+                d.digits[d.size++] = *p;
+        } else if (*p == 'e') {
             std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
             break;
         }
     }
     d.point = exponent + 1;
-    while (!d.digits.isEmpty() && d.digits.back() == '0')
-        d.digits.chop(1);
-    while (!d.digits.isEmpty() && d.digits.front() == '0') {  // only for zero itself
-        d.digits.remove(0, 1);
-        --d.point;
-    }
+    d.trimTrailingZeros();
+    if (d.size > 0 && d.digits[0] == '0')  // only for zero itself, which then has no digits
+        d.size = 0;
     return d;
 }
 
@@ -76,33 +81,34 @@ Digits digitsOf(double value) {
 
 // Rounds to `decimals` places, half to even, on the digits themselves.
 void roundHalfEven(Digits& d, int decimals) {
-    const qsizetype keep = qsizetype(d.point) + decimals;
-    if (keep >= d.digits.size())
+    const int keep = d.point + decimals;
+    if (keep >= d.size)
         return;
     if (keep < 0) {  // the first dropped digit is an implied zero
-        d.digits.clear();
+        d.size = 0;
         return;
     }
-    const char first = d.digits.at(keep);
-    const bool more = d.digits.size() > keep + 1;  // no trailing zeros: anything more is non-zero
-    const bool lastOdd = keep > 0 && (d.digits.at(keep - 1) - '0') % 2 == 1;
+    const char first = d.digits[keep];
+    const bool more = d.size > keep + 1;  // no trailing zeros: anything more is non-zero
+    const bool lastOdd = keep > 0 && (d.digits[keep - 1] - '0') % 2 == 1;
     const bool up = first > '5' || (first == '5' && (more || lastOdd));
-    d.digits.truncate(keep);
+    d.size = keep;
     if (up) {
-        qsizetype i = keep - 1;
-        while (i >= 0 && d.digits.at(i) == '9') {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9') {
             d.digits[i] = '0';
             --i;
         }
         if (i >= 0) {
-            d.digits[i] = char(d.digits.at(i) + 1);
-        } else {
-            d.digits.prepend('1');
+            d.digits[i] = char(d.digits[i] + 1);
+        } else {  // all nines: 0.999 -> 1.000, one digit more in front
+            std::memmove(d.digits + 1, d.digits, size_t(d.size));
+            d.digits[0] = '1';
+            ++d.size;
             ++d.point;
         }
     }
-    while (!d.digits.isEmpty() && d.digits.back() == '0')
-        d.digits.chop(1);
+    d.trimTrailingZeros();
 }
 
 // Integer part, separator and at most `decimals` digits behind the first "," or else ".".
@@ -116,7 +122,7 @@ QString cutAtMark(const QString& text, uint8_t decimals, const QString& separato
 }
 
 template <typename T>
-QString realText(uint8_t decimals, const QString& separator, bool round, T value) {
+void appendRealText(QString& text, uint8_t decimals, const QString& separator, bool round, T value) {
     if (!std::isfinite(value))
         throw ConversionError(QStringLiteral("Hodnota nie je konečné číslo."));
     Digits d = digitsOf(value);
@@ -125,27 +131,33 @@ QString realText(uint8_t decimals, const QString& separator, bool round, T value
     // The positional text cut at its mark, built at once: the integer part, then, when the
     // number has a fraction, the separator and at most `decimals` of its digits. Every value an
     // import writes passes here, so no locale is consulted.
-    if (d.digits.isEmpty())
-        return QStringLiteral("0");
-    const qsizetype n = d.digits.size();
-    QString text;
-    text.reserve(n + qMax(qsizetype(0), qsizetype(-d.point)) + separator.size() + 4);
+    if (d.size == 0) {
+        text += QLatin1Char('0');
+        return;
+    }
+    const qsizetype n = d.size;
+    const qsizetype needed = text.size() + n + qMax(qsizetype(0), qsizetype(-d.point)) +
+                             qMax(qsizetype(0), qsizetype(d.point) - n) + separator.size() + 2;
+    if (text.capacity() < needed)
+        text.reserve(qMax(needed, 2 * text.size()));
     if (d.negative)
         text += QLatin1Char('-');
     if (d.point <= 0) {
         text += QLatin1Char('0');
         text += separator;
-        const QByteArray fraction = QByteArray(-d.point, '0') + d.digits;
-        text += QLatin1String(fraction.left(decimals));
+        const qsizetype zeros = qMin(qsizetype(-d.point), qsizetype(decimals));
+        for (qsizetype i = 0; i < zeros; ++i)
+            text += QLatin1Char('0');
+        text += QLatin1StringView(d.digits, qMin(n, qsizetype(decimals) - zeros));
     } else if (d.point >= n) {
-        text += QLatin1String(d.digits);
-        text += QString(d.point - n, QLatin1Char('0'));
+        text += QLatin1StringView(d.digits, n);
+        for (qsizetype i = n; i < d.point; ++i)
+            text += QLatin1Char('0');
     } else {
-        text += QLatin1String(d.digits.left(d.point));
+        text += QLatin1StringView(d.digits, d.point);
         text += separator;
-        text += QLatin1String(d.digits.mid(d.point, decimals));
+        text += QLatin1StringView(d.digits + d.point, qMin(n - d.point, qsizetype(decimals)));
     }
-    return text;
 }
 
 // A field text as a double: the conversion locale first, then the point.
@@ -279,11 +291,19 @@ bool Hodn_Bool(const QVariant& value) {
 }
 
 QString Real_Text(uint8_t decimals, const QString& separator, bool round, float value) {
-    return realText(decimals, separator, round, value);
+    QString text;
+    appendRealText(text, decimals, separator, round, value);
+    return text;
 }
 
 QString Real_Text(uint8_t decimals, const QString& separator, bool round, double value) {
-    return realText(decimals, separator, round, value);
+    QString text;
+    appendRealText(text, decimals, separator, round, value);
+    return text;
+}
+
+void Real_Text_Append(QString& text, uint8_t decimals, const QString& separator, bool round, double value) {
+    appendRealText(text, decimals, separator, round, value);
 }
 
 double shortestDecimal(float value) {

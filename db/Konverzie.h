@@ -58,6 +58,9 @@ bool Hodn_Bool(const QVariant& value);
 // integer argument is ambiguous on purpose (say which precision).
 QString Real_Text(uint8_t decimals, const QString& separator, bool round, float value);
 QString Real_Text(uint8_t decimals, const QString& separator, bool round, double value);
+// The same text appended to `text` (on NaN or infinity `text` is left as it was): the writers
+// build each statement in one buffer.
+void Real_Text_Append(QString& text, uint8_t decimals, const QString& separator, bool round, double value);
 
 // A single-precision value as the double nearest its shortest digits (the digits Real_Text
 // writes for it): 0.45f, which is 0.449999988 in binary, gives 0.45. Code that cuts doubles to a

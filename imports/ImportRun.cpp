@@ -194,7 +194,9 @@ void ImportRun::progress(int done, int total) {
 }
 
 void ImportRun::tick() {
-    if (sourceOpen_) progress(db_.ADOQuery61.recNo(), db_.ADOQuery61.recordCount());
+    // The clock is read every 32nd node only: a node takes microseconds, the window changes at
+    // most every 200 ms.
+    if (sourceOpen_ && written_ % 32 == 0) progress(db_.ADOQuery61.recNo(), db_.ADOQuery61.recordCount());
 }
 
 bool ImportRun::refuseUnknown(const QString& sourceTable, const std::vector<idcheck::Seen>& seen) {
@@ -522,8 +524,19 @@ void ImportRun::refuseRow(const QString& what) const {
     throw RowRefusal(rowName() + QStringLiteral(": ") + what + QStringLiteral(" Nič nebolo importované."));
 }
 
-bool ImportRun::fits(const QString& valueTable, const QString& column, const QString& text) {
+int ImportRun::columnLength(const QString& valueTable, const QString& column) {
+    // Asked for every text a run writes, of the same few columns: each is looked up in the
+    // schema once per run.
+    for (const ColumnLength& c : lengths_)
+        if (c.column == column && c.table == valueTable) return c.length;
     const int length = textLength(valueTable, column);
+    lengths_.push_back({valueTable, column, length});
+    return length;
+}
+
+bool ImportRun::fits(const QString& valueTable, const QString& column, const QString& text) {
+    if (text.size() <= 0) return true;
+    const int length = columnLength(valueTable, column);
     if (length <= 0 || text.size() <= length) return true;
     refuse(rowName() + QStringLiteral(": text pre stĺpec ") + column + QStringLiteral(" tabuľky ") + valueTable +
            QStringLiteral(" má ") + QString::number(text.size()) + QStringLiteral(" znakov, stĺpec ich pojme ") +
@@ -552,14 +565,23 @@ DbQuery& ImportRun::source() { return db_.ADOQuery61; }
 
 QVariant ImportRun::value(const QString& column) const {
     // The imports read the same columns row after row under the same names: the place found for a
-    // name is kept and used again while the current result has that name there.
+    // name is kept and used again while the current result has that name there. A run reads a
+    // dozen names at most: a short list of their texts' addresses beats hashing them.
     const DbQuery& q = db_.ADOQuery61;
-    const auto known = columns_.constFind(column.constData());
-    if (known != columns_.constEnd() && *known < q.fieldCount() && q.fieldName(*known) == column)
-        return checked(q, *known);
+    const void* name = column.constData();
+    for (const auto& [known, place] : columns_)
+        if (known == name) {
+            if (q.fieldNamed(place, column)) return checked(q, place);
+            break;
+        }
     const int index = q.fieldIndex(column);
     if (index < 0) return q.field(column);  // throws for the unknown column
-    if (columns_.size() < 256) columns_.insert(column.constData(), index);  // names made anew are not kept
+    for (auto& [known, place] : columns_)
+        if (known == name) {
+            place = index;
+            return checked(q, index);
+        }
+    if (columns_.size() < 32) columns_.emplace_back(name, index);  // names made anew are not kept
     return checked(q, index);
 }
 
@@ -601,10 +623,14 @@ bool ImportRun::writeBack(const QString& table, const QString& column, int32_t v
                           const QVariantList& params) {
     try {
         if (journal_) journal_->watch(table, column);
-        db_.Exec(db_.ADOQuery62,
-                 QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QLatin1Char('=') +
-                     QString::number(value) + QStringLiteral(" WHERE ") + where,
-                 params);
+        // Built in one buffer: an import writes back for every row it reads.
+        QString sql;
+        sql.reserve(32 + table.size() + column.size() + where.size());
+        sql.append(QLatin1String("UPDATE ")).append(table).append(QLatin1String(" SET ")).append(column);
+        sql.append(QLatin1Char('='));
+        storesql::appendNum(sql, value);
+        sql.append(QLatin1String(" WHERE ")).append(where);
+        db_.Exec(db_.ADOQuery62, sql, params);
         return true;
     } catch (const DbError& e) {
         return failed(e);

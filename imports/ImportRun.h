@@ -212,6 +212,7 @@ private:
     void tick();
     // Refuses the run when a text is longer than its column (counted in UTF-16 code units).
     bool fits(const QString& valueTable, const QString& column, const QString& text);
+    int columnLength(const QString& valueTable, const QString& column);
     [[noreturn]] void refuseRow(const QString& what) const;
     // A field of the current source row.
     QVariant value(const QString& column) const;
@@ -245,5 +246,10 @@ private:
     bool sourceOpen_ = false;
     QString sourceTable_;    // the source query's table, for refusals
     QStringList sourceKey_;  // its primary key in PREVODY
-    mutable QHash<const void*, int> columns_;  // a column name's text -> its place in the source
+    mutable std::vector<std::pair<const void*, int>> columns_;  // a column name's text -> its place in the source
+    struct ColumnLength {
+        QString table, column;
+        int length;
+    };
+    std::vector<ColumnLength> lengths_;  // the lengths fits() has looked up
 };

@@ -10,19 +10,35 @@ using storesql::num;
 
 namespace {
 const QString kDot = QStringLiteral(".");
-QString r4(WriterNumber x) { return Real_Text(4, kDot, false, x.value()); }
-QString r2(WriterNumber x) { return Real_Text(2, kDot, false, x.value()); }
-QString list(std::initializer_list<QString> parts) {
-    qsizetype size = qsizetype(parts.size());
-    for (const QString& p : parts) size += p.size();
-    QString out;
-    out.reserve(size);
-    for (const QString& p : parts) {
-        if (!out.isEmpty()) out.append(',');
-        out.append(p);
+// The values of a value row after its identifier, built in one buffer: an import writes one for
+// every node, so no number gets a text of its own.
+class Values {
+public:
+    Values() { text_.reserve(64); }
+    Values& integer(int64_t n) {
+        storesql::appendNum(next(), n);
+        return *this;
     }
-    return out;
-}
+    Values& r4(WriterNumber x) { return real(4, x); }
+    Values& r2(WriterNumber x) { return real(2, x); }
+    Values& bound() {  // a text bound to its '?'
+        next().append(QLatin1Char('?'));
+        return *this;
+    }
+    operator const QString&() const { return text_; }
+
+private:
+    // Raises ConversionError for a number that has no text (NaN, infinity).
+    Values& real(uint8_t decimals, WriterNumber x) {
+        Real_Text_Append(next(), decimals, kDot, false, x.value());
+        return *this;
+    }
+    QString& next() {
+        if (!text_.isEmpty()) text_.append(QLatin1Char(','));
+        return text_;
+    }
+    QString text_;
+};
 // A number that has no text (NaN, infinity) ends the writer with false like any other fault.
 template <class F>
 bool guarded(Databases& db, F&& f) {
@@ -86,8 +102,14 @@ void ValueWriters::insertNode(const NodeSpec& n, int32_t typ, int32_t idParam, i
     sql.reserve(112);
     sql.append(QLatin1String("INSERT INTO ")).append(n.table);
     sql.append(QLatin1String(" (ID_PARAM,ID_MAJ_PARAM,ID_TYP_PARAM,ID_HODN) VALUES("));
-    sql.append(num(idParam)).append(',').append(num(n.owner)).append(',').append(num(typ)).append(',');
-    sql.append(num(idHodn)).append(')');
+    storesql::appendNum(sql, idParam);
+    sql.append(',');
+    storesql::appendNum(sql, n.owner);
+    sql.append(',');
+    storesql::appendNum(sql, typ);
+    sql.append(',');
+    storesql::appendNum(sql, idHodn);
+    sql.append(')');
     db_.Exec(db_.ADOQuery13, sql);
     if (n.object > 0)
         db_.Exec(db_.ADOQuery13, QStringLiteral("UPDATE OBJEKTY SET PARAM=") + num(idParam) +
@@ -124,7 +146,9 @@ bool ValueWriters::write(const NodeSpec& n, const QString& valueTable, const QSt
         QString sql;
         sql.reserve(32 + valueTable.size() + columns.size() + values.size());
         sql.append(QLatin1String("INSERT INTO ")).append(valueTable).append(QLatin1String(" (")).append(columns);
-        sql.append(QLatin1String(") VALUES(")).append(num(idHodn)).append(',').append(values).append(')');
+        sql.append(QLatin1String(") VALUES("));
+        storesql::appendNum(sql, idHodn);
+        sql.append(',').append(values).append(')');
         db_.Exec(db_.ADOQuery13, sql, texts);
         insertNode(n, typ, idParam, idHodn);
         return true;
@@ -141,13 +165,13 @@ bool ValueWriters::Napln_Parameter_HODN_001(const NodeSpec& n, const QString& ho
 
 bool ValueWriters::Napln_Parameter_HODN_002(const NodeSpec& n, WriterNumber hodn, NodeIds* out) {
     return guarded(db_, [&] {
-        return write(n, QStringLiteral("HODN_002"), QStringLiteral("ID_HODN,HODN"), r4(hodn), {}, out);
+        return write(n, QStringLiteral("HODN_002"), QStringLiteral("ID_HODN,HODN"), Values().r4(hodn), {}, out);
     });
 }
 
 bool ValueWriters::Napln_Parameter_HODN_004(const NodeSpec& n, WriterNumber hodn, NodeIds* out) {
     return guarded(db_, [&] {
-        return write(n, QStringLiteral("HODN_004"), QStringLiteral("ID_HODN,HODN"), r2(hodn), {}, out);
+        return write(n, QStringLiteral("HODN_004"), QStringLiteral("ID_HODN,HODN"), Values().r2(hodn), {}, out);
     });
 }
 
@@ -164,19 +188,19 @@ bool ValueWriters::Napln_Parameter_HODN_010(const NodeSpec& n, const QString& ho
     ++order;
     if (out) out->order = order;
     return write(node, store_.AktTabulky.HODN_010, QStringLiteral("ID_HODN,HODN1,HODN2"),
-                 QStringLiteral("?,") + num(order), {hodn1}, out);
+                 Values().bound().integer(order), {hodn1}, out);
 }
 
 bool ValueWriters::Napln_Parameter_HODN_011(const NodeSpec& n, int32_t hodn1, int32_t hodn2, NodeIds* out) {
     return write(n, QStringLiteral("HODN_011"), QStringLiteral("ID_HODN,HODN1,HODN2"),
-                 list({num(hodn1), num(hodn2)}), {}, out);
+                 Values().integer(hodn1).integer(hodn2), {}, out);
 }
 
 bool ValueWriters::Napln_Parameter_HODN_012(const NodeSpec& n, WriterNumber hodn1, WriterNumber hodn2,
                                             NodeIds* out) {
     return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_012"), QStringLiteral("ID_HODN,HODN1,HODN2"),
-                     list({r4(hodn1), r4(hodn2)}), {}, out);
+                     Values().r4(hodn1).r4(hodn2), {}, out);
     });
 }
 
@@ -184,7 +208,7 @@ bool ValueWriters::Napln_Parameter_HODN_013(const NodeSpec& n, int32_t hodn1, Wr
                                             NodeIds* out) {
     return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_013"), QStringLiteral("ID_HODN,HODN1,HODN2"),
-                     list({num(hodn1), r4(hodn2)}), {}, out);
+                     Values().integer(hodn1).r4(hodn2), {}, out);
     });
 }
 
@@ -192,27 +216,27 @@ bool ValueWriters::Napln_Parameter_HODN_020(const NodeSpec& n, WriterNumber hodn
                                             WriterNumber hodn3, NodeIds* out) {
     return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_020"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3"),
-                     list({r4(hodn1), r4(hodn2), r4(hodn3)}), {}, out);
+                     Values().r4(hodn1).r4(hodn2).r4(hodn3), {}, out);
     });
 }
 
 bool ValueWriters::Napln_Parameter_HODN_021(const NodeSpec& n, int32_t hodn1, int32_t hodn2, int32_t hodn3,
                                             NodeIds* out) {
     return write(n, QStringLiteral("HODN_021"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3"),
-                 list({num(hodn1), num(hodn2), num(hodn3)}), {}, out);
+                 Values().integer(hodn1).integer(hodn2).integer(hodn3), {}, out);
 }
 
 bool ValueWriters::Napln_Parameter_HODN_030(const NodeSpec& n, int32_t hodn1, int32_t hodn2, int32_t hodn3,
                                             int32_t hodn4, NodeIds* out) {
     return write(n, QStringLiteral("HODN_030"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
-                 list({num(hodn1), num(hodn2), num(hodn3), num(hodn4)}), {}, out);
+                 Values().integer(hodn1).integer(hodn2).integer(hodn3).integer(hodn4), {}, out);
 }
 
 bool ValueWriters::Napln_Parameter_HODN_031(const NodeSpec& n, WriterNumber sirkaOd, WriterNumber sirkaDo,
                                             WriterNumber vyskaOd, WriterNumber vyskaDo, NodeIds* out) {
     return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_031"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
-                     list({r4(sirkaOd), r4(sirkaDo), r4(vyskaOd), r4(vyskaDo)}), {}, out);
+                     Values().r4(sirkaOd).r4(sirkaDo).r4(vyskaOd).r4(vyskaDo), {}, out);
     });
 }
 
@@ -220,7 +244,7 @@ bool ValueWriters::Napln_Parameter_HODN_032(const NodeSpec& n, int32_t hodn1, in
                                             WriterNumber hodn4, NodeIds* out) {
     return guarded(db_, [&] {
         return write(n, QStringLiteral("HODN_032"), QStringLiteral("ID_HODN,HODN1,HODN2,HODN3,HODN4"),
-                     list({num(hodn1), num(hodn2), r4(hodn3), r4(hodn4)}), {}, out);
+                     Values().integer(hodn1).integer(hodn2).r4(hodn3).r4(hodn4), {}, out);
     });
 }
 
@@ -230,8 +254,7 @@ bool ValueWriters::Napln_Parameter_HODN_040(const NodeSpec& n, int64_t karta, co
     return guarded(db_, [&] {
         return write(n, store_.AktTabulky.HODN_040,
                      QStringLiteral("ID_HODN,KARTA,MATER_C,NAZOV,JEDN_CENA,M_J,DODAVATEL,ART_SKUP"),
-                     list({num(karta), QStringLiteral("?"), QStringLiteral("?"), r4(jednCena),
-                           QStringLiteral("?"), num(dodavatel), num(artSkup)}),
+                     Values().integer(karta).bound().bound().r4(jednCena).bound().integer(dodavatel).integer(artSkup),
                      {materC, nazov, mJ}, out);
     });
 }

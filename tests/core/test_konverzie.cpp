@@ -182,6 +182,19 @@ TEST(Konverzie, RealTextRefusesWhatIsNoNumber) {
     EXPECT_THROW(Real_Text(2, ".", false, std::numeric_limits<double>::infinity()), ConversionError);
 }
 
+// The writers append the texts one after another into the statement they build.
+TEST(Konverzie, RealTextAppendsToWhatIsThere) {
+    QString text = QStringLiteral("VALUES(7,");
+    Real_Text_Append(text, 4, ".", false, 0.0005);
+    text += ',';
+    Real_Text_Append(text, 4, ".", false, -12.5);
+    text += ',';
+    Real_Text_Append(text, 2, ".", true, 0.999);
+    EXPECT_EQ(text, "VALUES(7,0.0005,-12.5,1");
+    EXPECT_THROW(Real_Text_Append(text, 2, ".", false, std::numeric_limits<double>::quiet_NaN()), ConversionError);
+    EXPECT_EQ(text, "VALUES(7,0.0005,-12.5,1");
+}
+
 TEST(Konverzie, TextDesatinneTrimsCutsAndReplacesTheMark) {
     struct Case { const char* text; uint8_t decimals; const char* separator; const char* expected; };
     const Case cases[] = {
