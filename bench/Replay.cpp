@@ -50,6 +50,37 @@ sqlite3_stmt* KeptStatements::statement(const QByteArray& sql) {
     return st;
 }
 
+namespace {
+void send(sqlite3* db, KeptStatements& kept, const SentStatement& s, int64_t& sink) {
+    sqlite3_stmt* st = kept.statement(s.sql.toUtf8());
+    for (int i = 0; i < s.params.size(); ++i) bind(st, i + 1, s.params[i]);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(st);
+        for (int c = 0; c < n; ++c)
+            sink += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
+    }
+    if (rc != SQLITE_DONE) fail(db, "step");
+    sqlite3_reset(st);
+}
+}  // namespace
+
+void replayInterleaved(sqlite3* a, const QList<SentStatement>& sentA, sqlite3* b, const QList<SentStatement>& sentB,
+                       int64_t& sink) {
+    KeptStatements keptA(a), keptB(b);
+    if (sqlite3_exec(a, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(a, "begin");
+    if (sqlite3_exec(b, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(b, "begin");
+    qsizetype i = 0, j = 0;
+    while (i < sentA.size() || j < sentB.size()) {
+        if (j >= sentB.size() || (i < sentA.size() && sentA[i].order < sentB[j].order))
+            send(a, keptA, sentA[i++], sink);
+        else
+            send(b, keptB, sentB[j++], sink);
+    }
+    if (sqlite3_exec(b, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(b, "commit");
+    if (sqlite3_exec(a, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(a, "commit");
+}
+
 void replay(sqlite3* db, const QList<SentStatement>& sent, qsizetype from, qsizetype to, int64_t& sink) {
     KeptStatements kept(db);
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "begin");

@@ -52,4 +52,10 @@ inline void replay(sqlite3* db, const QList<SentStatement>& sent, int64_t& sink)
     replay(db, sent, 0, sent.size(), sink);
 }
 
+// The statements of two connections in the order they were sent (SentStatement::order), each on
+// its own database inside one transaction per database, as an operation on two databases sends
+// them; the second database (b) commits first, then the first (a).
+void replayInterleaved(sqlite3* a, const QList<SentStatement>& sentA, sqlite3* b, const QList<SentStatement>& sentB,
+                       int64_t& sink);
+
 }  // namespace bench

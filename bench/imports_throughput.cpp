@@ -3,8 +3,8 @@
 // table), in the order of the walk-through of a new database with its fills of PREVODY between
 // the imports (done before the import is measured, on both sides), in source rows per
 // second, against its floor: the same statements, recorded by the connections, replayed straight
-// through SQLite's C API inside one transaction per database on copies of the same starting
-// files. Neither side's time includes opening or closing its connections (closing one ends with
+// through SQLite's C API in the order they were sent, inside one transaction per database, on
+// copies of the same starting files. Neither side's time includes opening or closing its connections (closing one ends with
 // a WAL checkpoint): both are open before the timer starts and closed after it stops. The two
 // sides alternate over several rounds; the median ratio and its spread are the verdict. Target:
 // at most 1.2x for every import. Then the grid import of a 99 x 99 grid, imported and imported
@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
     std::printf("imports on BKD_NOVA, PREVODY scaled by %d rows per table; %d rounds, module and raw replay "
                 "alternating, caches warm (the files were just written)\n",
                 kScale, kRounds);
-    std::printf("floor: the statements the module's connections sent, replayed through SQLite's C API inside one "
-                "transaction per database on copies of the same starting files (a text that comes again on its "
-                "kept prepared statement, up to 32, as the module keeps them), with the module's settings during an "
+    std::printf("floor: the statements the module's connections sent, replayed through SQLite's C API in the order "
+                "they were sent, inside one transaction per database, on copies of the same starting files (a text "
+                "that comes again on its kept prepared statement, up to 32, as the module keeps them), with the module's settings during an "
                 "import (WAL, synchronous=NORMAL, no memory map, a 2 MB page cache); both sides timed without opening "
                 "and closing their connections\n");
     bool allMet = true;
@@ -205,8 +205,7 @@ int main(int argc, char** argv) {
                 sqlite3* prev = openFloor(f.file(f.work, kPrevody));
                 QElapsedTimer t;
                 t.start();
-                bench::replay(nova, bkd, sink);
-                bench::replay(prev, prevody, sink);
+                bench::replayInterleaved(nova, bkd, prev, prevody, sink);
                 const double elapsed = double(t.nsecsElapsed()) / 1e9;
                 sqlite3_close(nova);
                 sqlite3_close(prev);

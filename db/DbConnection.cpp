@@ -151,7 +151,10 @@ void DbConnection::noteStatement(const QString& sql, const QVariantList& params)
         throw DbError(QStringLiteral("Transakcia operácie sa predčasne skončila."));
     }
     ++statementCount_;
-    if (recording_) recorded_.append({sql, params});
+    // One count for every connection: statements recorded on two connections can be sent again
+    // in the order they were sent.
+    static std::atomic<uint64_t> sent{0};
+    if (recording_) recorded_.append({sql, params, ++sent});
 }
 
 void DbConnection::attach(DbQuery* q) {

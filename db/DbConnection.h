@@ -24,6 +24,7 @@ struct sqlite3;
 struct SentStatement {
     QString sql;
     QVariantList params;
+    uint64_t order = 0;  // its place among the statements every connection of the process recorded
 };
 
 class DbConnection {
