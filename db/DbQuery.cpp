@@ -59,7 +59,7 @@ void DbQuery::parkStatement() {
     // Reset after its last run, it holds no lock; its bound values go now, not when it is
     // reused or dropped.
     sqlite3_clear_bindings(stmt_);
-    connection_->statements().park(preparedSql_, stmt_);
+    connection_->statements().park(preparedSql_, preparedHash_, stmt_);
     stmt_ = nullptr;
     preparedSql_.clear();
 }
@@ -252,7 +252,9 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
 void DbQuery::runEmbedded(bool withRows) {
     sqlite3* db = connection_->sqliteHandle();
     if (stmt_ && preparedSql_ != sql_) parkStatement();
-    if (!stmt_ && (stmt_ = connection_->statements().take(sql_))) preparedSql_ = sql_;
+    // The text's hash is worked out once: for taking the statement now and parking it after.
+    const size_t hash = stmt_ ? preparedHash_ : StatementCache::hashOf(sql_);
+    if (!stmt_ && (stmt_ = connection_->statements().take(sql_, hash))) preparedSql_ = sql_;
     if (!stmt_) {
         const QByteArray text = sql_.toUtf8();
         const char* tail = nullptr;
@@ -270,6 +272,7 @@ void DbQuery::runEmbedded(bool withRows) {
         }
         preparedSql_ = sql_;
     }
+    preparedHash_ = hash;
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     for (int i = 0; i < params_.size(); ++i) {

@@ -96,6 +96,7 @@ private:
     std::unique_ptr<QSqlQuery> query_;  // kept prepared for the next run of the same text
     sqlite3_stmt* stmt_ = nullptr;      // the same, on the embedded engine
     QString preparedSql_;
+    size_t preparedHash_ = 0;           // preparedSql_'s hash in the connection's cache
     bool active_ = false;
     QStringList names_;
     std::vector<QVariant> values_;  // rowCount_ rows of names_.size() values

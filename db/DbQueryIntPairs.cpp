@@ -36,6 +36,7 @@ void DbQuery::forEachIntPair(const std::function<bool(qint64, qint64)>& sink) {
                 throw DbError(error);
             }
             preparedSql_ = sql_;
+            preparedHash_ = StatementCache::hashOf(sql_);
         }
         sqlite3_reset(stmt_);
         const bool two = sqlite3_column_count(stmt_) >= 2;

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-sqlite3_stmt* StatementCache::take(const QString& sql) {
+size_t StatementCache::hashOf(const QString& sql) { return qHash(sql); }
+
+sqlite3_stmt* StatementCache::take(const QString& sql, size_t hash) {
     if (entries_.empty()) return nullptr;
-    const size_t hash = qHash(sql);
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].hash != hash || entries_[i].sql != sql) continue;
         sqlite3_stmt* st = entries_[i].statement;
@@ -18,17 +19,17 @@ sqlite3_stmt* StatementCache::take(const QString& sql) {
     return nullptr;
 }
 
-void StatementCache::park(const QString& sql, sqlite3_stmt* statement) {
+void StatementCache::park(const QString& sql, size_t hash, sqlite3_stmt* statement) {
     if (!statement) return;
     if (capacity_ == 0) return void(sqlite3_finalize(statement));
     if (entries_.size() >= capacity_) {
         const auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                              [](const Entry& a, const Entry& b) { return a.parked < b.parked; });
         sqlite3_finalize(oldest->statement);
-        *oldest = Entry{qHash(sql), sql, statement, ++clock_};
+        *oldest = Entry{hash, sql, statement, ++clock_};
         return;
     }
-    entries_.push_back(Entry{qHash(sql), sql, statement, ++clock_});
+    entries_.push_back(Entry{hash, sql, statement, ++clock_});
 }
 
 void StatementCache::clear() {

@@ -18,10 +18,14 @@ public:
     StatementCache& operator=(const StatementCache&) = delete;
 
     // The statement kept for the text, handed over (no longer in the cache); null when none.
-    sqlite3_stmt* take(const QString& sql);
+    sqlite3_stmt* take(const QString& sql) { return take(sql, hashOf(sql)); }
+    // The same with the text's hashOf() worked out by the caller, who parks it again with it.
+    sqlite3_stmt* take(const QString& sql, size_t hash);
     // Keeps a reset statement of the text; the least recently parked one is finalized when the
     // cache is full.
-    void park(const QString& sql, sqlite3_stmt* statement);
+    void park(const QString& sql, sqlite3_stmt* statement) { park(sql, hashOf(sql), statement); }
+    void park(const QString& sql, size_t hash, sqlite3_stmt* statement);
+    static size_t hashOf(const QString& sql);
     // Finalizes every statement kept: before the connection closes.
     void clear();
     int size() const { return int(entries_.size()); }

@@ -637,26 +637,45 @@ bool ImportRun::writeBack(const QString& table, const QString& column, int32_t v
     }
 }
 
+const QString& ImportRun::typeText(int32_t type) {
+    // A run writes nodes of a few types, row after row: each type's text is made once and
+    // shared by the nodes, not made anew for every one.
+    for (const auto& [known, text] : typeTexts_)
+        if (known == type) return text;
+    if (typeTexts_.size() >= 16) typeTexts_.erase(typeTexts_.begin());
+    typeTexts_.emplace_back(type, QString::number(type));
+    return typeTexts_.back().second;
+}
+
 bool ImportRun::next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node) {
     if (stopped()) return false;
     // A counter that ran past its table's range would write a node another table owns.
     if (table_.isEmpty() || id_ == INT32_MAX) return false;
     if (tableNumber_ > 0 ? (id_ + 1) / kTableStep != tableNumber_ : Tabulka_Parametra(id_ + 1) != table_)
         return false;
-    if (!valueTable.isEmpty() && hodn_.value(valueTable) == INT32_MAX) return false;
+    // The value table's counter is found once per node; wrote() advances it through the same
+    // place (nothing adds to the counters in between).
+    pending_ = nullptr;
+    if (!valueTable.isEmpty()) {
+        auto it = hodn_.find(valueTable);
+        if (it == hodn_.end()) it = hodn_.insert(valueTable, 0);
+        if (*it == INT32_MAX) return false;
+        pending_ = &*it;
+    }
     node.table = table_;
-    node.type = QString::number(type);
+    node.type = typeText(type);
     node.owner = owner;
     node.object = object;
     node.idParam = id_ + 1;
-    node.idHodn = valueTable.isEmpty() ? 0 : hodn_.value(valueTable) + 1;
+    node.idHodn = pending_ ? *pending_ + 1 : 0;
     return true;
 }
 
-void ImportRun::wrote(const NodeSpec& node, const QString& valueTable, int32_t* id) {
+void ImportRun::wrote(const NodeSpec& node, int32_t* id) {
     id_ = node.idParam;
     ++written_;
-    if (!valueTable.isEmpty()) hodn_[valueTable] = node.idHodn;
+    if (pending_) *pending_ = node.idHodn;
+    pending_ = nullptr;
     if (id) *id = node.idParam;
     tick();
 }
@@ -666,7 +685,7 @@ void ImportRun::wrote(const NodeSpec& node, const QString& valueTable, int32_t* 
     NodeSpec n;                                                 \
     if (!next(type, owner, object, valueTable, n)) return false; \
     if (!(call)) return false;                                  \
-    wrote(n, valueTable, id);                                   \
+    wrote(n, id);                                               \
     return true
 
 bool ImportRun::node(int32_t owner, int32_t type, int32_t hodn, int object, int32_t* id) {
@@ -694,7 +713,7 @@ bool ImportRun::ordered(int32_t owner, int32_t type, const QString& hodn1, int o
     NodeSpec n;
     if (!next(type, owner, object, valueTable, n)) return false;
     if (!store_.writers.Napln_Parameter_HODN_010(n, hodn1, order, &ids)) return false;
-    wrote(n, valueTable, id);
+    wrote(n, id);
     order = ids.order;
     if (idHodn) *idHodn = n.idHodn;
     return true;

@@ -223,13 +223,16 @@ private:
     // False also, with the run refused, once a stop was requested.
     bool next(int32_t type, int32_t owner, int object, const QString& valueTable, NodeSpec& node);
     bool stopped();
+    const QString& typeText(int32_t type);  // the type's decimal text, made once per run
     // Refuses the run: no BKD has been opened (mode 21 before any node of a BKD was chosen).
     bool refuseWithoutBkd();
-    void wrote(const NodeSpec& node, const QString& valueTable, int32_t* id);
+    void wrote(const NodeSpec& node, int32_t* id);
 
     Databases& db_;
     Store& store_;
     QHash<QString, int32_t> hodn_;
+    int32_t* pending_ = nullptr;  // the counter of the node next() gave, for wrote()
+    std::vector<std::pair<int32_t, QString>> typeTexts_;
     QString table_;
     int tableNumber_ = -1;  // the number in table_'s name; -1 for a name of another form
     int32_t id_ = 0;
