@@ -50,7 +50,6 @@ sqlite3_stmt* KeptStatements::statement(const QByteArray& sql) {
     return st;
 }
 
-namespace {
 void send(sqlite3* db, KeptStatements& kept, const SentStatement& s, int64_t& sink) {
     sqlite3_stmt* st = kept.statement(s.sql.toUtf8());
     for (int i = 0; i < s.params.size(); ++i) bind(st, i + 1, s.params[i]);
@@ -63,7 +62,6 @@ void send(sqlite3* db, KeptStatements& kept, const SentStatement& s, int64_t& si
     if (rc != SQLITE_DONE) fail(db, "step");
     sqlite3_reset(st);
 }
-}  // namespace
 
 void replayInterleaved(sqlite3* a, const QList<SentStatement>& sentA, sqlite3* b, const QList<SentStatement>& sentB,
                        int64_t& sink) {
@@ -79,24 +77,6 @@ void replayInterleaved(sqlite3* a, const QList<SentStatement>& sentA, sqlite3* b
     }
     if (sqlite3_exec(b, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(b, "commit");
     if (sqlite3_exec(a, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(a, "commit");
-}
-
-void replay(sqlite3* db, const QList<SentStatement>& sent, qsizetype from, qsizetype to, int64_t& sink) {
-    KeptStatements kept(db);
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "begin");
-    for (qsizetype k = from; k < to; ++k) {
-        sqlite3_stmt* st = kept.statement(sent[k].sql.toUtf8());
-        for (int i = 0; i < sent[k].params.size(); ++i) bind(st, i + 1, sent[k].params[i]);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            for (int c = 0; c < n; ++c)
-                sink += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
-        }
-        if (rc != SQLITE_DONE) fail(db, "step");
-        sqlite3_reset(st);
-    }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "commit");
 }
 
 }  // namespace bench

@@ -42,15 +42,9 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v);
 // Ends the program with SQLite's message for the step that failed.
 [[noreturn]] void fail(sqlite3* db, const char* what);
 
-// Sends the statements [from, to) of sent with their bound values inside one transaction on db
-// (through statements kept by their text, as above),
-// reading every value of every row into sink (text by its length). A statement or the commit
-// that fails ends the program with SQLite's message.
-void replay(sqlite3* db, const QList<SentStatement>& sent, qsizetype from, qsizetype to, int64_t& sink);
-
-inline void replay(sqlite3* db, const QList<SentStatement>& sent, int64_t& sink) {
-    replay(db, sent, 0, sent.size(), sink);
-}
+// Sends one statement with its bound values on db, through the kept statements, reading every
+// value of every row into sink (text by its length); a failed step ends the program.
+void send(sqlite3* db, KeptStatements& kept, const SentStatement& s, int64_t& sink);
 
 // The statements of two connections in the order they were sent (SentStatement::order), each on
 // its own database inside one transaction per database, as an operation on two databases sends

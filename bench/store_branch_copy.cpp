@@ -41,7 +41,6 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqliteFixture.h"
 
-using bench::bind;
 using bench::fail;
 using bench::KeptStatements;
 
@@ -100,16 +99,7 @@ double replay(sqlite3* db, const Part& part, std::vector<double>& perShape, int6
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "begin");
     for (qsizetype k = 0; k < part.sent.size(); ++k) {
         one.start();
-        sqlite3_stmt* st = kept.statement(part.sent[k].sql.toUtf8());
-        for (int i = 0; i < part.sent[k].params.size(); ++i) bind(st, i + 1, part.sent[k].params[i]);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            for (int c = 0; c < n; ++c)
-                sink += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
-        }
-        if (rc != SQLITE_DONE) fail(db, "step");
-        sqlite3_reset(st);
+        bench::send(db, kept, part.sent[k], sink);
         perShape[size_t(part.shape[size_t(k)])] += double(one.nsecsElapsed());
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db, "commit");
