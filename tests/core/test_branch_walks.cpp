@@ -8,6 +8,7 @@
 #include "tools/demo/DemoData.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/EmptyFolderSession.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqlFile.h"
 #include "tests/support/SqliteFixture.h"
@@ -93,19 +94,7 @@ TEST(BranchWalks, DemoBranchesGetTheIdentifiersAndStatementsOfTheRecursiveWalk) 
 }
 
 // New BKD files of the project's schema in a folder of their own, with a session on them.
-struct SmallBkds : ::testing::Test {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
-
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
-    }
+struct SmallBkds : EmptyFolderSession {
     QString file(const QString& name) const { return QDir(dir.path()).filePath(name + ".sqlite"); }
     // A root labelled "Koreň", a group type and a type without a value row.
     void makeBkd(const QString& name, const QStringList& statements) {

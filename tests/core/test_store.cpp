@@ -5,6 +5,7 @@
 #include "store/Store.h"
 #include "store/TableRules.h"
 #include "store/TreeCaptions.h"
+#include "tests/support/EmptyFolderSession.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/SqlFile.h"
 #include "tools/demo/DataSet.h"
@@ -86,19 +87,7 @@ const char* kTree[] = {
     "UPDATE OBJEKTY SET PARAM = 100000020 WHERE ID_PARAM = 25",
 };
 
-struct StoreTest : ::testing::Test {
-    QTemporaryDir dir;
-    ModuleSettings settings;
-    ScriptedInteraction ui;
-    std::unique_ptr<Databases> db;
-    std::unique_ptr<Store> store;
-
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settings.SQLK = fixture::embeddedPrefix(dir.path());
-        db = std::make_unique<Databases>(settings, ui);
-        store = std::make_unique<Store>(*db);
-    }
+struct StoreTest : EmptyFolderSession {
     QString file(const QString& name = "BKD1") const { return QDir(dir.path()).filePath(name + ".sqlite"); }
     void makeBkd(const QString& name = "BKD1", bool tree = true) {
         schema::writeSqliteFile(demo::buildEmptyBkd(name), file(name));
